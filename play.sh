@@ -1,0 +1,8 @@
+#!/bin/sh
+# play.sh -- installs what is missing, builds zorb and starts it.
+set -eu
+cd "$(dirname "$0")"
+tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target zorb
+exec build/zorb "$@"

@@ -1,0 +1,15 @@
+// actors.h -- placing the dots and enemies, the enemies' chase, and one frame of play.
+#pragma once
+
+// Scatters dotCount dots over floor cells.
+void PlaceDots();
+// Puts the three enemies at random free spots of their start regions.
+void PlaceEnemies();
+// 1 when enemy i standing at (x, y) would overlap no other enemy.
+int EnemySpotFree(int i, int x, int y);
+// Moves each enemy one step toward the player and draws it.
+void MoveEnemies();
+// 1 when the player touches any enemy.
+int PlayerTouchesEnemy();
+// One frame of play.
+void PlayScreen();

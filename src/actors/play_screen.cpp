@@ -1,0 +1,3 @@
+// play_screen.cpp -- to be written.
+#include "actors/actors.h"
+void PlayScreen() {}

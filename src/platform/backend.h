@@ -1,0 +1,80 @@
+// backend.h -- what each platform backend (SDL, headless, later Win32) provides to the kit's common half.
+//
+// A backend is a static library that defines these functions; each executable links exactly one.
+// The backend calls nothing of the common half: the common half asks, the backend answers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+struct WindowSettings {
+  std::string title;  // UTF-8
+  int iconId = 0;     // resource number of the window icon; 0 for none
+};
+
+// Opens the window, the input devices and the audio device. False, with the reason in why, when the
+// window cannot be opened; a missing audio device or controller is no failure.
+bool Open(const WindowSettings& settings, std::string& why);
+// Closes everything that Open opened. Open may be called again afterwards.
+void Close();
+
+// The monotonic clock, in microseconds from an arbitrary start.
+int64_t NowMicros();
+// Sleeps until the clock reads at least t, without handling messages.
+void SleepUntil(int64_t t);
+// Handles the pending window messages and input events without blocking.
+void Pump();
+// Handles messages, blocking until one arrives or the clock reads deadline, whichever comes first.
+void WaitForEvents(int64_t deadline);
+// The game is polling the input word in a loop: returns once the input may have changed and the
+// millisecond clock has moved on.
+void IdlePoll();
+// True once the window has been closed (close button, SIGINT, SIGTERM, end of a script).
+bool WindowClosed();
+// True while the window is the active window.
+bool WindowActive();
+
+// Shows the 640 x 480 picture (pixels 0x00RRGGBB, rows top to bottom) in the window.
+void Present(const uint32_t* pixels);
+
+// Held flags by key code (KEY_INPUT_*), as of the last Pump.
+void ReadKeyboard(std::array<bool, 256>& held);
+// Controller 1: the first joystick attached when the window opened.
+struct ControllerState {
+  bool readable = false;  // false with no controller, or one that cannot be read (unplugged)
+  int axisX = 0;          // stick, -32768 (left) to 32767 (right)
+  int axisY = 0;          // stick, -32768 (up) to 32767 (down)
+  uint32_t buttons = 0;   // bit n - 1 set while button n (1 to 24) is held
+};
+ControllerState ReadController();
+// True while any mouse button is held over the window.
+bool MouseButtonHeld();
+
+// Sounds: a handle >= 0 or -1 when the file cannot be decoded or there is no audio device.
+int LoadSound(const std::string& path, int voices, std::string& why);
+void PlaySound(int handle);
+void ReleaseSounds();
+
+// A glyph as a coverage mask with its top-left corner at the pen position on the line's top.
+struct Glyph {
+  int width = 0;
+  int height = 0;
+  int advance = 0;
+  std::vector<uint8_t> mask;  // width * height, non-zero where the glyph is drawn
+};
+// Renders one character of the default font at the pixel size; false when there is no usable font.
+bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out);
+// The line height of the default font at the pixel size, 0 when there is no usable font.
+int LineHeight(int pixelSize);
+
+// The folder holding the running executable, for finding the media folder beside it.
+std::string ExecutableDir();
+
+}  // namespace backend

@@ -1,0 +1,146 @@
+// input.cpp -- the input word, CheckHitKey, CheckHitKeyAll and WaitKey, built from the keyboard state
+// and controller 1 that the backend reports.
+//
+// The devices are read afresh at most once per millisecond; in between, every answer comes from the
+// stored state. A loop that polls the input word back to back sleeps until the input may have changed
+// instead of spinning a core.
+#include <array>
+
+#include "platform/backend.h"
+#include "platform/common/kit_common.h"
+#include "platform/kit.h"
+
+namespace kit {
+namespace {
+
+struct KeyBit {
+  int key;
+  int bit;
+};
+
+// The keys behind the bits of the input word. The keypad keys count whatever Num Lock says.
+constexpr KeyBit kKeyBits[] = {
+    {KEY_INPUT_DOWN, PAD_INPUT_DOWN},   {KEY_INPUT_NUMPAD2, PAD_INPUT_DOWN}, {KEY_INPUT_LEFT, PAD_INPUT_LEFT},
+    {KEY_INPUT_NUMPAD4, PAD_INPUT_LEFT}, {KEY_INPUT_RIGHT, PAD_INPUT_RIGHT}, {KEY_INPUT_NUMPAD6, PAD_INPUT_RIGHT},
+    {KEY_INPUT_UP, PAD_INPUT_UP},       {KEY_INPUT_NUMPAD8, PAD_INPUT_UP},   {KEY_INPUT_Z, PAD_INPUT_1},
+    {KEY_INPUT_X, PAD_INPUT_2},         {KEY_INPUT_C, PAD_INPUT_3},          {KEY_INPUT_A, PAD_INPUT_4},
+    {KEY_INPUT_S, PAD_INPUT_5},         {KEY_INPUT_D, PAD_INPUT_6},          {KEY_INPUT_Q, PAD_INPUT_7},
+    {KEY_INPUT_W, PAD_INPUT_8},         {KEY_INPUT_ESCAPE, PAD_INPUT_9},     {KEY_INPUT_SPACE, PAD_INPUT_10},
+};
+
+// Lock keys are states more than presses; they neither end nor prolong WaitKey.
+bool IgnoredByHitKeyAll(int key) { return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI; }
+
+std::array<bool, 256> keys{};
+int controllerBits = 0;
+bool controllerActive = false;
+bool mouseHeld = false;
+int64_t lastReadMillis = -1;
+bool pollStreak = false;
+
+// A stick axis scaled to -1000 ... 1000, reading 0 within a quarter of the travel from the centre.
+int ScaledAxis(int raw) {
+  int scaled = raw * 1000 / (raw < 0 ? 32768 : 32767);
+  return scaled > -250 && scaled < 250 ? 0 : scaled;
+}
+
+void ReadControllerState() {
+  backend::ControllerState pad = backend::ReadController();
+  controllerBits = 0;
+  if (!pad.readable) {
+    controllerActive = false;
+    return;
+  }
+  int x = ScaledAxis(pad.axisX);
+  int y = ScaledAxis(pad.axisY);
+  if (x < 0) controllerBits |= PAD_INPUT_LEFT;
+  if (x > 0) controllerBits |= PAD_INPUT_RIGHT;
+  if (y < 0) controllerBits |= PAD_INPUT_UP;
+  if (y > 0) controllerBits |= PAD_INPUT_DOWN;
+  // Button n sets bit 0x10 << (n - 1): buttons 1 to 10 are the named bits, 11 to 24 the ones above.
+  controllerBits |= static_cast<int>((pad.buttons & 0xFFFFFFu) << 4);
+  controllerActive = controllerBits != 0;
+}
+
+int64_t NowMillis() { return backend::NowMicros() / 1000; }
+
+// Brings the stored state up to date, reading the devices if the millisecond clock has moved on.
+void Sample() {
+  WaitWhileInactive();
+  if (pollStreak && NowMillis() == lastReadMillis) backend::IdlePoll();
+  pollStreak = true;
+  const int64_t now = NowMillis();
+  if (now == lastReadMillis) return;
+  lastReadMillis = now;
+  backend::Pump();
+  // Once the window is closed the last state stays: callers end their waits on ProcessMessage.
+  if (backend::WindowClosed()) return;
+  backend::ReadKeyboard(keys);
+  ReadControllerState();
+  mouseHeld = backend::MouseButtonHeld();
+}
+
+int KeyboardWord() {
+  int word = 0;
+  for (const KeyBit& kb : kKeyBits) {
+    if (keys[kb.key]) word |= kb.bit;
+  }
+  return word;
+}
+
+}  // namespace
+
+void EndPollStreak() { pollStreak = false; }
+
+void ResetInput() {
+  keys.fill(false);
+  controllerBits = 0;
+  controllerActive = false;
+  mouseHeld = false;
+  lastReadMillis = -1;
+  pollStreak = false;
+}
+
+}  // namespace kit
+
+int GetJoypadInputState(int inputType) {
+  kit::Sample();
+  int word = 0;
+  if (inputType & 0x1000) word |= kit::KeyboardWord();
+  if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
+  if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
+  return word;
+}
+
+int CheckHitKey(int keyCode) {
+  if (keyCode == KEY_INPUT_ESCAPE) {
+    if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
+  }
+  kit::Sample();
+  return keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0;
+}
+
+int CheckHitKeyAll(int checkType) {
+  kit::Sample();
+  if (checkType & DX_CHECKINPUT_KEY) {
+    for (int key = 1; key < 256; ++key) {
+      if (kit::keys[key] && !kit::IgnoredByHitKeyAll(key)) return key;
+    }
+  }
+  if ((checkType & DX_CHECKINPUT_PAD) && kit::controllerActive) return -1;
+  if ((checkType & DX_CHECKINPUT_MOUSE) && kit::mouseHeld) return -1;
+  return 0;
+}
+
+int WaitKey() {
+  while (ProcessMessage() == 0) {
+    if (CheckHitKeyAll(DX_CHECKINPUT_ALL) == 0) {
+      while (ProcessMessage() == 0) {
+        int hit = CheckHitKeyAll(DX_CHECKINPUT_ALL);
+        if (hit != 0) return hit;
+      }
+      return 0;
+    }
+  }
+  return 0;
+}

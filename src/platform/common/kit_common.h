@@ -1,0 +1,39 @@
+// kit_common.h -- state and helpers shared by the files of the kit's common half.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/kit_extras.h"
+
+namespace kit {
+
+// True between a successful DxLib_Init and DxLib_End.
+bool Running();
+
+// The back buffer, for the files that draw into it.
+uint32_t* WritableBackBuffer();
+
+// False when start-up found no media folder (and said so once).
+bool MediaFolderFound();
+
+// Blocks, handling messages, while the window is open but not active.
+void WaitWhileInactive();
+// A draw, a present or a timed wait ends a run of back-to-back input polls.
+void EndPollStreak();
+
+// The observer set by a tool, or nullptr.
+Observer* CurrentObserver();
+
+// Writes one line to stderr, prefixed with the program's name.
+void Complain(const std::string& message);
+
+// Parts of start-up and shutdown that belong to the other files of the common half.
+void FindMediaRoot();
+void SeedRandom();
+void ResetInput();
+void ResetPictures();
+void ResetText();
+void ResetFiles();
+
+}  // namespace kit

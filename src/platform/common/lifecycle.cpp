@@ -1,0 +1,79 @@
+// lifecycle.cpp -- start-up and shutdown of the kit, the window's settings, and the message pump.
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/common/kit_common.h"
+#include "platform/kit.h"
+
+namespace kit {
+namespace {
+
+backend::WindowSettings settings;
+bool running = false;
+Observer* observer = nullptr;
+
+}  // namespace
+
+bool Running() { return running; }
+
+void WaitWhileInactive() {
+  while (!backend::WindowClosed() && !backend::WindowActive()) {
+    backend::WaitForEvents(backend::NowMicros() + 100'000);
+  }
+}
+
+Observer* CurrentObserver() { return observer; }
+void SetObserver(Observer* o) { observer = o; }
+
+void Complain(const std::string& message) { std::fprintf(stderr, "zorb: %s\n", message.c_str()); }
+
+}  // namespace kit
+
+int SetWindowIconID(int id) {
+  kit::settings.iconId = id;
+  return 0;
+}
+
+int SetMainWindowText(const char* text) {
+  kit::settings.title = text ? text : "";
+  return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+  // Full screen is not offered: the game asks only for a window.
+  return windowed ? 0 : -1;
+}
+
+int DxLib_Init() {
+  if (kit::running) return 0;
+  std::string why;
+  if (!backend::Open(kit::settings, why)) {
+    kit::Complain("cannot start: " + why);
+    return -1;
+  }
+  kit::running = true;
+  kit::FindMediaRoot();
+  kit::SeedRandom();
+  kit::ResetInput();
+  return 0;
+}
+
+int DxLib_End() {
+  if (!kit::running) return 0;
+  kit::ResetFiles();
+  kit::ResetText();
+  kit::ResetPictures();
+  kit::ResetInput();
+  backend::ReleaseSounds();
+  backend::Close();
+  kit::running = false;
+  return 0;
+}
+
+int ProcessMessage() {
+  backend::Pump();
+  kit::WaitWhileInactive();
+  return backend::WindowClosed() ? -1 : 0;
+}
+
+int SetDrawScreen(int screen) { return screen == DX_SCREEN_BACK ? 0 : -1; }

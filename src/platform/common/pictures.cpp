@@ -1,0 +1,183 @@
+// pictures.cpp -- the back buffer, the picture store, colour-keyed clipped blits and the paced present.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/kit_common.h"
+#include "platform/common/stb_image_config.h"
+#include "platform/kit.h"
+
+namespace kit {
+namespace {
+
+constexpr long kMaxPictureFileBytes = 64L * 1024 * 1024;
+constexpr int64_t kMicrosPerSecond = 1'000'000;
+constexpr int64_t kFramesPerSecond = 60;
+
+// A run of pixels in one row that are drawn even with the colour key on.
+struct Span {
+  int start;
+  int length;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;       // 0x00RRGGBB
+  std::vector<Span> spans;            // opaque runs, row after row
+  std::vector<uint32_t> rowFirstSpan;  // height + 1 entries into spans
+};
+
+uint32_t backBuffer[kScreenWidth * kScreenHeight];
+uint32_t transColor = 0x000000;
+std::vector<Picture> pictures;
+
+uint32_t Rgb(int r, int g, int b) {
+  return (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+         static_cast<uint32_t>(b & 0xFF);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    why = "cannot open it";
+    return false;
+  }
+  unsigned char chunk[64 * 1024];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + got > static_cast<size_t>(kMaxPictureFileBytes)) {
+      std::fclose(file);
+      why = "the file is too large";
+      return false;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  std::fclose(file);
+  return true;
+}
+
+void BuildSpans(Picture& picture) {
+  picture.rowFirstSpan.push_back(0);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint32_t* row = &picture.pixels[static_cast<size_t>(y) * picture.width];
+    int x = 0;
+    while (x < picture.width) {
+      while (x < picture.width && row[x] == transColor) ++x;
+      int start = x;
+      while (x < picture.width && row[x] != transColor) ++x;
+      if (x > start) picture.spans.push_back({start, x - start});
+    }
+    picture.rowFirstSpan.push_back(static_cast<uint32_t>(picture.spans.size()));
+  }
+}
+
+const Picture* Find(int handle) {
+  if (handle < 1 || handle > static_cast<int>(pictures.size())) return nullptr;
+  const Picture& picture = pictures[handle - 1];
+  return picture.width > 0 ? &picture : nullptr;
+}
+
+// Copies the part of [start, start + length) that lies inside [clipLeft, clipRight).
+inline void CopyClipped(uint32_t* dest, const uint32_t* src, int destX, int start, int length, int clipLeft,
+                        int clipRight) {
+  int from = std::max(destX + start, clipLeft);
+  int to = std::min(destX + start + length, clipRight);
+  if (to > from) std::memcpy(dest + from, src + (from - destX), sizeof(uint32_t) * (to - from));
+}
+
+int64_t NextFrameTime(int64_t now) {
+  int64_t frame = now * kFramesPerSecond / kMicrosPerSecond;
+  for (;; ++frame) {
+    int64_t at = frame * kMicrosPerSecond / kFramesPerSecond;
+    if (at > now) return at;
+  }
+}
+
+}  // namespace
+
+const uint32_t* BackBuffer() { return backBuffer; }
+uint32_t* WritableBackBuffer() { return backBuffer; }
+
+int LoadPicture(const std::string& path, std::string& why) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes, why)) return -1;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return -1;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgb =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
+  if (!rgb) {
+    why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
+    return -1;
+  }
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    picture.pixels[i] = Rgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  }
+  stbi_image_free(rgb);
+  BuildSpans(picture);
+  pictures.push_back(std::move(picture));
+  return static_cast<int>(pictures.size());
+}
+
+void ResetPictures() {
+  pictures.clear();
+  transColor = 0;
+  std::memset(backBuffer, 0, sizeof backBuffer);
+}
+
+}  // namespace kit
+
+int SetTransColor(int red, int green, int blue) {
+  kit::transColor = kit::Rgb(red, green, blue);
+  return 0;
+}
+
+int LoadGraph(const char* path, int /*notUse3DFlag*/) {
+  std::string mapped = kit::MapPath(path);
+  std::string why;
+  int handle = kit::LoadPicture(mapped, why);
+  if (handle < 0 && kit::MediaFolderFound()) kit::Complain("cannot load picture " + mapped + ": " + why);
+  return handle;
+}
+
+int ClearDrawScreen() {
+  kit::EndPollStreak();
+  std::memset(kit::backBuffer, 0, sizeof kit::backBuffer);
+  return 0;
+}
+
+int DrawGraph(int x, int y, int graphHandle, int transFlag) {
+  kit::EndPollStreak();
+  const kit::Picture* picture = kit::Find(graphHandle);
+  if (!picture) return -1;
+  const int top = std::max(0, -y);
+  const int bottom = std::min(picture->height, kit::kScreenHeight - y);
+  if (x >= kit::kScreenWidth || x + picture->width <= 0) return 0;
+  for (int row = top; row < bottom; ++row) {
+    uint32_t* dest = kit::backBuffer + static_cast<size_t>(y + row) * kit::kScreenWidth;
+    const uint32_t* src = &picture->pixels[static_cast<size_t>(row) * picture->width];
+    if (!transFlag) {
+      kit::CopyClipped(dest, src, x, 0, picture->width, 0, kit::kScreenWidth);
+      continue;
+    }
+    for (uint32_t s = picture->rowFirstSpan[row]; s < picture->rowFirstSpan[row + 1]; ++s) {
+      kit::CopyClipped(dest, src, x, picture->spans[s].start, picture->spans[s].length, 0, kit::kScreenWidth);
+    }
+  }
+  return 0;
+}
+
+int ScreenFlip() {
+  kit::EndPollStreak();
+  kit::WaitWhileInactive();
+  backend::SleepUntil(kit::NextFrameTime(backend::NowMicros()));
+  backend::Present(kit::backBuffer);
+  if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
+  return 0;
+}

@@ -1,0 +1,119 @@
+// text.cpp -- SetFontSize, GetColor and DrawFormatString: formatted UTF-8 text composited from cached
+// glyph masks, so that a frame's texts cost a few small copies and no rendering.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/backend.h"
+#include "platform/common/kit_common.h"
+#include "platform/kit.h"
+
+namespace kit {
+namespace {
+
+constexpr int kDefaultFontSize = 16;
+
+struct CachedGlyph {
+  bool available = false;
+  backend::Glyph glyph;
+};
+
+int fontSize = kDefaultFontSize;
+std::unordered_map<uint64_t, CachedGlyph> glyphCache;
+bool fontMissingReported = false;
+
+const CachedGlyph& GlyphFor(char32_t codepoint, int size) {
+  uint64_t key = (static_cast<uint64_t>(size) << 32) | codepoint;
+  auto it = glyphCache.find(key);
+  if (it != glyphCache.end()) return it->second;
+  CachedGlyph& entry = glyphCache[key];
+  entry.available = backend::RenderGlyph(codepoint, size, entry.glyph);
+  return entry;
+}
+
+// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
+  unsigned char c = text[i++];
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t value = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= length || (text[i] & 0xC0) != 0x80) return 0xFFFD;
+    value = (value << 6) | (text[i++] & 0x3F);
+  }
+  return value;
+}
+
+void Composite(const backend::Glyph& glyph, int x, int y, uint32_t color, uint32_t* buffer) {
+  const int left = std::max(0, -x);
+  const int right = std::min(glyph.width, kScreenWidth - x);
+  const int top = std::max(0, -y);
+  const int bottom = std::min(glyph.height, kScreenHeight - y);
+  for (int row = top; row < bottom; ++row) {
+    const uint8_t* mask = &glyph.mask[static_cast<size_t>(row) * glyph.width];
+    uint32_t* dest = buffer + static_cast<size_t>(y + row) * kScreenWidth + x;
+    for (int col = left; col < right; ++col) {
+      if (mask[col]) dest[col] = color;
+    }
+  }
+}
+
+}  // namespace
+
+void ResetText() {
+  glyphCache.clear();
+  fontSize = kDefaultFontSize;
+  fontMissingReported = false;
+}
+
+void DrawText(int x, int y, uint32_t color, const char* text) {
+  uint32_t* buffer = WritableBackBuffer();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const size_t length = std::char_traits<char>::length(text);
+  int penX = x;
+  for (size_t i = 0; i < length;) {
+    char32_t codepoint = NextCodepoint(bytes, length, i);
+    if (codepoint == '\n') {
+      penX = x;
+      y += backend::LineHeight(fontSize);
+      continue;
+    }
+    const CachedGlyph& entry = GlyphFor(codepoint, fontSize);
+    if (!entry.available) {
+      if (!fontMissingReported && backend::LineHeight(fontSize) == 0) {
+        Complain("no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)");
+        fontMissingReported = true;
+      }
+      continue;
+    }
+    Composite(entry.glyph, penX, y, color & 0xFFFFFF, buffer);
+    penX += entry.glyph.advance;
+  }
+}
+
+}  // namespace kit
+
+int SetFontSize(int size) {
+  if (size < 1 || size > 256) return -1;
+  kit::fontSize = size;
+  return 0;
+}
+
+unsigned int GetColor(int red, int green, int blue) {
+  return (static_cast<unsigned>(red & 0xFF) << 16) | (static_cast<unsigned>(green & 0xFF) << 8) |
+         static_cast<unsigned>(blue & 0xFF);
+}
+
+int DrawFormatString(int x, int y, unsigned int color, const char* format, ...) {
+  kit::EndPollStreak();
+  if (!format) return -1;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  kit::DrawText(x, y, color, text);
+  return 0;
+}

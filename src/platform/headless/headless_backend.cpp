@@ -1,0 +1,185 @@
+// headless_backend.cpp -- the backend without a window: virtual time, scripted input, no sleeping.
+//
+// Time moves only when the game waits: a present moves the clock to the next 1/60 s, a timed wait by
+// its length, each fresh input read in a polling loop by 1 ms. A seed and a script therefore give the
+// same game on every run, however fast the machine is.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+
+namespace headless {
+namespace {
+
+Script script;
+int64_t now = 0;
+bool closed = false;
+bool active = true;
+bool failNextOpen = false;
+std::array<bool, 256> keys{};
+InputChange current;
+int presents = 0;
+int soundPlays = 0;
+int soundsLoaded = 0;
+std::atomic<bool> signalled{false};
+
+void OnSignal(int) { signalled = true; }
+
+void ApplyScript() {
+  for (const InputChange& change : script.changes) {
+    if (change.atMicros > now) break;
+    current = change;
+  }
+  keys.fill(false);
+  for (int key : current.keys) {
+    if (key > 0 && key < 256) keys[key] = true;
+  }
+  for (const auto& [at, isActive] : script.activeChanges) {
+    if (at <= now) active = isActive;
+  }
+  if ((script.closeAtMicros && *script.closeAtMicros <= now) || signalled) closed = true;
+}
+
+// The first moment after now at which the script changes something.
+int64_t NextScriptEvent() {
+  int64_t next = std::numeric_limits<int64_t>::max();
+  for (const InputChange& change : script.changes) {
+    if (change.atMicros > now) {
+      next = std::min(next, change.atMicros);
+      break;
+    }
+  }
+  for (const auto& [at, isActive] : script.activeChanges) {
+    if (at > now) next = std::min(next, at);
+  }
+  if (script.closeAtMicros && *script.closeAtMicros > now) next = std::min(next, *script.closeAtMicros);
+  return next;
+}
+
+}  // namespace
+
+void SetScript(const Script& s) {
+  script = s;
+  current = InputChange{};
+}
+
+void HoldKeys(const std::vector<int>& held, uint32_t padButtons) {
+  std::erase_if(script.changes, [](const InputChange& c) { return c.atMicros >= now; });
+  InputChange change;
+  change.atMicros = now;
+  change.keys = held;
+  change.padButtons = padButtons;
+  script.changes.push_back(change);
+  ApplyScript();
+}
+
+void CloseWindow() {
+  script.closeAtMicros = now;
+  closed = true;
+}
+
+void FailNextOpen() { failNextOpen = true; }
+int64_t NowMicros() { return now; }
+int PresentCount() { return presents; }
+int SoundPlayCount() { return soundPlays; }
+
+}  // namespace headless
+
+namespace backend {
+
+using namespace headless;
+
+bool Open(const WindowSettings&, std::string& why) {
+  if (failNextOpen) {
+    failNextOpen = false;
+    why = "no display (headless backend told to fail)";
+    return false;
+  }
+  now = 0;
+  closed = false;
+  active = true;
+  presents = 0;
+  soundPlays = 0;
+  soundsLoaded = 0;
+  signalled = false;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  ApplyScript();
+  return true;
+}
+
+void Close() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+int64_t NowMicros() { return now; }
+
+void SleepUntil(int64_t t) { now = std::max(now, t); }
+
+void Pump() { ApplyScript(); }
+
+void WaitForEvents(int64_t deadline) {
+  now = std::max(now, std::min(deadline, NextScriptEvent()));
+  ApplyScript();
+}
+
+void IdlePoll() {
+  now += 1000;
+  ApplyScript();
+}
+
+bool WindowClosed() { return closed; }
+bool WindowActive() { return active; }
+
+void Present(const uint32_t*) { ++presents; }
+
+void ReadKeyboard(std::array<bool, 256>& held) { held = keys; }
+
+ControllerState ReadController() {
+  ControllerState state;
+  state.readable = script.controllerAttached && !script.controllerUnreadable;
+  if (state.readable) {
+    state.axisX = current.padAxisX;
+    state.axisY = current.padAxisY;
+    state.buttons = current.padButtons;
+  }
+  return state;
+}
+
+bool MouseButtonHeld() { return false; }
+
+int LoadSound(const std::string& path, int, std::string& why) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    why = "cannot open it";
+    return -1;
+  }
+  bool empty = std::fgetc(file) == EOF;
+  std::fclose(file);
+  if (empty) {
+    why = "the file is empty";
+    return -1;
+  }
+  return soundsLoaded++;
+}
+
+void PlaySound(int) { ++soundPlays; }
+void ReleaseSounds() { soundsLoaded = 0; }
+
+std::string ExecutableDir() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string exe(path, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "" : exe.substr(0, slash);
+}
+
+}  // namespace backend

@@ -1,0 +1,42 @@
+// kit_extras.h -- what tools and tests may ask of the kit beyond what the game itself uses: the back
+// buffer's pixels, the random seed, the media folder, and an observer of presents and input answers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kit {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// The back buffer: kScreenWidth * kScreenHeight pixels 0x00RRGGBB, rows top to bottom.
+const uint32_t* BackBuffer();
+
+// Makes the next DxLib_Init seed the generator with this seed instead of the millisecond clock.
+void SetRandomSeed(uint64_t seed);
+// The seed that the last DxLib_Init used.
+uint64_t RandomSeed();
+
+// Makes the next DxLib_Init take this folder as the media folder instead of looking for one.
+void SetMediaRoot(const std::string& folder);
+// The media folder in use ("media\x" paths resolve inside it).
+std::string MediaRoot();
+// Maps a kit path ("media\map1.txt") to a path of this system.
+std::string MapPath(const char* path);
+
+// Sees what passes through the kit, in the order the game causes it.
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  // The main loop's Esc test at the top of each pass.
+  virtual void OnEscapeTest() {}
+  // Every answer of GetJoypadInputState.
+  virtual void OnInputWord(int word) { (void)word; }
+  // After each present.
+  virtual void OnPresent() {}
+};
+// nullptr to stop observing.
+void SetObserver(Observer* observer);
+
+}  // namespace kit

@@ -1,0 +1,165 @@
+// sdl_input.cpp -- the keyboard, mouse and controller 1 on SDL2, reported as kit key codes.
+//
+// Letters and digits follow the keyboard layout (the key that types Z is Z wherever it sits); the
+// other keys, the arrows and the keypad among them, are taken by position, so keypad 2, 4, 6 and 8
+// count with Num Lock on or off.
+#include <array>
+
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+struct ScancodeKey {
+  SDL_Scancode scancode;
+  int key;
+};
+
+constexpr ScancodeKey kPositionalKeys[] = {
+    {SDL_SCANCODE_ESCAPE, KEY_INPUT_ESCAPE},
+    {SDL_SCANCODE_MINUS, KEY_INPUT_MINUS},
+    {SDL_SCANCODE_BACKSPACE, KEY_INPUT_BACK},
+    {SDL_SCANCODE_TAB, KEY_INPUT_TAB},
+    {SDL_SCANCODE_LEFTBRACKET, KEY_INPUT_LBRACKET},
+    {SDL_SCANCODE_RIGHTBRACKET, KEY_INPUT_RBRACKET},
+    {SDL_SCANCODE_RETURN, KEY_INPUT_RETURN},
+    {SDL_SCANCODE_LCTRL, KEY_INPUT_LCONTROL},
+    {SDL_SCANCODE_SEMICOLON, KEY_INPUT_SEMICOLON},
+    {SDL_SCANCODE_LSHIFT, KEY_INPUT_LSHIFT},
+    {SDL_SCANCODE_BACKSLASH, KEY_INPUT_BACKSLASH},
+    {SDL_SCANCODE_COMMA, KEY_INPUT_COMMA},
+    {SDL_SCANCODE_PERIOD, KEY_INPUT_PERIOD},
+    {SDL_SCANCODE_SLASH, KEY_INPUT_SLASH},
+    {SDL_SCANCODE_RSHIFT, KEY_INPUT_RSHIFT},
+    {SDL_SCANCODE_KP_MULTIPLY, KEY_INPUT_MULTIPLY},
+    {SDL_SCANCODE_LALT, KEY_INPUT_LALT},
+    {SDL_SCANCODE_SPACE, KEY_INPUT_SPACE},
+    {SDL_SCANCODE_CAPSLOCK, KEY_INPUT_CAPSLOCK},
+    {SDL_SCANCODE_F1, KEY_INPUT_F1},
+    {SDL_SCANCODE_F2, KEY_INPUT_F2},
+    {SDL_SCANCODE_F3, KEY_INPUT_F3},
+    {SDL_SCANCODE_F4, KEY_INPUT_F4},
+    {SDL_SCANCODE_F5, KEY_INPUT_F5},
+    {SDL_SCANCODE_F6, KEY_INPUT_F6},
+    {SDL_SCANCODE_F7, KEY_INPUT_F7},
+    {SDL_SCANCODE_F8, KEY_INPUT_F8},
+    {SDL_SCANCODE_F9, KEY_INPUT_F9},
+    {SDL_SCANCODE_F10, KEY_INPUT_F10},
+    {SDL_SCANCODE_F11, KEY_INPUT_F11},
+    {SDL_SCANCODE_F12, KEY_INPUT_F12},
+    {SDL_SCANCODE_NUMLOCKCLEAR, KEY_INPUT_NUMLOCK},
+    {SDL_SCANCODE_SCROLLLOCK, KEY_INPUT_SCROLL},
+    {SDL_SCANCODE_KP_7, KEY_INPUT_NUMPAD7},
+    {SDL_SCANCODE_KP_8, KEY_INPUT_NUMPAD8},
+    {SDL_SCANCODE_KP_9, KEY_INPUT_NUMPAD9},
+    {SDL_SCANCODE_KP_MINUS, KEY_INPUT_SUBTRACT},
+    {SDL_SCANCODE_KP_4, KEY_INPUT_NUMPAD4},
+    {SDL_SCANCODE_KP_5, KEY_INPUT_NUMPAD5},
+    {SDL_SCANCODE_KP_6, KEY_INPUT_NUMPAD6},
+    {SDL_SCANCODE_KP_PLUS, KEY_INPUT_ADD},
+    {SDL_SCANCODE_KP_1, KEY_INPUT_NUMPAD1},
+    {SDL_SCANCODE_KP_2, KEY_INPUT_NUMPAD2},
+    {SDL_SCANCODE_KP_3, KEY_INPUT_NUMPAD3},
+    {SDL_SCANCODE_KP_0, KEY_INPUT_NUMPAD0},
+    {SDL_SCANCODE_KP_PERIOD, KEY_INPUT_DECIMAL},
+    {SDL_SCANCODE_LANG3, KEY_INPUT_KANA},
+    {SDL_SCANCODE_INTERNATIONAL2, KEY_INPUT_KANA},
+    {SDL_SCANCODE_INTERNATIONAL4, KEY_INPUT_CONVERT},
+    {SDL_SCANCODE_INTERNATIONAL5, KEY_INPUT_NOCONVERT},
+    {SDL_SCANCODE_INTERNATIONAL3, KEY_INPUT_YEN},
+    {SDL_SCANCODE_GRAVE, KEY_INPUT_KANJI},  // the hankaku/zenkaku key of a Japanese keyboard
+    {SDL_SCANCODE_LANG5, KEY_INPUT_KANJI},
+    {SDL_SCANCODE_KP_ENTER, KEY_INPUT_NUMPADENTER},
+    {SDL_SCANCODE_RCTRL, KEY_INPUT_RCONTROL},
+    {SDL_SCANCODE_KP_DIVIDE, KEY_INPUT_DIVIDE},
+    {SDL_SCANCODE_RALT, KEY_INPUT_RALT},
+    {SDL_SCANCODE_PAUSE, KEY_INPUT_PAUSE},
+    {SDL_SCANCODE_HOME, KEY_INPUT_HOME},
+    {SDL_SCANCODE_UP, KEY_INPUT_UP},
+    {SDL_SCANCODE_PAGEUP, KEY_INPUT_PGUP},
+    {SDL_SCANCODE_LEFT, KEY_INPUT_LEFT},
+    {SDL_SCANCODE_RIGHT, KEY_INPUT_RIGHT},
+    {SDL_SCANCODE_END, KEY_INPUT_END},
+    {SDL_SCANCODE_DOWN, KEY_INPUT_DOWN},
+    {SDL_SCANCODE_PAGEDOWN, KEY_INPUT_PGDN},
+    {SDL_SCANCODE_INSERT, KEY_INPUT_INSERT},
+    {SDL_SCANCODE_DELETE, KEY_INPUT_DELETE},
+    {SDL_SCANCODE_LGUI, KEY_INPUT_LWIN},
+    {SDL_SCANCODE_RGUI, KEY_INPUT_RWIN},
+    {SDL_SCANCODE_APPLICATION, KEY_INPUT_APPS},
+};
+
+constexpr int kLetterKeys[26] = {
+    KEY_INPUT_A, KEY_INPUT_B, KEY_INPUT_C, KEY_INPUT_D, KEY_INPUT_E, KEY_INPUT_F, KEY_INPUT_G,
+    KEY_INPUT_H, KEY_INPUT_I, KEY_INPUT_J, KEY_INPUT_K, KEY_INPUT_L, KEY_INPUT_M, KEY_INPUT_N,
+    KEY_INPUT_O, KEY_INPUT_P, KEY_INPUT_Q, KEY_INPUT_R, KEY_INPUT_S, KEY_INPUT_T, KEY_INPUT_U,
+    KEY_INPUT_V, KEY_INPUT_W, KEY_INPUT_X, KEY_INPUT_Y, KEY_INPUT_Z,
+};
+constexpr int kDigitKeys[10] = {KEY_INPUT_0, KEY_INPUT_1, KEY_INPUT_2, KEY_INPUT_3, KEY_INPUT_4,
+                                KEY_INPUT_5, KEY_INPUT_6, KEY_INPUT_7, KEY_INPUT_8, KEY_INPUT_9};
+
+std::array<int, SDL_NUM_SCANCODES> keyForScancode{};
+SDL_Joystick* controller = nullptr;
+
+// What each physical key means now: the layout decides for letters and digits.
+void BuildKeyTable() {
+  keyForScancode.fill(0);
+  for (const ScancodeKey& entry : kPositionalKeys) keyForScancode[entry.scancode] = entry.key;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+    if (code >= SDLK_a && code <= SDLK_z) keyForScancode[sc] = kLetterKeys[code - SDLK_a];
+    if (code >= SDLK_0 && code <= SDLK_9) keyForScancode[sc] = kDigitKeys[code - SDLK_0];
+  }
+}
+
+}  // namespace
+
+void OpenInput() {
+  BuildKeyTable();
+  // Controller 1 is the first joystick attached now; one plugged in later is not used.
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) controller = SDL_JoystickOpen(0);
+}
+
+void CloseInput() {
+  if (controller) SDL_JoystickClose(controller);
+  controller = nullptr;
+}
+
+void HandleInputEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYMAPCHANGED) BuildKeyTable();
+}
+
+}  // namespace sdl
+
+namespace backend {
+
+void ReadKeyboard(std::array<bool, 256>& held) {
+  held.fill(false);
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
+    if (state[sc] && sdl::keyForScancode[sc]) held[sdl::keyForScancode[sc]] = true;
+  }
+}
+
+ControllerState ReadController() {
+  ControllerState state;
+  SDL_Joystick* pad = sdl::controller;
+  if (!pad || !SDL_JoystickGetAttached(pad)) return state;
+  state.readable = true;
+  if (SDL_JoystickNumAxes(pad) >= 2) {
+    state.axisX = SDL_JoystickGetAxis(pad, 0);
+    state.axisY = SDL_JoystickGetAxis(pad, 1);
+  }
+  const int buttons = SDL_JoystickNumButtons(pad) < 24 ? SDL_JoystickNumButtons(pad) : 24;
+  for (int b = 0; b < buttons; ++b) {
+    if (SDL_JoystickGetButton(pad, b)) state.buttons |= 1u << b;
+  }
+  return state;
+}
+
+bool MouseButtonHeld() { return SDL_GetMouseState(nullptr, nullptr) != 0; }
+
+}  // namespace backend

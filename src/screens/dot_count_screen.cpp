@@ -1,0 +1,3 @@
+// dot_count_screen.cpp -- to be written.
+#include "screens/screens.h"
+void DotCountScreen() {}

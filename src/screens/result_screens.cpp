@@ -1,0 +1,4 @@
+// result_screens.cpp -- to be written.
+#include "screens/screens.h"
+void ClearScreen() {}
+void GameOverScreen() {}

@@ -1,0 +1,3 @@
+// title_screen.cpp -- to be written.
+#include "screens/screens.h"
+void TitleScreen() {}

@@ -1,0 +1,14 @@
+// game_state.cpp -- the one GameState of the run, and the reset that ends every game.
+#include "shell/game_state.h"
+
+GameState game;
+
+void ResetAfterGame() {
+  game.scene = kSceneTitle;
+  game.score = 150;
+  game.playerX = 32;
+  game.playerY = 32;
+  game.keyTaken = 0;
+  game.starReached = 0;
+  game.altEnemyLook = 0;
+}
