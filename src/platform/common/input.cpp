@@ -20,16 +20,18 @@ struct KeyBit {
 
 // The keys behind the bits of the input word. The keypad keys count whatever Num Lock says.
 constexpr KeyBit kKeyBits[] = {
-    {KEY_INPUT_DOWN, PAD_INPUT_DOWN},   {KEY_INPUT_NUMPAD2, PAD_INPUT_DOWN}, {KEY_INPUT_LEFT, PAD_INPUT_LEFT},
-    {KEY_INPUT_NUMPAD4, PAD_INPUT_LEFT}, {KEY_INPUT_RIGHT, PAD_INPUT_RIGHT}, {KEY_INPUT_NUMPAD6, PAD_INPUT_RIGHT},
-    {KEY_INPUT_UP, PAD_INPUT_UP},       {KEY_INPUT_NUMPAD8, PAD_INPUT_UP},   {KEY_INPUT_Z, PAD_INPUT_1},
-    {KEY_INPUT_X, PAD_INPUT_2},         {KEY_INPUT_C, PAD_INPUT_3},          {KEY_INPUT_A, PAD_INPUT_4},
-    {KEY_INPUT_S, PAD_INPUT_5},         {KEY_INPUT_D, PAD_INPUT_6},          {KEY_INPUT_Q, PAD_INPUT_7},
-    {KEY_INPUT_W, PAD_INPUT_8},         {KEY_INPUT_ESCAPE, PAD_INPUT_9},     {KEY_INPUT_SPACE, PAD_INPUT_10},
+    {KEY_INPUT_DOWN, PAD_INPUT_DOWN},    {KEY_INPUT_NUMPAD2, PAD_INPUT_DOWN}, {KEY_INPUT_LEFT, PAD_INPUT_LEFT},
+    {KEY_INPUT_NUMPAD4, PAD_INPUT_LEFT}, {KEY_INPUT_RIGHT, PAD_INPUT_RIGHT},  {KEY_INPUT_NUMPAD6, PAD_INPUT_RIGHT},
+    {KEY_INPUT_UP, PAD_INPUT_UP},        {KEY_INPUT_NUMPAD8, PAD_INPUT_UP},   {KEY_INPUT_Z, PAD_INPUT_1},
+    {KEY_INPUT_X, PAD_INPUT_2},          {KEY_INPUT_C, PAD_INPUT_3},          {KEY_INPUT_A, PAD_INPUT_4},
+    {KEY_INPUT_S, PAD_INPUT_5},          {KEY_INPUT_D, PAD_INPUT_6},          {KEY_INPUT_Q, PAD_INPUT_7},
+    {KEY_INPUT_W, PAD_INPUT_8},          {KEY_INPUT_ESCAPE, PAD_INPUT_9},     {KEY_INPUT_SPACE, PAD_INPUT_10},
 };
 
 // Lock keys are states more than presses; they neither end nor prolong WaitKey.
-bool IgnoredByHitKeyAll(int key) { return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI; }
+bool IgnoredByHitKeyAll(int key) {
+  return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI;
+}
 
 std::array<bool, 256> keys{};
 int controllerBits = 0;

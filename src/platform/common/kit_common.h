@@ -28,6 +28,9 @@ Observer* CurrentObserver();
 // Writes one line to stderr, prefixed with the program's name.
 void Complain(const std::string& message);
 
+// Notes the time of a present when asked to (ZORB_FRAME_TIMES).
+void LogPresent();
+
 // Parts of start-up and shutdown that belong to the other files of the common half.
 void FindMediaRoot();
 void SeedRandom();

@@ -40,8 +40,7 @@ SDL_Surface* LoadIcon(int iconId) {
 // Video drivers that show nothing a player could see; SDL falls back to them when no display is
 // reachable, and a game in an invisible window would only wait for ever.
 bool ShowsNothing(const char* driver) {
-  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-         SDL_strcmp(driver, "evdev") == 0;
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0;
 }
 
 // Starts the first video driver that reaches a display; SDL_VIDEODRIVER, when set, is obeyed as is.
