@@ -69,7 +69,14 @@ int64_t NowMillis() { return backend::NowMicros() / 1000; }
 // Brings the stored state up to date, reading the devices if the millisecond clock has moved on.
 void Sample() {
   WaitWhileInactive();
-  if (pollStreak && NowMillis() == lastReadMillis) backend::IdlePoll();
+  if (pollStreak && NowMillis() == lastReadMillis) {
+    // A replay's input comes from the tape: waiting for the devices would only slow it down.
+    if (Replaying()) {
+      backend::SleepUntil((lastReadMillis + 1) * 1000);
+    } else {
+      backend::IdlePoll();
+    }
+  }
   pollStreak = true;
   const int64_t now = NowMillis();
   if (now == lastReadMillis) return;
@@ -94,6 +101,8 @@ int KeyboardWord() {
 
 void EndPollStreak() { pollStreak = false; }
 
+int HitKeyAll(int checkType);
+
 void ResetInput() {
   keys.fill(false);
   controllerBits = 0;
@@ -110,6 +119,7 @@ int GetJoypadInputState(int inputType) {
   int word = 0;
   if (inputType & 0x1000) word |= kit::KeyboardWord();
   if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
+  word = kit::TapeAnswer(kit::TapeStream::kWord, word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
   return word;
 }
@@ -119,20 +129,28 @@ int CheckHitKey(int keyCode) {
     if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
   }
   kit::Sample();
-  return keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0;
+  return kit::TapeAnswer(kit::TapeStream::kEscape, keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0);
 }
 
 int CheckHitKeyAll(int checkType) {
   kit::Sample();
+  return kit::TapeAnswer(kit::TapeStream::kAnyKey, kit::HitKeyAll(checkType));
+}
+
+namespace kit {
+
+int HitKeyAll(int checkType) {
   if (checkType & DX_CHECKINPUT_KEY) {
     for (int key = 1; key < 256; ++key) {
-      if (kit::keys[key] && !kit::IgnoredByHitKeyAll(key)) return key;
+      if (keys[key] && !IgnoredByHitKeyAll(key)) return key;
     }
   }
-  if ((checkType & DX_CHECKINPUT_PAD) && kit::controllerActive) return -1;
-  if ((checkType & DX_CHECKINPUT_MOUSE) && kit::mouseHeld) return -1;
+  if ((checkType & DX_CHECKINPUT_PAD) && controllerActive) return -1;
+  if ((checkType & DX_CHECKINPUT_MOUSE) && mouseHeld) return -1;
   return 0;
 }
+
+}  // namespace kit
 
 int WaitKey() {
   while (ProcessMessage() == 0) {
