@@ -102,6 +102,9 @@ void HandleEvent(const SDL_Event& event) {
 }  // namespace
 
 bool Open(const WindowSettings& settings, std::string& why) {
+  // The window surface straight through X11 shared memory: SDL would otherwise route it through an
+  // OpenGL renderer, which on a machine without a GPU is a software rasteriser costing a core.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string videoWhy;
   if (!StartVideo(videoWhy)) {
     why = "cannot open a window: " + videoWhy;
