@@ -1,4 +1,6 @@
 // pictures_test.cpp -- loading pictures, colour-keyed blits clipped at every edge, and clearing.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "bmp_file.h"
@@ -14,7 +16,8 @@ class Pictures : public HeadlessKit {
  protected:
   void SetUp() override {
     HeadlessKit::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / "zorb_pictures_test";
+    // ctest runs tests side by side: each process takes its own folder.
+    folder_ = std::filesystem::temp_directory_path() / ("zorb_pictures_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
     SetTransColor(128, 0, 128);
   }
