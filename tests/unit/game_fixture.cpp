@@ -55,6 +55,28 @@ int RedPixels(int x0, int y0, int x1, int y1) {
   return count;
 }
 
+std::vector<uint32_t> CopyOfBackBuffer() {
+  const uint32_t* pixels = kit::BackBuffer();
+  return std::vector<uint32_t>(pixels, pixels + kit::kScreenWidth * kit::kScreenHeight);
+}
+
+bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, const std::string& text, int x1,
+               int y1) {
+  ClearDrawScreen();
+  SetFontSize(fontSize);
+  DrawFormatString(x, y, GetColor(255, 0, 0), "%s", text.c_str());
+  int redInText = 0;
+  for (int py = y; py < y1; ++py) {
+    for (int px = x; px < x1; ++px) {
+      const bool expected = PixelAt(px, py) == 0xFF0000;
+      const bool shown = frame[py * kit::kScreenWidth + px] == 0xFF0000;
+      if (expected != shown) return false;
+      redInText += expected ? 1 : 0;
+    }
+  }
+  return redInText > 0;
+}
+
 int SolidPicture(uint32_t rgb, int w, int h) {
   const int rowBytes = (w * 3 + 3) / 4 * 4;
   const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * h);
@@ -89,6 +111,17 @@ int SolidPicture(uint32_t rgb, int w, int h) {
   std::fwrite(bmp.data(), 1, bmp.size(), file);
   std::fclose(file);
   const int handle = LoadGraph(path.c_str(), 0);
+  std::filesystem::remove(path);
+  return handle;
+}
+
+int FakeSound() {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zorb_test_sound_" + std::to_string(::getpid()) + ".mp3")).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fputs("not decoded by the headless kit", file);
+  std::fclose(file);
+  const int handle = LoadSoundMem(path.c_str(), 3, -1);
   std::filesystem::remove(path);
   return handle;
 }

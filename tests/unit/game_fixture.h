@@ -31,9 +31,18 @@ void RunFrame(void (*screen)());
 // Red text pixels in the back buffer inside [x0, x1) x [y0, y1).
 int RedPixels(int x0, int y0, int x1, int y1);
 
+// Whether the red pixels inside [x0, x1) x [y0, y1) of this frame are exactly those of text drawn at (x, y)
+// in the given font size. Redraws the back buffer.
+bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, const std::string& text, int x1, int y1);
+// A copy of the back buffer.
+std::vector<uint32_t> CopyOfBackBuffer();
+
 // Writes a w x h BMP of one colour (0xRRGGBB, not black: black is the kit's default colour key) and loads
 // it; returns the handle.
 int SolidPicture(uint32_t rgb, int w = 32, int h = 32);
+
+// A sound the headless kit loads and counts when played.
+int FakeSound();
 
 // The colour of one pixel of the back buffer.
 uint32_t PixelAt(int x, int y);
