@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"WallAndEnemyBlockEveryStep", {1, 300, 30}, 100, 0, 0, {{2, 272, 30}}, 300, 30},
                       // Enemy 0 moves first, to (329, 306): its new place refuses enemy 1's step right.
                       StepCase{"LaterEnemySeesEarlierMove", {1, 300, 300}, 600, 100, 0, {{0, 329, 308}}, 300, 298}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Column 1 walled: the enemies chase a player on the far side of it.
 class WallColumnTest : public GameTest {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchTable,
                                            TouchCase{"DiagonalJustApart", 113, 113, 1, 0},
                                            TouchCase{"DiagonalOverlapping", 112, 112, 1, 1},
                                            TouchCase{"OutOfPlayNeverTouches", 96, 96, 0, 0}),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace zorb_test

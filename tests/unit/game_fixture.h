@@ -47,6 +47,14 @@ int FakeSound();
 // The colour of one pixel of the back buffer.
 uint32_t PixelAt(int x, int y);
 
+// Names each case of a parameterised test after the name field of its parameter.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
 // A fresh game state and the headless kit started with a seed and an empty script.
 class GameTest : public ::testing::Test {
  protected:

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {64, 32, 14}},
         LoadCase{"EmptyLineIsAWallRow", "full_then_empty_line.txt",
                  ThenWalls({"00000000000000000000", "11111111111111111111", "55555555555555555555"}), kUnset, kUnset}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GameTest, LevelWithoutKeyOrStarKeepsTheLastLevels) {
   Load("two_keys.txt");

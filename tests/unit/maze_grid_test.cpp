@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"BelowTheGrid", Maze::kOpen, 0, 48, 470, 10, 0},
         PassCase{"EnemyCandidateAtTheRegionsFarCorner", Maze::kOpen, 0, 640 + 16, 480 + 16, 14, 0},
         PassCase{"NeverLoadedGridPassesEverywhere", Maze::kNeverLoaded, 0, 300, 200, 14, 1}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 class DrawMazeTest : public GameTest {
  protected:

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpotFreeTable,
                          ::testing::Values(SpotCase{"Touching", 28, 0, 1}, SpotCase{"Overlapping", 27, 0, 0},
                                            SpotCase{"TouchingAbove", 0, -28, 1}, SpotCase{"DiagonalFree", 20, 20, 1},
                                            SpotCase{"DiagonalOverlapping", 19, 20, 0}, SpotCase{"SameSpot", 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(PlacementTest, SpotFreeSkipsTheEnemyItselfAndThoseOutOfPlay) {
   game.enemies[0] = {.x = 100, .y = 100, .radius = 14.0f};
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {0, 1, 0},
                    {"level 3 has no free start spot for 2 of the 3 enemies"}}),
-    [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace zorb_test

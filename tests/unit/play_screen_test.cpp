@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PlainMoveNextToWall", {kRight}, 564, 100, 0, 568, 100, kFacingRight, 1, 0},
         MoveCase{"BackToStartReplacesTheMoves", {kRight, kBackKey}, 200, 200, 0, 32, 32, kFacingRight, 1, 0},
         MoveCase{"BackToBlockedStartStays", {kRight, kBackKey}, 200, 200, 0, 200, 200, kFacingRight, 1, 0, true}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(PlayTest, PushingAWallTurnsAndAnimatesEveryFifthMove) {
   // A colour for each picture: 0x101010 times (frame * 4 + facing).

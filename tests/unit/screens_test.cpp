@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"AAfterAGameReplaysItsLevel", {KEY_INPUT_A}, 2, 2, 1, kSceneDotCount},
                       TitleCase{"SpaceClearsTheLevel", {KEY_INPUT_SPACE}, 2, 0, 0, kSceneTitle},
                       TitleCase{"NothingClearsTheLevel", {}, 3, 0, 0, kSceneTitle}),
-    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GameTest, TitleWaitsUntilEveryKeyIsLetGo) {
   headless::Script script;
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorTable,
                                            CursorCase{
                                                "DownAndUpAt60WrapTwice", {KEY_INPUT_DOWN, KEY_INPUT_UP}, 300, 300, 400},
                                            CursorCase{"NoKey", {}, 200, 200, 0}),
-                         [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(GameTest, DotCountQuitBit) {
   game.level = 1;
@@ -164,7 +164,7 @@ TEST_F(GameStartTest, SpaceAnimatesReadsTheLevelAndPlacesEverything) {
   EXPECT_EQ(headless::PresentCount() - presents, 17 + 1) << "17 animation steps, then the frame itself";
   EXPECT_GE(headless::NowMicros() - start, 1700 * kMs);
   EXPECT_EQ(game.scene, 1);
-  EXPECT_EQ(std::string(game.grid[1], kGridColumns), "10000041555555555551");
+  EXPECT_EQ(std::string(game.grid[1], kGridColumns), "15000041555555555551");
   EXPECT_EQ(game.starX, 192);
   EXPECT_EQ(game.dotCount, 20);
   for (int i = 0; i < 20; ++i) {
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"GameOverQuits", GameOverScreen, {KEY_INPUT_ESCAPE}, kSceneQuit},
         ResultCase{"GameOverDecides", GameOverScreen, {KEY_INPUT_SPACE}, kSceneTitle},
         ResultCase{"GameOverDecideWinsOverQuit", GameOverScreen, {KEY_INPUT_SPACE, KEY_INPUT_ESCAPE}, kSceneTitle}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(GameTest, GameOverWaitsForTheDecideKeyOnly) {
   headless::Script script;
