@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -14,6 +15,10 @@ namespace kit {
 namespace {
 
 constexpr long kMaxPictureFileBytes = 64L * 1024 * 1024;
+constexpr int64_t kMaxPictureSide = 1 << 16;
+// Ample for a 640 x 480 game, and it keeps a reskin's oversized picture (a 1-bit BMP of 8192 x 8192 is an
+// 8 MB file) from taking hundreds of megabytes once decoded.
+constexpr int64_t kMaxPicturePixels = 2048 * 2048;
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr int64_t kFramesPerSecond = 60;
 
@@ -70,11 +75,13 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
   const uint32_t compression = Read32(b, 30);
   if (compression != 0 && compression != 3) return false;  // run-length data has no fixed size
-  const auto width = static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18)));
-  const auto height = static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22)));
+  const int64_t width = std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18))));
+  const int64_t height = std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22))));
+  // Sizes the decoder refuses anyway are left to it; below them the arithmetic cannot overflow.
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
   const int64_t bits = b[28] | (b[29] << 8);
-  const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
-  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * std::abs(height) > static_cast<int64_t>(b.size());
+  const int64_t rowBytes = (width * bits + 31) / 32 * 4;
+  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
 }
 
 void BuildSpans(Picture& picture) {
@@ -127,6 +134,12 @@ int LoadPicture(const std::string& path, std::string& why) {
     return -1;
   }
   int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
+      static_cast<int64_t>(width) * height > kMaxPicturePixels) {
+    why = "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+          std::to_string(kMaxPicturePixels) + ")";
+    return -1;
+  }
   unsigned char* rgb =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
   if (!rgb) {
