@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -46,10 +47,22 @@ std::string FindFontFile() {
   return found;
 }
 
+// The fonts stay open for the whole run. Closing them at exit is tidy, and keeps leak checkers from
+// reporting what is no leak.
+void CloseFonts() {
+  for (auto& [size, font] : fonts) {
+    if (font) TTF_CloseFont(font);
+  }
+  fonts.clear();
+  if (TTF_WasInit()) TTF_Quit();
+  FcFini();
+}
+
 TTF_Font* FontAt(int pixelSize) {
   if (!searched) {
     searched = true;
     if (TTF_WasInit() || TTF_Init() == 0) fontPath = FindFontFile();
+    std::atexit(CloseFonts);
   }
   if (fontPath.empty()) return nullptr;
   auto it = fonts.find(pixelSize);
