@@ -1,0 +1,30 @@
+// replay_input_fuzzer.cpp -- libFuzzer target: any bytes as an input script and as a recording, through
+// both parsers, which must either refuse them with a reason naming a line or give something playable.
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "replay/script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  replay::ParsedScript script;
+  std::string why;
+  if (replay::ParseScript(text, script, why)) {
+    // A script always ends: the window closes at its end at the latest.
+    FUZZ_CHECK(script.input.closeAtMicros.has_value());
+    int64_t last = 0;
+    for (const headless::InputChange& change : script.input.changes) {
+      FUZZ_CHECK(change.atMicros >= last);
+      last = change.atMicros;
+    }
+  } else {
+    FUZZ_CHECK(why.rfind("line ", 0) == 0);
+  }
+
+  uint64_t seed = 0;
+  why.clear();
+  if (!kit::ParseRecording(text, seed, why)) FUZZ_CHECK(!why.empty());
+  return 0;
+}
