@@ -146,6 +146,12 @@ int LoadPicture(const std::string& path, std::string& why) {
     why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
     return -1;
   }
+  if (width <= 0 || height <= 0) {
+    // A handle that loaded must draw something.
+    stbi_image_free(rgb);
+    why = "the picture has no pixels";
+    return -1;
+  }
   Picture picture;
   picture.width = width;
   picture.height = height;
