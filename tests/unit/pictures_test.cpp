@@ -110,6 +110,24 @@ std::string BmpHeader(int32_t width, int32_t height, int bitsPerPixel) {
   return h;
 }
 
+// An 8-bit picture whose pixels are run-length coded, which the decoder does not take.
+std::string RunLengthCoded() {
+  std::string bmp = BmpHeader(2, 2, 8);
+  bmp[10] = static_cast<char>(54 + 8);  // pixels after a palette of two colours
+  bmp[30] = 1;                          // BI_RLE8
+  bmp += std::string("\x00\x00\xff\x00\xff\xff\xff\x00", 8);
+  return bmp + std::string("\x02\x01\x00\x00\x02\x00\x00\x01", 8);
+}
+
+// A well-formed 1-bit picture: a small file that would decode to width * height * 7 bytes.
+std::string OneBitPicture(int width, int height) {
+  std::string bmp = BmpHeader(width, height, 1);
+  bmp[10] = static_cast<char>(54 + 8);
+  bmp += std::string("\x00\x00\x00\x00\xff\xff\xff\x00", 8);
+  const size_t rowBytes = (static_cast<size_t>(width) + 31) / 32 * 4;
+  return bmp + std::string(rowBytes * height, '\x55');
+}
+
 TEST_P(BadPictures, GiveAHandleThatDrawsNothing) {
   WriteBytes(Path("bad.bmp"), GetParam().bytes);
   int handle = LoadGraph(Path("bad.bmp").c_str(), 0);
@@ -124,13 +142,62 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPictures,
                                            BadPicture{"AbsurdDimensions",
                                                       BmpHeader(100000, 100000, 24) + std::string(64, '\0')},
                                            BadPicture{"NegativeWidth", BmpHeader(-5, 5, 24) + std::string(64, '\0')},
-                                           BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')}),
+                                           BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')},
+                                           BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0')},
+                                           BadPicture{"HeaderSizesNearTwoToThe31",
+                                                      BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0')},
+                                           BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
+                                           BadPicture{"RunLengthCoded", RunLengthCoded()},
+                                           BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
                          [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
 
 TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
   int handle = LoadGraph(Path("missing.bmp").c_str(), 0);
   EXPECT_EQ(handle, -1);
   EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a player who reskinned the game needs to know: which picture and why, on one line.
+struct PictureMessage {
+  const char* name;
+  std::string bytes;
+  const char* reason;
+};
+
+class PictureMessages : public Pictures, public ::testing::WithParamInterface<PictureMessage> {
+ protected:
+  void SetUp() override {
+    Pictures::SetUp();
+    DxLib_End();
+    kit::SetMediaRoot(folder_.string());  // a media folder was found, so its faults are worth telling
+    ASSERT_EQ(DxLib_Init(), 0);
+  }
+};
+
+TEST_P(PictureMessages, NameTheFileAndTheReasonOnOneLine) {
+  WriteBytes(Path("skin.bmp"), GetParam().bytes);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGraph(Path("skin.bmp").c_str(), 0), -1);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message, "zorb: cannot load picture " + Path("skin.bmp") + ": " + GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureMessages,
+    ::testing::Values(
+        PictureMessage{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f'), "the file is truncated"},
+        PictureMessage{"OversizedOneBit", OneBitPicture(3000, 3000),
+                       "the picture is too large (3000 x 3000 pixels; at most 4194304)"},
+        PictureMessage{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80'), "the picture has no pixels"}),
+    [](const ::testing::TestParamInfo<PictureMessage>& info) { return std::string(info.param.name); });
+
+TEST_F(Pictures, LargestPictureAllowedStillLoads) {
+  WriteBytes(Path("wide.bmp"), OneBitPicture(4096, 1024));
+  EXPECT_GT(LoadGraph(Path("wide.bmp").c_str(), 0), 0);
 }
 
 }  // namespace
