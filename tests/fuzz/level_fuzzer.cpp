@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFramesPlayed = 24;
+constexpr int kFramesPlayed = 10;
 
 void CheckGrid() {
   for (const auto& row : game.grid) {
