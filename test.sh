@@ -13,7 +13,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The sanitizers need clang for libFuzzer, so one build serves the sanitized tests and the fuzz targets.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZORB_SANITIZE=ON -DZORB_FUZZ=ON >/dev/null
+  -DZORB_SANITIZE=ON -DZORB_FUZZ=ON -DZORB_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
