@@ -39,6 +39,10 @@ void FindMediaRoot() {
   mediaFound = true;
   if (requestedRoot) {
     mediaRoot = *requestedRoot;
+    if (!IsFolder(mediaRoot)) {
+      Complain("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
+      mediaFound = false;
+    }
     return;
   }
   std::vector<fs::path> candidates = {fs::path("media")};
