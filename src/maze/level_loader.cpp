@@ -1,4 +1,7 @@
 // level_loader.cpp -- reads a level file, 15 lines of 20 digits, into the grid and the key and star fields.
+#include <cstdio>
+#include <cstring>
+
 #include "maze/maze.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
@@ -30,13 +33,30 @@ void StoreRow(int row, const char* line, int length) {
   }
 }
 
+// The two slips of a level author that the format keeps as they are read, told once per load: a file
+// saved with LF line ends runs together into one line, and a byte-order mark shifts row 0.
+void WarnOfSlips(int row, const char* line, int length, bool& toldLineEnds) {
+  if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+    std::fprintf(stderr,
+                 "zorb: level %d starts with a byte-order mark, read as three wall cells; save it without one\n",
+                 game.level);
+  }
+  if (!toldLineEnds && length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) {
+    std::fprintf(stderr, "zorb: level %d has lines that end in LF alone, read as one line; save it with CR LF\n",
+                 game.level);
+    toldLineEnds = true;
+  }
+}
+
 }  // namespace
 
 int LoadLevel(int fileHandle) {
   char line[kLineBufferBytes];
   int row = 0;
+  bool toldLineEnds = false;
   while (row < kGridRows && FileRead_eof(fileHandle) == 0) {
     const int length = FileRead_gets(line, kLineLimit, fileHandle);
+    WarnOfSlips(row, line, length, toldLineEnds);
     StoreRow(row, line, length);
     ++row;
   }

@@ -64,6 +64,11 @@ void StartGame() {
   game.dotCount = game.countCursorY / kCursorStep * 10;
   PlaceDots();
   PlaceEnemies();
+  // The player starts at (32, 32) whatever the level says; a player who cannot move deserves to know why.
+  if (CanPass(32 + 16, 32 + 16, static_cast<int>(game.playerRadius)) != 1) {
+    std::fprintf(stderr, "zorb: level %d has a wall at the start (column 1, row 1); the player cannot move\n",
+                 game.level);
+  }
 }
 
 }  // namespace
