@@ -129,6 +129,14 @@ uint32_t* WritableBackBuffer() { return backBuffer; }
 int LoadPicture(const std::string& path, std::string& why) {
   std::vector<unsigned char> bytes;
   if (!ReadWholeFile(path, bytes, why)) return -1;
+  if (bytes.empty()) {
+    why = "the file is empty";
+    return -1;
+  }
+  if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+    why = "not a BMP picture";
+    return -1;
+  }
   if (TruncatedBmp(bytes)) {
     why = "the file is truncated";
     return -1;
