@@ -192,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         PictureMessage{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f'), "the file is truncated"},
         PictureMessage{"OversizedOneBit", OneBitPicture(3000, 3000),
                        "the picture is too large (3000 x 3000 pixels; at most 4194304)"},
+        PictureMessage{"Empty", "", "the file is empty"},
+        PictureMessage{"NotABmp", "GIF89a and then some bytes", "not a BMP picture"},
+        PictureMessage{"RunLengthCoded", RunLengthCoded(), "not a picture the game can read (BMP RLE)"},
         PictureMessage{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80'), "the picture has no pixels"}),
     [](const ::testing::TestParamInfo<PictureMessage>& info) { return std::string(info.param.name); });
 
