@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -84,9 +85,13 @@ int LoadSound(const std::string& path, int voices, std::string& why) {
     why = "the file is too large";
     return -1;
   }
+  if (info.st_size == 0) {
+    why = "the file is empty";
+    return -1;
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (!chunk) {
-    why = Mix_GetError();
+    why = std::string("not a sound the game can play (") + Mix_GetError() + ")";
     return -1;
   }
   sdl::Sound sound;
