@@ -28,6 +28,8 @@ std::string MapPath(const char* path);
 // Records, from the next DxLib_Init to DxLib_End, the seed and every answer of the input calls into
 // the file at path. False, with why, when the file cannot be written.
 bool RecordTo(const std::string& path, std::string& why);
+// A word of a recording or script quoted for a one-line message: unprintable bytes escaped, long words cut.
+std::string QuotedWord(const std::string& word);
 // True when text is a recording rather than an input script.
 bool IsRecording(const std::string& text);
 // Reads a recording; false, with why naming the line, when it is malformed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_extras.h"
 
 namespace replay {
 namespace {
@@ -85,7 +86,8 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
       continue;
     }
     int64_t at = 0;
-    if (!ParseMillis(words[0], at)) return fail("expected a time in milliseconds, seed, or end: \"" + words[0] + "\"");
+    if (!ParseMillis(words[0], at))
+      return fail("expected a time in milliseconds, seed, or end: " + kit::QuotedWord(words[0]));
     if (at < lastTime) return fail("times must not go backwards");
     lastTime = at;
     if (words.size() == 2 && words[1] == "close") {
@@ -109,7 +111,7 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
       for (const KeyName& k : kKeyNames) {
         if (word == k.name) key = k.key;
       }
-      if (!key) return fail("unknown key \"" + word + "\"");
+      if (!key) return fail("unknown key " + kit::QuotedWord(word));
       change.keys.push_back(key);
     }
     out.input.changes.push_back(change);

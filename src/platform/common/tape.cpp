@@ -88,7 +88,7 @@ bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why) {
     }
     int stream = word.size() == 1 ? StreamOf(word[0]) : -1;
     Run run;
-    if (stream < 0) return fail("unknown entry \"" + word + "\"");
+    if (stream < 0) return fail("unknown entry " + QuotedWord(word));
     if (!(fields >> run.value >> run.count) || run.count <= 0 || !(fields >> std::ws).eof()) {
       return fail("expected: " + word + " VALUE COUNT");
     }
@@ -103,6 +103,22 @@ bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why) {
     return false;
   }
   return true;
+}
+
+std::string QuotedWord(const std::string& word) {
+  constexpr size_t kLongest = 40;
+  std::string shown = "\"";
+  for (size_t i = 0; i < word.size() && i < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    }
+  }
+  return shown + (word.size() > kLongest ? "...\"" : "\"");
 }
 
 bool IsRecording(const std::string& text) { return text.rfind(kMagic, 0) == 0; }
