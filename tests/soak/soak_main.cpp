@@ -133,6 +133,7 @@ class Soak : public kit::Observer {
       return;
     }
     if (frames_ >= target_ || failed_) {
+      lastKilobytes_ = ResidentKilobytes();  // still in play: nothing has been released yet
       headless::CloseWindow();
       return;
     }
@@ -142,6 +143,7 @@ class Soak : public kit::Observer {
   long frames() const { return frames_; }
   bool failed() const { return failed_; }
   long warmKilobytes() const { return warmKilobytes_; }
+  long lastKilobytes() const { return lastKilobytes_; }
   const std::map<int, long>& framesInScene() const { return framesInScene_; }
   long games() const { return games_; }
   long cleared() const { return cleared_; }
@@ -277,6 +279,7 @@ class Soak : public kit::Observer {
   long frames_ = 0;
   long holdUntil_ = 0;
   long warmKilobytes_ = 0;
+  long lastKilobytes_ = 0;
   long games_ = 0;
   long gameStart_ = 0;
   long abandoned_ = 0;
@@ -339,13 +342,13 @@ int main(int argc, char** argv) {
     status = WinMain();
   }
   kit::SetObserver(nullptr);
-  const long endKilobytes = ResidentKilobytes();
+  const long endKilobytes = soak.lastKilobytes();
 
   std::printf("frames %ld, games %ld (%ld cleared, %ld lost), runs %ld, exit status %d\n", soak.frames(), soak.games(),
               soak.cleared(), soak.lost(), soak.runs(), status);
   for (const auto& [scene, count] : soak.framesInScene()) std::printf("  scene %d: %ld frames\n", scene, count);
   const long warm = soak.warmKilobytes() > 0 ? soak.warmKilobytes() : endKilobytes;
-  std::printf("resident memory: %ld kB after %ld frames, %ld kB at the end (%+ld kB)\n", warm,
+  std::printf("resident memory: %ld kB after %ld frames, %ld kB at the last frame (%+ld kB)\n", warm,
               std::min(kWarmUpFrames, soak.frames()), endKilobytes, endKilobytes - warm);
   if (soak.failed() || status != 0) return 1;
   if (maxGrowthKb >= 0 && endKilobytes - warm > maxGrowthKb) {
