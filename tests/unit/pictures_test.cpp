@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPictures,
                                            BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0')},
                                            BadPicture{"HeaderSizesNearTwoToThe31",
                                                       BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0')},
+                                           BadPicture{"CutInItsHeader", BmpHeader(1024, 2323, 8).substr(0, 34)},
                                            BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
                                            BadPicture{"RunLengthCoded", RunLengthCoded()},
                                            BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
@@ -197,6 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
         PictureMessage{"RunLengthCoded", RunLengthCoded(), "not a picture the game can read (BMP RLE)"},
         PictureMessage{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80'), "the picture has no pixels"}),
     [](const ::testing::TestParamInfo<PictureMessage>& info) { return std::string(info.param.name); });
+
+// The old OS/2 header of 12 bytes, with 16-bit sizes, is no truncated one.
+TEST_F(Pictures, CoreHeaderPictureLoads) {
+  std::string bmp = "BM" + std::string(12, '\0') + std::string("\x0c\0\0\0\x02\0\x01\0\x01\0\x18\0", 12);
+  bmp[10] = 26;
+  bmp += std::string("\x00\x00\xff\xff\x00\x00\0\0", 8);  // red, blue, padding
+  WriteBytes(Path("core.bmp"), bmp);
+  const int handle = LoadGraph(Path("core.bmp").c_str(), 0);
+  ASSERT_GT(handle, 0);
+  DrawGraph(0, 0, handle, 0);
+  EXPECT_EQ(PixelAt(0, 0), kRed);
+  EXPECT_EQ(PixelAt(1, 0), kBlue);
+}
 
 TEST_F(Pictures, LargestPictureAllowedStillLoads) {
   WriteBytes(Path("wide.bmp"), OneBitPicture(4096, 1024));

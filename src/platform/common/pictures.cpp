@@ -69,17 +69,25 @@ uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-// An uncompressed BMP whose pixel rows stop short of what its header promises. The decoder would fill
-// the missing rows with zeros; a cut-off file is better refused than drawn half black.
+uint32_t Read16(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+
+// A BMP that stops short of what its headers promise: within the headers themselves, or, uncompressed,
+// within its pixel rows. The decoder would read the missing bytes as zeros; a cut-off file is better
+// refused than drawn half black, and a few bytes must not pass for a picture of millions of pixels.
 bool TruncatedBmp(const std::vector<unsigned char>& b) {
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  const uint32_t compression = Read32(b, 30);
+  constexpr size_t kFileHeader = 14;
+  constexpr size_t kCoreHeader = 12;  // the old OS/2 header, with 16-bit sizes
+  constexpr size_t kInfoHeader = 40;
+  if (b.size() < kFileHeader + 4) return true;
+  const bool core = Read32(b, kFileHeader) == kCoreHeader;
+  if (b.size() < kFileHeader + (core ? kCoreHeader : kInfoHeader)) return true;
+  const uint32_t compression = core ? 0 : Read32(b, 30);
   if (compression != 0 && compression != 3) return false;  // run-length data has no fixed size
-  const int64_t width = std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18))));
-  const int64_t height = std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22))));
+  const int64_t width = core ? Read16(b, 18) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18))));
+  const int64_t height = core ? Read16(b, 20) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22))));
   // Sizes the decoder refuses anyway are left to it; below them the arithmetic cannot overflow.
   if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
-  const int64_t bits = b[28] | (b[29] << 8);
+  const int64_t bits = core ? Read16(b, 24) : Read16(b, 28);
   const int64_t rowBytes = (width * bits + 31) / 32 * 4;
   return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
 }
