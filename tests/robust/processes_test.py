@@ -89,6 +89,18 @@ class BadReplayInput(Files):
                          f"zorb: {path}: line 1: not a zorb recording (expected \"zorb-recording 1\")\n")
 
 
+class LongScripts(Files):
+    def test_a_long_script_plays_in_time_proportional_to_its_length(self):
+        # 200 000 key changes over 2000 s of virtual time; looking through all past changes at every
+        # pump once made this take minutes.
+        lines = ["seed 1"] + [f"{i * 10} {'up' if i % 2 else 'down'}" for i in range(200_000)]
+        script = self.write("long.script", "\n".join(lines) + "\n")
+        started = time.monotonic()
+        done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertLess(time.monotonic() - started, 30)
+
+
 class Signals(Files):
     """SIGTERM and SIGINT close the window: the run ends at once, normally, also inside a wait."""
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "platform/backend.h"
@@ -31,11 +32,15 @@ std::atomic<bool> signalled{false};
 
 void OnSignal(int) { signalled = true; }
 
+// The first change after now. Changes are in order of time, so a long script costs a binary search per
+// pump, not a walk through everything already past.
+std::vector<InputChange>::const_iterator FirstChangeAfterNow() {
+  return std::upper_bound(script.changes.begin(), script.changes.end(), now,
+                          [](int64_t t, const InputChange& change) { return t < change.atMicros; });
+}
+
 void ApplyScript() {
-  for (const InputChange& change : script.changes) {
-    if (change.atMicros > now) break;
-    current = change;
-  }
+  if (auto next = FirstChangeAfterNow(); next != script.changes.begin()) current = *std::prev(next);
   keys.fill(false);
   for (int key : current.keys) {
     if (key > 0 && key < 256) keys[key] = true;
@@ -49,12 +54,7 @@ void ApplyScript() {
 // The first moment after now at which the script changes something.
 int64_t NextScriptEvent() {
   int64_t next = std::numeric_limits<int64_t>::max();
-  for (const InputChange& change : script.changes) {
-    if (change.atMicros > now) {
-      next = std::min(next, change.atMicros);
-      break;
-    }
-  }
+  if (auto change = FirstChangeAfterNow(); change != script.changes.end()) next = change->atMicros;
   for (const auto& [at, isActive] : script.activeChanges) {
     if (at > now) next = std::min(next, at);
   }
