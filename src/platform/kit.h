@@ -22,7 +22,7 @@ constexpr int DX_CHECKINPUT_PAD = 2;    // CheckHitKeyAll: the controllers
 constexpr int DX_CHECKINPUT_MOUSE = 4;  // CheckHitKeyAll: the mouse buttons
 constexpr int DX_CHECKINPUT_ALL = DX_CHECKINPUT_KEY | DX_CHECKINPUT_PAD | DX_CHECKINPUT_MOUSE;
 
-constexpr int DX_PLAYTYPE_BACK = 1;    // PlaySoundMem: return at once, the sound plays on
+constexpr int DX_PLAYTYPE_BACK = 1;  // PlaySoundMem: return at once, the sound plays on
 
 // Bits of the input word.
 constexpr int PAD_INPUT_DOWN = 0x0001;

@@ -25,6 +25,21 @@ std::string MediaRoot();
 // Maps a kit path ("media\map1.txt") to a path of this system.
 std::string MapPath(const char* path);
 
+// Records, from the next DxLib_Init to DxLib_End, the seed and every answer of the input calls into
+// the file at path. False, with why, when the file cannot be written.
+bool RecordTo(const std::string& path, std::string& why);
+// True when text is a recording rather than an input script.
+bool IsRecording(const std::string& text);
+// Reads a recording; false, with why naming the line, when it is malformed.
+bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why);
+// Plays the recording parsed last: from the next DxLib_Init on, the input calls answer what they
+// answered then, and the generator has the recorded seed. Past its end the window counts as closed.
+void StartReplay(uint64_t seed);
+// ParseRecording of a file, then StartReplay.
+bool ReplayFrom(const std::string& path, std::string& why);
+// True once a replay has given its last answer (or the viewer closed the window).
+bool ReplayExhausted();
+
 // Sees what passes through the kit, in the order the game causes it.
 class Observer {
  public:

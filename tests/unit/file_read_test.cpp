@@ -1,5 +1,6 @@
 // file_read_test.cpp -- how FileRead_gets splits a file into lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +12,10 @@
 namespace {
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / "zorb_file_read_test.bin").string();
+  // One file per process: ctest runs the cases side by side.
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("zorb_file_read_test_" + std::to_string(::getpid()) + ".bin"))
+          .string();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
@@ -51,18 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"CrLf", "0101\r\n1010\r\n", {"0101", "1010"}},
         SplitCase{"NoFinalCrLf", "0101\r\n1010", {"0101", "1010"}},
         SplitCase{"LoneLfIsAByte", "01\n10\r\n2", {"01\n10", "2"}},
-        SplitCase{"LoneCrIsAByte", "01\r10\r\r\n", {"01\r10\r"}},
-        SplitCase{"EmptyLines", "\r\n\r\nab", {"", "", "ab"}},
-        SplitCase{"EmptyFile", "", {}},
-        SplitCase{"LfOnlyFileIsOneLine", "0000\n1111\n", {"0000\n1111\n"}},
+        SplitCase{"LoneCrIsAByte", "01\r10\r\r\n", {"01\r10\r"}}, SplitCase{"EmptyLines", "\r\n\r\nab", {"", "", "ab"}},
+        SplitCase{"EmptyFile", "", {}}, SplitCase{"LfOnlyFileIsOneLine", "0000\n1111\n", {"0000\n1111\n"}},
         SplitCase{"LongLineSplitsAt1022", Repeat('1', 1030) + "\r\n", {Repeat('1', 1022), Repeat('1', 8)}},
-        SplitCase{"Exactly1022ThenCrLfGivesAnEmptyLine", Repeat('1', 1022) + "\r\nx",
-                  {Repeat('1', 1022), "", "x"}},
+        SplitCase{"Exactly1022ThenCrLfGivesAnEmptyLine", Repeat('1', 1022) + "\r\nx", {Repeat('1', 1022), "", "x"}},
         SplitCase{"LeadByteKeepsItsPartner", "a\x83\r\nb", {"a\x83\r\nb"}},
-        SplitCase{"PairStraddlingTheLimitStartsTheNextLine", Repeat('1', 1021) + kSjisPair + "\r\n",
+        SplitCase{"PairStraddlingTheLimitStartsTheNextLine",
+                  Repeat('1', 1021) + kSjisPair + "\r\n",
                   {Repeat('1', 1021), kSjisPair}},
-        SplitCase{"LeadByteAtEndOfFile", "ab\x83", {"ab\x83"}},
-        SplitCase{"CrAtEndOfFile", "ab\r", {"ab\r"}}),
+        SplitCase{"LeadByteAtEndOfFile", "ab\x83", {"ab\x83"}}, SplitCase{"CrAtEndOfFile", "ab\r", {"ab\r"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(FileRead, MissingFileGivesZero) { EXPECT_EQ(FileRead_open("/nonexistent/zorb/map9.txt", 0), 0); }

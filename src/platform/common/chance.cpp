@@ -44,8 +44,7 @@ void SeedRandom() {
     Seed(*requestedSeed);
     return;
   }
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   Seed(static_cast<uint64_t>(ms.count()));
 }
 

@@ -20,16 +20,18 @@ struct KeyBit {
 
 // The keys behind the bits of the input word. The keypad keys count whatever Num Lock says.
 constexpr KeyBit kKeyBits[] = {
-    {KEY_INPUT_DOWN, PAD_INPUT_DOWN},   {KEY_INPUT_NUMPAD2, PAD_INPUT_DOWN}, {KEY_INPUT_LEFT, PAD_INPUT_LEFT},
-    {KEY_INPUT_NUMPAD4, PAD_INPUT_LEFT}, {KEY_INPUT_RIGHT, PAD_INPUT_RIGHT}, {KEY_INPUT_NUMPAD6, PAD_INPUT_RIGHT},
-    {KEY_INPUT_UP, PAD_INPUT_UP},       {KEY_INPUT_NUMPAD8, PAD_INPUT_UP},   {KEY_INPUT_Z, PAD_INPUT_1},
-    {KEY_INPUT_X, PAD_INPUT_2},         {KEY_INPUT_C, PAD_INPUT_3},          {KEY_INPUT_A, PAD_INPUT_4},
-    {KEY_INPUT_S, PAD_INPUT_5},         {KEY_INPUT_D, PAD_INPUT_6},          {KEY_INPUT_Q, PAD_INPUT_7},
-    {KEY_INPUT_W, PAD_INPUT_8},         {KEY_INPUT_ESCAPE, PAD_INPUT_9},     {KEY_INPUT_SPACE, PAD_INPUT_10},
+    {KEY_INPUT_DOWN, PAD_INPUT_DOWN},    {KEY_INPUT_NUMPAD2, PAD_INPUT_DOWN}, {KEY_INPUT_LEFT, PAD_INPUT_LEFT},
+    {KEY_INPUT_NUMPAD4, PAD_INPUT_LEFT}, {KEY_INPUT_RIGHT, PAD_INPUT_RIGHT},  {KEY_INPUT_NUMPAD6, PAD_INPUT_RIGHT},
+    {KEY_INPUT_UP, PAD_INPUT_UP},        {KEY_INPUT_NUMPAD8, PAD_INPUT_UP},   {KEY_INPUT_Z, PAD_INPUT_1},
+    {KEY_INPUT_X, PAD_INPUT_2},          {KEY_INPUT_C, PAD_INPUT_3},          {KEY_INPUT_A, PAD_INPUT_4},
+    {KEY_INPUT_S, PAD_INPUT_5},          {KEY_INPUT_D, PAD_INPUT_6},          {KEY_INPUT_Q, PAD_INPUT_7},
+    {KEY_INPUT_W, PAD_INPUT_8},          {KEY_INPUT_ESCAPE, PAD_INPUT_9},     {KEY_INPUT_SPACE, PAD_INPUT_10},
 };
 
 // Lock keys are states more than presses; they neither end nor prolong WaitKey.
-bool IgnoredByHitKeyAll(int key) { return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI; }
+bool IgnoredByHitKeyAll(int key) {
+  return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI;
+}
 
 std::array<bool, 256> keys{};
 int controllerBits = 0;
@@ -67,7 +69,14 @@ int64_t NowMillis() { return backend::NowMicros() / 1000; }
 // Brings the stored state up to date, reading the devices if the millisecond clock has moved on.
 void Sample() {
   WaitWhileInactive();
-  if (pollStreak && NowMillis() == lastReadMillis) backend::IdlePoll();
+  if (pollStreak && NowMillis() == lastReadMillis) {
+    // A replay's input comes from the tape: waiting for the devices would only slow it down.
+    if (Replaying()) {
+      backend::SleepUntil((lastReadMillis + 1) * 1000);
+    } else {
+      backend::IdlePoll();
+    }
+  }
   pollStreak = true;
   const int64_t now = NowMillis();
   if (now == lastReadMillis) return;
@@ -92,6 +101,8 @@ int KeyboardWord() {
 
 void EndPollStreak() { pollStreak = false; }
 
+int HitKeyAll(int checkType);
+
 void ResetInput() {
   keys.fill(false);
   controllerBits = 0;
@@ -108,6 +119,7 @@ int GetJoypadInputState(int inputType) {
   int word = 0;
   if (inputType & 0x1000) word |= kit::KeyboardWord();
   if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
+  word = kit::TapeAnswer(kit::TapeStream::kWord, word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
   return word;
 }
@@ -117,20 +129,28 @@ int CheckHitKey(int keyCode) {
     if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
   }
   kit::Sample();
-  return keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0;
+  return kit::TapeAnswer(kit::TapeStream::kEscape, keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0);
 }
 
 int CheckHitKeyAll(int checkType) {
   kit::Sample();
+  return kit::TapeAnswer(kit::TapeStream::kAnyKey, kit::HitKeyAll(checkType));
+}
+
+namespace kit {
+
+int HitKeyAll(int checkType) {
   if (checkType & DX_CHECKINPUT_KEY) {
     for (int key = 1; key < 256; ++key) {
-      if (kit::keys[key] && !kit::IgnoredByHitKeyAll(key)) return key;
+      if (keys[key] && !IgnoredByHitKeyAll(key)) return key;
     }
   }
-  if ((checkType & DX_CHECKINPUT_PAD) && kit::controllerActive) return -1;
-  if ((checkType & DX_CHECKINPUT_MOUSE) && kit::mouseHeld) return -1;
+  if ((checkType & DX_CHECKINPUT_PAD) && controllerActive) return -1;
+  if ((checkType & DX_CHECKINPUT_MOUSE) && mouseHeld) return -1;
   return 0;
 }
+
+}  // namespace kit
 
 int WaitKey() {
   while (ProcessMessage() == 0) {

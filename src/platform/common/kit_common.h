@@ -28,6 +28,17 @@ Observer* CurrentObserver();
 // Writes one line to stderr, prefixed with the program's name.
 void Complain(const std::string& message);
 
+// Notes the time of a present when asked to (ZORB_FRAME_TIMES).
+void LogPresent();
+
+// The answers of the input calls pass through the tape, which records or replays them.
+enum class TapeStream { kMessage, kWord, kEscape, kAnyKey };
+constexpr int kTapeStreamCount = 4;
+int TapeAnswer(TapeStream stream, int live);
+bool Replaying();
+void TapeStarted();
+void TapeStopped();
+
 // Parts of start-up and shutdown that belong to the other files of the common half.
 void FindMediaRoot();
 void SeedRandom();

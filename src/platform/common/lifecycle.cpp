@@ -55,11 +55,13 @@ int DxLib_Init() {
   kit::FindMediaRoot();
   kit::SeedRandom();
   kit::ResetInput();
+  kit::TapeStarted();
   return 0;
 }
 
 int DxLib_End() {
   if (!kit::running) return 0;
+  kit::TapeStopped();
   kit::ResetFiles();
   kit::ResetText();
   kit::ResetPictures();
@@ -73,7 +75,7 @@ int DxLib_End() {
 int ProcessMessage() {
   backend::Pump();
   kit::WaitWhileInactive();
-  return backend::WindowClosed() ? -1 : 0;
+  return kit::TapeAnswer(kit::TapeStream::kMessage, backend::WindowClosed() ? -1 : 0);
 }
 
 int SetDrawScreen(int screen) { return screen == DX_SCREEN_BACK ? 0 : -1; }

@@ -1,6 +1,7 @@
 // pictures.cpp -- the back buffer, the picture store, colour-keyed clipped blits and the paced present.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct Span {
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;       // 0x00RRGGBB
-  std::vector<Span> spans;            // opaque runs, row after row
+  std::vector<uint32_t> pixels;        // 0x00RRGGBB
+  std::vector<Span> spans;             // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;  // height + 1 entries into spans
 };
 
@@ -57,6 +58,23 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
   }
   std::fclose(file);
   return true;
+}
+
+uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// An uncompressed BMP whose pixel rows stop short of what its header promises. The decoder would fill
+// the missing rows with zeros; a cut-off file is better refused than drawn half black.
+bool TruncatedBmp(const std::vector<unsigned char>& b) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  const uint32_t compression = Read32(b, 30);
+  if (compression != 0 && compression != 3) return false;  // run-length data has no fixed size
+  const auto width = static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18)));
+  const auto height = static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22)));
+  const int64_t bits = b[28] | (b[29] << 8);
+  const int64_t rowBytes = (std::abs(width) * bits + 31) / 32 * 4;
+  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * std::abs(height) > static_cast<int64_t>(b.size());
 }
 
 void BuildSpans(Picture& picture) {
@@ -104,7 +122,10 @@ uint32_t* WritableBackBuffer() { return backBuffer; }
 int LoadPicture(const std::string& path, std::string& why) {
   std::vector<unsigned char> bytes;
   if (!ReadWholeFile(path, bytes, why)) return -1;
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return -1;
+  if (TruncatedBmp(bytes)) {
+    why = "the file is truncated";
+    return -1;
+  }
   int width = 0, height = 0, channels = 0;
   unsigned char* rgb =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
@@ -178,6 +199,7 @@ int ScreenFlip() {
   kit::WaitWhileInactive();
   backend::SleepUntil(kit::NextFrameTime(backend::NowMicros()));
   backend::Present(kit::backBuffer);
+  kit::LogPresent();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
   return 0;
 }

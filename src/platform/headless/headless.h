@@ -11,15 +11,15 @@ namespace headless {
 // From atMicros of the virtual clock on, exactly these keys and controller buttons are held.
 struct InputChange {
   int64_t atMicros = 0;
-  std::vector<int> keys;     // KEY_INPUT_* codes
-  uint32_t padButtons = 0;   // bit n - 1 for controller button n
-  int padAxisX = 0;          // controller stick, -32768 ... 32767
+  std::vector<int> keys;    // KEY_INPUT_* codes
+  uint32_t padButtons = 0;  // bit n - 1 for controller button n
+  int padAxisX = 0;         // controller stick, -32768 ... 32767
   int padAxisY = 0;
 };
 
 struct Script {
-  std::vector<InputChange> changes;      // in order of time
-  std::optional<int64_t> closeAtMicros;  // the window is closed then
+  std::vector<InputChange> changes;                     // in order of time
+  std::optional<int64_t> closeAtMicros;                 // the window is closed then
   std::vector<std::pair<int64_t, bool>> activeChanges;  // (time, window active from then on)
   bool controllerAttached = false;
   bool controllerUnreadable = false;  // attached at start, then unplugged

@@ -12,9 +12,7 @@ const Clock::time_point start = Clock::now();
 
 }  // namespace
 
-int64_t NowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-}
+int64_t NowMicros() { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count(); }
 
 void SleepUntil(int64_t t) {
   // The kernel's absolute sleep wakes within tens of microseconds: no spinning is needed for pacing.

@@ -40,8 +40,7 @@ SDL_Surface* LoadIcon(int iconId) {
 // Video drivers that show nothing a player could see; SDL falls back to them when no display is
 // reachable, and a game in an invisible window would only wait for ever.
 bool ShowsNothing(const char* driver) {
-  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-         SDL_strcmp(driver, "evdev") == 0;
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0;
 }
 
 // Starts the first video driver that reaches a display; SDL_VIDEODRIVER, when set, is obeyed as is.
@@ -103,6 +102,9 @@ void HandleEvent(const SDL_Event& event) {
 }  // namespace
 
 bool Open(const WindowSettings& settings, std::string& why) {
+  // The window surface straight through X11 shared memory: SDL would otherwise route it through an
+  // OpenGL renderer, which on a machine without a GPU is a software rasteriser costing a core.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string videoWhy;
   if (!StartVideo(videoWhy)) {
     why = "cannot open a window: " + videoWhy;

@@ -1,0 +1,101 @@
+// replay_main.cpp -- zorb-replay: plays an input script or a recording through the real game on the
+// headless kit, never sleeping, with an optional trace and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "platform/kit_extras.h"
+#include "replay/script.h"
+#include "replay/trace.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorb-replay SCRIPT [--trace FILE] [--screenshot N:FILE.bmp]... [--media DIR]\n"
+    "Plays SCRIPT (an input script, or a recording made with zorb --record) through the game on a\n"
+    "virtual clock and exits with the game's exit status.\n"
+    "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
+    "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
+    "  --media DIR             the media folder (default: looked for as the game does)\n";
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "zorb-replay: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string scriptPath, tracePath;
+  std::vector<std::pair<int, std::string>> screenshots;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--trace" && i + 1 < argc) {
+      tracePath = argv[++i];
+    } else if (arg == "--media" && i + 1 < argc) {
+      kit::SetMediaRoot(argv[++i]);
+    } else if (arg == "--screenshot" && i + 1 < argc) {
+      std::string spec = argv[++i];
+      size_t colon = spec.find(':');
+      int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
+      if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
+      screenshots.emplace_back(frame, spec.substr(colon + 1));
+    } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
+      scriptPath = arg;
+    } else {
+      return Usage("unexpected argument " + arg);
+    }
+  }
+  if (scriptPath.empty()) return Usage("no script given");
+
+  std::ifstream file(scriptPath, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "zorb-replay: cannot read %s\n", scriptPath.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+
+  std::string why;
+  if (kit::IsRecording(text.str())) {
+    uint64_t seed = 0;
+    if (!kit::ParseRecording(text.str(), seed, why)) {
+      std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
+      return 2;
+    }
+    kit::StartReplay(seed);
+    headless::SetScript({});
+  } else {
+    replay::ParsedScript script;
+    if (!replay::ParseScript(text.str(), script, why)) {
+      std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
+      return 2;
+    }
+    kit::SetRandomSeed(script.seed);
+    headless::SetScript(script.input);
+  }
+
+  std::FILE* traceFile = nullptr;
+  if (tracePath == "-") {
+    traceFile = stdout;
+  } else if (!tracePath.empty() && !(traceFile = std::fopen(tracePath.c_str(), "w"))) {
+    std::fprintf(stderr, "zorb-replay: cannot write %s\n", tracePath.c_str());
+    return 2;
+  }
+  replay::Trace trace(traceFile, headless::NowMicros);
+  for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
+  kit::SetObserver(&trace);
+  int status = WinMain();
+  kit::SetObserver(nullptr);
+  if (traceFile && traceFile != stdout) std::fclose(traceFile);
+  if (!trace.ok()) return 2;
+  return status;
+}

@@ -1,0 +1,35 @@
+// frame_log.cpp -- when ZORB_FRAME_TIMES names a file, the time of every present goes there, one line
+// each: microseconds since the kit's clock started, and since the process's launch (CLOCK_MONOTONIC
+// on Linux, for start-up measurements). For measuring pacing; nothing is written otherwise.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/backend.h"
+#include "platform/common/kit_common.h"
+
+namespace kit {
+namespace {
+
+std::FILE* logFile = nullptr;
+bool looked = false;
+
+}  // namespace
+
+void LogPresent() {
+  if (!looked) {
+    looked = true;
+    if (const char* path = std::getenv("ZORB_FRAME_TIMES"); path && *path) logFile = std::fopen(path, "w");
+  }
+  if (!logFile) return;
+  long long monotonic = 0;
+#if defined(CLOCK_MONOTONIC)
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  monotonic = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+#endif
+  std::fprintf(logFile, "%lld %lld\n", static_cast<long long>(backend::NowMicros()), monotonic);
+  std::fflush(logFile);
+}
+
+}  // namespace kit

@@ -1,0 +1,180 @@
+// tape.cpp -- recording a game and playing it back: the seed and every answer the input calls gave.
+//
+// With the seed fixed, the game depends on the outside world only through what ProcessMessage,
+// GetJoypadInputState, CheckHitKey and CheckHitKeyAll answer, so those answers are all a recording
+// holds. Each call kind keeps its own stream, run-length coded: the game makes its calls in an order
+// that depends only on earlier answers, so the streams play back in step without any timing.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/common/kit_common.h"
+
+namespace kit {
+namespace {
+
+constexpr const char* kMagic = "zorb-recording 1";
+constexpr char kStreamLetters[kTapeStreamCount] = {'P', 'J', 'K', 'A'};
+
+struct Run {
+  int value = 0;
+  long long count = 0;
+};
+
+enum class Mode { kOff, kRecording, kReplaying };
+
+Mode mode = Mode::kOff;
+std::FILE* recordFile = nullptr;
+Run pending[kTapeStreamCount];
+std::vector<Run> replayRuns[kTapeStreamCount];
+size_t replayNext[kTapeStreamCount];
+int lastAnswer[kTapeStreamCount];
+bool exhausted = false;
+uint64_t replaySeed = 0;
+
+void WriteRun(int stream) {
+  Run& run = pending[stream];
+  if (run.count > 0 && recordFile)
+    std::fprintf(recordFile, "%c %d %lld\n", kStreamLetters[stream], run.value, run.count);
+  run.count = 0;
+}
+
+int StreamOf(char letter) {
+  for (int s = 0; s < kTapeStreamCount; ++s) {
+    if (kStreamLetters[s] == letter) return s;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool RecordTo(const std::string& path, std::string& why) {
+  recordFile = std::fopen(path.c_str(), "w");
+  if (!recordFile) {
+    why = "cannot write " + path;
+    return false;
+  }
+  mode = Mode::kRecording;
+  return true;
+}
+
+bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNumber = 0;
+  bool sawMagic = false, sawSeed = false;
+  for (auto& runs : replayRuns) runs.clear();
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    auto fail = [&](const std::string& what) {
+      why = "line " + std::to_string(lineNumber) + ": " + what;
+      return false;
+    };
+    if (!sawMagic) {
+      if (line != kMagic) return fail("not a zorb recording (expected \"" + std::string(kMagic) + "\")");
+      sawMagic = true;
+      continue;
+    }
+    std::string word;
+    fields >> word;
+    if (word == "seed") {
+      if (!(fields >> seed) || !(fields >> std::ws).eof()) return fail("expected: seed NUMBER");
+      sawSeed = true;
+      continue;
+    }
+    int stream = word.size() == 1 ? StreamOf(word[0]) : -1;
+    Run run;
+    if (stream < 0) return fail("unknown entry \"" + word + "\"");
+    if (!(fields >> run.value >> run.count) || run.count <= 0 || !(fields >> std::ws).eof()) {
+      return fail("expected: " + word + " VALUE COUNT");
+    }
+    replayRuns[stream].push_back(run);
+  }
+  if (!sawMagic) {
+    why = "empty file, not a zorb recording";
+    return false;
+  }
+  if (!sawSeed) {
+    why = "the recording has no seed line";
+    return false;
+  }
+  return true;
+}
+
+bool IsRecording(const std::string& text) { return text.rfind(kMagic, 0) == 0; }
+
+bool ReplayFrom(const std::string& path, std::string& why) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = "cannot read " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  uint64_t seed = 0;
+  if (!ParseRecording(text.str(), seed, why)) {
+    why = path + ": " + why;
+    return false;
+  }
+  StartReplay(seed);
+  return true;
+}
+
+void StartReplay(uint64_t seed) {
+  mode = Mode::kReplaying;
+  replaySeed = seed;
+  SetRandomSeed(seed);
+  exhausted = false;
+  for (int s = 0; s < kTapeStreamCount; ++s) {
+    replayNext[s] = 0;
+    lastAnswer[s] = 0;
+  }
+}
+
+bool Replaying() { return mode == Mode::kReplaying; }
+bool ReplayExhausted() { return exhausted; }
+
+void TapeStarted() {
+  if (mode == Mode::kRecording && recordFile) {
+    std::fprintf(recordFile, "%s\nseed %llu\n", kMagic, static_cast<unsigned long long>(RandomSeed()));
+  }
+}
+
+void TapeStopped() {
+  if (mode == Mode::kReplaying) mode = Mode::kOff;
+  if (mode != Mode::kRecording || !recordFile) return;
+  for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
+  std::fclose(recordFile);
+  recordFile = nullptr;
+  mode = Mode::kOff;
+}
+
+int TapeAnswer(TapeStream stream, int live) {
+  const int s = static_cast<int>(stream);
+  if (mode == Mode::kRecording) {
+    Run& run = pending[s];
+    if (run.count > 0 && run.value != live) WriteRun(s);
+    run.value = live;
+    ++run.count;
+    return live;
+  }
+  if (mode != Mode::kReplaying) return live;
+  // A window closed by the viewer ends the replay wherever it is.
+  if (stream == TapeStream::kMessage && live != 0) exhausted = true;
+  std::vector<Run>& runs = replayRuns[s];
+  while (!exhausted && replayNext[s] < runs.size() && runs[replayNext[s]].count == 0) ++replayNext[s];
+  if (exhausted || replayNext[s] >= runs.size()) {
+    // Past its end, the recording behaves as a closed window: the last input stays held.
+    exhausted = true;
+    return stream == TapeStream::kMessage ? -1 : lastAnswer[s];
+  }
+  --runs[replayNext[s]].count;
+  lastAnswer[s] = runs[replayNext[s]].value;
+  return lastAnswer[s];
+}
+
+}  // namespace kit

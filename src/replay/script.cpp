@@ -1,0 +1,124 @@
+// script.cpp -- the input script parser.
+#include "replay/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "platform/kit.h"
+
+namespace replay {
+namespace {
+
+struct KeyName {
+  const char* name;
+  int key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"up", KEY_INPUT_UP},       {"down", KEY_INPUT_DOWN},   {"left", KEY_INPUT_LEFT},    {"right", KEY_INPUT_RIGHT},
+    {"kp2", KEY_INPUT_NUMPAD2}, {"kp4", KEY_INPUT_NUMPAD4}, {"kp6", KEY_INPUT_NUMPAD6},  {"kp8", KEY_INPUT_NUMPAD8},
+    {"z", KEY_INPUT_Z},         {"x", KEY_INPUT_X},         {"c", KEY_INPUT_C},          {"a", KEY_INPUT_A},
+    {"s", KEY_INPUT_S},         {"d", KEY_INPUT_D},         {"q", KEY_INPUT_Q},          {"w", KEY_INPUT_W},
+    {"esc", KEY_INPUT_ESCAPE},  {"space", KEY_INPUT_SPACE}, {"enter", KEY_INPUT_RETURN},
+};
+
+constexpr int64_t kMaxMillis = 1000LL * 60 * 60 * 24 * 365;  // a year of virtual time is plenty
+
+// A whole number of milliseconds, 0 to a year.
+bool ParseMillis(const std::string& text, int64_t& micros) {
+  if (text.empty() || text.size() > 12) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  int64_t ms = std::strtoll(text.c_str(), nullptr, 10);
+  if (ms > kMaxMillis) return false;
+  micros = ms * 1000;
+  return true;
+}
+
+// Controller button n as "padN", 1 to 24.
+int PadButton(const std::string& word) {
+  if (word.size() < 4 || word.size() > 5 || word.compare(0, 3, "pad") != 0) return 0;
+  for (size_t i = 3; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return 0;
+  }
+  int n = std::atoi(word.c_str() + 3);
+  return n >= 1 && n <= 24 ? n : 0;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
+  out = ParsedScript{};
+  std::istringstream in(text);
+  std::string line;
+  int lineNumber = 0;
+  int64_t lastTime = 0;
+  bool sawInstruction = false;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      why = "line " + std::to_string(lineNumber) + ": " + what;
+      return false;
+    };
+    if (words[0] == "seed") {
+      if (sawInstruction) return fail("seed must come first");
+      char* end = nullptr;
+      errno = 0;
+      if (words.size() != 2 || words[1][0] == '-') return fail("expected: seed NUMBER");
+      out.seed = std::strtoull(words[1].c_str(), &end, 10);
+      if (errno || *end) return fail("expected: seed NUMBER");
+      continue;
+    }
+    sawInstruction = true;
+    if (words[0] == "end") {
+      int64_t at = 0;
+      if (words.size() != 2 || !ParseMillis(words[1], at)) return fail("expected: end MILLISECONDS");
+      out.endMicros = at;
+      continue;
+    }
+    int64_t at = 0;
+    if (!ParseMillis(words[0], at)) return fail("expected a time in milliseconds, seed, or end: \"" + words[0] + "\"");
+    if (at < lastTime) return fail("times must not go backwards");
+    lastTime = at;
+    if (words.size() == 2 && words[1] == "close") {
+      if (!out.input.closeAtMicros) out.input.closeAtMicros = at;
+      continue;
+    }
+    if (words.size() == 2 && (words[1] == "inactive" || words[1] == "active")) {
+      out.input.activeChanges.emplace_back(at, words[1] == "active");
+      continue;
+    }
+    headless::InputChange change;
+    change.atMicros = at;
+    for (size_t i = 1; i < words.size(); ++i) {
+      const std::string& word = words[i];
+      if (int button = PadButton(word)) {
+        change.padButtons |= 1u << (button - 1);
+        out.input.controllerAttached = true;
+        continue;
+      }
+      int key = 0;
+      for (const KeyName& k : kKeyNames) {
+        if (word == k.name) key = k.key;
+      }
+      if (!key) return fail("unknown key \"" + word + "\"");
+      change.keys.push_back(key);
+    }
+    out.input.changes.push_back(change);
+  }
+  if (!out.endMicros) out.endMicros = lastTime + kDefaultTailMicros;
+  if (out.endMicros && (!out.input.closeAtMicros || *out.endMicros < *out.input.closeAtMicros)) {
+    out.input.closeAtMicros = out.endMicros;
+  }
+  return true;
+}
+
+}  // namespace replay

@@ -1,0 +1,137 @@
+// input_word_test.cpp -- the input word, CheckHitKey and CheckHitKeyAll from held keys and controller 1.
+#include <vector>
+
+#include "kit_fixture.h"
+
+namespace {
+
+struct WordCase {
+  const char* name;
+  std::vector<int> keys;
+  int word;
+};
+
+class InputWord : public HeadlessKit, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(InputWord, HeldKeysSetTheirBits) {
+  headless::HoldKeys(GetParam().keys);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), GetParam().word);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InputWord,
+    ::testing::Values(
+        WordCase{"Nothing", {}, 0}, WordCase{"DownArrow", {KEY_INPUT_DOWN}, PAD_INPUT_DOWN},
+        WordCase{"Keypad2", {KEY_INPUT_NUMPAD2}, PAD_INPUT_DOWN},
+        WordCase{"BothDownSourcesSetTheBitOnce", {KEY_INPUT_DOWN, KEY_INPUT_NUMPAD2}, PAD_INPUT_DOWN},
+        WordCase{"Keypad4And6And8",
+                 {KEY_INPUT_NUMPAD4, KEY_INPUT_NUMPAD6, KEY_INPUT_NUMPAD8},
+                 PAD_INPUT_LEFT | PAD_INPUT_RIGHT | PAD_INPUT_UP},
+        WordCase{"LeftAndRightBothSet", {KEY_INPUT_LEFT, KEY_INPUT_RIGHT}, PAD_INPUT_LEFT | PAD_INPUT_RIGHT},
+        WordCase{"UpArrow", {KEY_INPUT_UP}, PAD_INPUT_UP},
+        WordCase{"LevelKeys",
+                 {KEY_INPUT_Z, KEY_INPUT_X, KEY_INPUT_C, KEY_INPUT_Q},
+                 PAD_INPUT_1 | PAD_INPUT_2 | PAD_INPUT_3 | PAD_INPUT_7},
+        WordCase{"ASDW",
+                 {KEY_INPUT_A, KEY_INPUT_S, KEY_INPUT_D, KEY_INPUT_W},
+                 PAD_INPUT_4 | PAD_INPUT_5 | PAD_INPUT_6 | PAD_INPUT_8},
+        WordCase{"EscapeIsTheQuitBit", {KEY_INPUT_ESCAPE}, PAD_INPUT_9},
+        WordCase{"SpaceIsTheDecideBit", {KEY_INPUT_SPACE}, PAD_INPUT_10},
+        WordCase{"KeysThatSetNothing",
+                 {KEY_INPUT_RETURN, KEY_INPUT_1, KEY_INPUT_0, KEY_INPUT_E, KEY_INPUT_NUMPAD5, KEY_INPUT_LSHIFT},
+                 0}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+using InputKeys = HeadlessKit;
+
+TEST_F(InputKeys, EscapeAlsoAnswersCheckHitKey) {
+  headless::HoldKeys({KEY_INPUT_ESCAPE});
+  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 1);
+  headless::HoldKeys({KEY_INPUT_SPACE});
+  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
+}
+
+TEST_F(InputKeys, HitKeyAllGivesTheLowestCodeAndIgnoresLockKeys) {
+  headless::HoldKeys({KEY_INPUT_SPACE, KEY_INPUT_RETURN});
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), KEY_INPUT_RETURN);
+  headless::HoldKeys({KEY_INPUT_CAPSLOCK, KEY_INPUT_KANA, KEY_INPUT_KANJI});
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
+}
+
+TEST_F(InputKeys, TwoReadsInOneMillisecondSeeTheSameState) {
+  headless::HoldKeys({KEY_INPUT_Z});
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_1);
+  // Let go without the clock moving: the stored state still answers, as it does for a screen that reads
+  // the word, draws, and reads it again in the same millisecond.
+  headless::Script script;
+  script.changes = {{0, {KEY_INPUT_Z}}, {headless::NowMicros(), {}}};
+  headless::SetScript(script);
+  ClearDrawScreen();
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_1);
+  EXPECT_EQ(headless::NowMicros(), 0);
+}
+
+TEST_F(InputKeys, BackToBackPollsMoveTheClockOneMillisecondPerFreshRead) {
+  headless::Script script;
+  script.changes = {{0, {KEY_INPUT_Z}}, {5'000, {}}};
+  headless::SetScript(script);
+  int reads = 0;
+  while (GetJoypadInputState(DX_INPUT_KEY_PAD1) != 0 && reads < 100) ++reads;
+  EXPECT_EQ(headless::NowMicros(), 5'000);
+  EXPECT_LT(reads, 100);
+}
+
+class Controller : public HeadlessKit {
+ protected:
+  void Attach(int axisX, int axisY, uint32_t buttons, bool unplugged = false) {
+    headless::Script script;
+    script.controllerAttached = true;
+    script.controllerUnreadable = unplugged;
+    script.changes = {{0, {}, buttons, axisX, axisY}};
+    headless::SetScript(script);
+    ProcessMessage();
+  }
+};
+
+TEST_F(Controller, ButtonsSetTheBitsFromPadInput1Upward) {
+  Attach(0, 0, 1u << 9);  // button 10
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_10);
+  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
+}
+
+TEST_F(Controller, ButtonNineIsTheQuitBitButNotTheEscapeKey) {
+  Attach(0, 0, 1u << 8);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_9);
+  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
+}
+
+TEST_F(Controller, HighButtonsKeepTheWordNonZero) {
+  Attach(0, 0, 1u << 23);  // button 24
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0x10 << 23);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), -1);
+}
+
+struct StickCase {
+  int x, y, word;
+};
+
+class Stick : public Controller, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(Stick, DeadZoneIsAQuarterOfTheTravel) {
+  Attach(GetParam().x, GetParam().y, 0);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), GetParam().word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, Stick,
+                         ::testing::Values(StickCase{0, 0, 0}, StickCase{8000, -8000, 0},
+                                           StickCase{9000, 0, PAD_INPUT_RIGHT}, StickCase{-9000, 0, PAD_INPUT_LEFT},
+                                           StickCase{0, -32768, PAD_INPUT_UP}, StickCase{0, 32767, PAD_INPUT_DOWN},
+                                           StickCase{-20000, 20000, PAD_INPUT_LEFT | PAD_INPUT_DOWN}));
+
+TEST_F(Controller, UnreadableControllerCountsAsNothingHeld) {
+  Attach(32767, 0, 0xFFFFFF, /*unplugged=*/true);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
+}
+
+}  // namespace

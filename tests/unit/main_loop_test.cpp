@@ -1,0 +1,98 @@
+// main_loop_test.cpp -- the order of the main loop: the tests at the top of each pass, the presented
+// frames, and the wait for a key that follows Esc but not a closed window.
+#include "kit_fixture.h"
+
+namespace {
+
+// Counts presents and, on one chosen present, asks the game to quit as a screen would.
+class QuitOnPresent : public kit::Observer {
+ public:
+  explicit QuitOnPresent(int present) : quitAt_(present) {}
+  void OnPresent() override {
+    if (++presents_ == quitAt_) game.scene = kSceneQuit;
+  }
+  void OnEscapeTest() override { ++passes_; }
+  int presents() const { return presents_; }
+  int passes() const { return passes_; }
+
+ private:
+  int quitAt_;
+  int presents_ = 0;
+  int passes_ = 0;
+};
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = GameState{};
+    kit::SetRandomSeed(1);
+    kit::SetMediaRoot(ZORB_SOURCE_DIR "/media");
+    kit::SetObserver(&observer_);
+  }
+  void TearDown() override {
+    kit::SetObserver(nullptr);
+    headless::SetScript({});
+  }
+  QuitOnPresent observer_{-1};
+};
+
+TEST_F(MainLoop, EscapeEndsTheLoopAndThenWaitsForAFreshKeyPress) {
+  headless::Script script;
+  script.changes = {{100'000, {KEY_INPUT_ESCAPE}}, {300'000, {}}, {700'000, {KEY_INPUT_RETURN}}};
+  headless::SetScript(script);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(headless::NowMicros(), 700'000);
+  // Frames at 1/60 s: the sixth is presented at 100 ms, so the seventh pass sees Esc at its top.
+  EXPECT_EQ(observer_.presents(), 6);
+  EXPECT_EQ(observer_.passes(), 7);
+}
+
+TEST_F(MainLoop, ClosingTheWindowEndsWithoutWaitingForAKey) {
+  headless::Script script;
+  script.changes = {{0, {KEY_INPUT_S}}};  // a key held throughout would keep WaitKey waiting
+  script.closeAtMicros = 100'000;
+  headless::SetScript(script);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(headless::NowMicros(), 100'000);
+  EXPECT_EQ(observer_.presents(), 6);
+}
+
+TEST_F(MainLoop, QuitSceneStillPresentsItsFrameThenWaitsForAKey) {
+  observer_ = QuitOnPresent(3);
+  headless::Script script;
+  script.changes = {{500'000, {KEY_INPUT_RETURN}}};
+  headless::SetScript(script);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(observer_.presents(), 3);
+  EXPECT_EQ(observer_.passes(), 4);  // the fourth pass stops at its scene test, before drawing
+  EXPECT_EQ(headless::NowMicros(), 500'000);
+}
+
+TEST_F(MainLoop, WindowClosedBeforeTheFirstPassDrawsNothing) {
+  headless::Script script;
+  script.closeAtMicros = 0;
+  headless::SetScript(script);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(observer_.presents(), 0);
+}
+
+TEST_F(MainLoop, KitThatCannotStartEndsWithMinusOne) {
+  headless::FailNextOpen();
+  EXPECT_EQ(WinMain(), -1);
+  EXPECT_EQ(observer_.presents(), 0);
+}
+
+TEST_F(MainLoop, FirstFrameIsTheTitleWithTheStartValues) {
+  headless::Script script;
+  script.closeAtMicros = 1;
+  headless::SetScript(script);
+  EXPECT_EQ(WinMain(), 0);
+  EXPECT_EQ(game.scene, kSceneTitle);
+  EXPECT_EQ(game.level, 0);
+  EXPECT_EQ(game.score, 150);
+  EXPECT_EQ(game.playerX, 32);
+  EXPECT_EQ(game.playerY, 32);
+  EXPECT_EQ(observer_.presents(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// pictures_test.cpp -- loading pictures, colour-keyed blits clipped at every edge, and clearing.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "bmp_file.h"
+#include "kit_fixture.h"
+
+namespace {
+
+constexpr uint32_t kKey = 0x800080;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+
+class Pictures : public HeadlessKit {
+ protected:
+  void SetUp() override {
+    HeadlessKit::SetUp();
+    // ctest runs tests side by side: each process takes its own folder.
+    folder_ = std::filesystem::temp_directory_path() / ("zorb_pictures_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    SetTransColor(128, 0, 128);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    HeadlessKit::TearDown();
+  }
+  std::string Path(const char* name) { return (folder_ / name).string(); }
+
+  // A 4 x 4 picture: red, with a transparent top-left pixel and a blue bottom-right one.
+  int LoadSquare() {
+    std::vector<uint32_t> pixels(16, kRed);
+    pixels[0] = kKey;
+    pixels[15] = kBlue;
+    WriteBmp(Path("square.bmp"), 4, 4, pixels);
+    return LoadGraph(Path("square.bmp").c_str(), 0);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(Pictures, ColourKeyLeavesTheBackgroundWhenTransFlagIsOne) {
+  int handle = LoadSquare();
+  ASSERT_GT(handle, 0);
+  DrawGraph(10, 20, handle, 1);
+  EXPECT_EQ(PixelAt(10, 20), 0u);
+  EXPECT_EQ(PixelAt(11, 20), kRed);
+  EXPECT_EQ(PixelAt(13, 23), kBlue);
+  EXPECT_EQ(CountColor(10, 20, 4, 4, kRed), 14);
+  DrawGraph(10, 20, handle, 0);
+  EXPECT_EQ(PixelAt(10, 20), kKey);
+}
+
+struct ClipCase {
+  const char* name;
+  int x, y;
+  int visibleRed;  // of the 14 red pixels, how many land in the window
+};
+
+class Clipping : public Pictures, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(Clipping, DrawsOnlyWhatLiesInTheWindow) {
+  int handle = LoadSquare();
+  EXPECT_EQ(DrawGraph(GetParam().x, GetParam().y, handle, 1), 0);
+  EXPECT_EQ(CountColor(0, 0, kit::kScreenWidth, kit::kScreenHeight, kRed), GetParam().visibleRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, Clipping,
+                         ::testing::Values(ClipCase{"Inside", 100, 100, 14}, ClipCase{"LeftEdge", -2, 100, 7},
+                                           ClipCase{"RightEdge", 638, 100, 7}, ClipCase{"TopEdge", 100, -2, 7},
+                                           ClipCase{"BottomEdge", 100, 478, 7}, ClipCase{"TopLeftCorner", -3, -3, 0},
+                                           ClipCase{"BottomRightCorner", 639, 479, 0},
+                                           ClipCase{"WhollyRight", 640, 100, 0}, ClipCase{"WhollyBelow", 100, 480, 0},
+                                           ClipCase{"WhollyLeft", -4, 100, 0}, ClipCase{"WhollyAbove", 100, -4, 0},
+                                           ClipCase{"FarAway", -100000, 100000, 0}),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Pictures, ClearDrawScreenMakesEverythingBlack) {
+  DrawGraph(0, 0, LoadSquare(), 0);
+  ClearDrawScreen();
+  EXPECT_EQ(CountColor(0, 0, kit::kScreenWidth, kit::kScreenHeight, 0), kit::kScreenWidth * kit::kScreenHeight);
+}
+
+TEST_F(Pictures, ScreenFlipKeepsTheBackBuffer) {
+  DrawGraph(0, 0, LoadSquare(), 0);
+  ScreenFlip();
+  EXPECT_EQ(PixelAt(1, 1), kRed);
+}
+
+struct BadPicture {
+  const char* name;
+  std::string bytes;
+};
+
+class BadPictures : public Pictures, public ::testing::WithParamInterface<BadPicture> {};
+
+std::string BmpHeader(int32_t width, int32_t height, int bitsPerPixel) {
+  std::string h(54, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  h[0] = 'B';
+  h[1] = 'M';
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  h[26] = 1;
+  h[28] = static_cast<char>(bitsPerPixel);
+  return h;
+}
+
+TEST_P(BadPictures, GiveAHandleThatDrawsNothing) {
+  WriteBytes(Path("bad.bmp"), GetParam().bytes);
+  int handle = LoadGraph(Path("bad.bmp").c_str(), 0);
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+  EXPECT_EQ(CountColor(0, 0, kit::kScreenWidth, kit::kScreenHeight, 0), kit::kScreenWidth * kit::kScreenHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadPictures,
+                         ::testing::Values(BadPicture{"Empty", ""}, BadPicture{"NotABmp", "GIF89a and then some bytes"},
+                                           BadPicture{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f')},
+                                           BadPicture{"AbsurdDimensions",
+                                                      BmpHeader(100000, 100000, 24) + std::string(64, '\0')},
+                                           BadPicture{"NegativeWidth", BmpHeader(-5, 5, 24) + std::string(64, '\0')},
+                                           BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')}),
+                         [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
+
+TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
+  int handle = LoadGraph(Path("missing.bmp").c_str(), 0);
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// text_test.cpp -- DrawFormatString: formatted Japanese text in the colour asked, fixed pitch, clipped.
+#include "kit_fixture.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+
+using Text = HeadlessKit;
+
+TEST_F(Text, DrawsFormattedTextInItsColourFromTheTopLeftCorner) {
+  SetFontSize(18);
+  DrawFormatString(300, 10, GetColor(255, 0, 0), "現在%d点", 150);
+  int red = CountColor(300, 10, 120, 24, kRed);
+  EXPECT_GT(red, 60);
+  EXPECT_EQ(CountColor(0, 0, 640, 480, kRed), red);  // nothing outside the text's box
+  EXPECT_EQ(CountColor(300, 0, 120, 10, kRed), 0);   // nothing above its top
+  EXPECT_EQ(CountColor(0, 10, 300, 24, kRed), 0);    // nothing left of its left edge
+}
+
+TEST_F(Text, LargerSizesDrawLargerText) {
+  SetFontSize(18);
+  DrawFormatString(0, 0, GetColor(255, 0, 0), "レベル1(Zキー)");
+  int small = CountColor(0, 0, 640, 100, kRed);
+  ClearDrawScreen();
+  SetFontSize(35);
+  DrawFormatString(0, 0, GetColor(255, 0, 0), "レベル1(Zキー)");
+  EXPECT_GT(CountColor(0, 0, 640, 100, kRed), small * 2);
+}
+
+TEST_F(Text, FixedPitchHalfWidthDigits) {
+  SetFontSize(18);
+  DrawFormatString(0, 0, GetColor(255, 255, 255), "%d", 1111);
+  // Four equal digits leave four equal columns of ink at a constant pitch.
+  std::vector<int> starts;
+  for (int x = 0; x < 100; ++x) {
+    bool ink = CountColor(x, 0, 1, 24, 0xFFFFFF) > 0;
+    bool inkBefore = x > 0 && CountColor(x - 1, 0, 1, 24, 0xFFFFFF) > 0;
+    if (ink && !inkBefore) starts.push_back(x);
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_EQ(starts[1] - starts[0], starts[2] - starts[1]);
+  EXPECT_EQ(starts[3] - starts[2], starts[2] - starts[1]);
+}
+
+TEST_F(Text, TextAtTheEdgesIsClippedWithoutHarm) {
+  SetFontSize(35);
+  for (int x : {-1000, -20, 620, 639, 5000}) {
+    for (int y : {-1000, -20, 470, 479, 5000}) DrawFormatString(x, y, GetColor(255, 0, 0), "%d点", 12345);
+  }
+  EXPECT_GT(CountColor(600, 440, 40, 40, kRed), 0);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// waits_test.cpp -- WaitTimer, WaitKey, the paced present and the inactive window, on the virtual clock.
+#include "kit_fixture.h"
+
+namespace {
+
+using Waits = HeadlessKit;
+
+TEST_F(Waits, WaitTimerTakesItsTime) {
+  WaitTimer(1000);
+  EXPECT_EQ(headless::NowMicros(), 1'000'000);
+}
+
+TEST_F(Waits, WaitTimerEndsWhenTheWindowCloses) {
+  headless::Script script;
+  script.closeAtMicros = 300'000;
+  headless::SetScript(script);
+  WaitTimer(1000);
+  EXPECT_EQ(headless::NowMicros(), 300'000);
+  EXPECT_EQ(ProcessMessage(), -1);
+}
+
+TEST_F(Waits, ScreenFlipPacesAtSixtyFramesASecond) {
+  for (int i = 0; i < 60; ++i) ScreenFlip();
+  EXPECT_EQ(headless::NowMicros(), 1'000'000);
+  WaitTimer(5);
+  ScreenFlip();  // the next frame boundary after 1.005 s
+  EXPECT_EQ(headless::NowMicros(), 1'016'666);
+}
+
+TEST_F(Waits, WaitKeyWaitsForReleaseThenForAPress) {
+  headless::Script script;
+  script.changes = {{0, {KEY_INPUT_ESCAPE}}, {100'000, {}}, {400'000, {KEY_INPUT_RETURN}}};
+  headless::SetScript(script);
+  EXPECT_EQ(WaitKey(), KEY_INPUT_RETURN);
+  EXPECT_EQ(headless::NowMicros(), 400'000);
+}
+
+TEST_F(Waits, WaitKeyReturnsAtOnceOnceTheWindowIsClosed) {
+  headless::HoldKeys({KEY_INPUT_SPACE});
+  headless::CloseWindow();
+  EXPECT_EQ(WaitKey(), 0);
+  EXPECT_EQ(headless::NowMicros(), 0);
+}
+
+TEST_F(Waits, NothingReturnsWhileTheWindowIsInactive) {
+  headless::Script script;
+  script.activeChanges = {{10'000, false}, {2'000'000, true}};
+  headless::SetScript(script);
+  WaitTimer(20);  // the window goes inactive in the middle of this wait
+  EXPECT_EQ(headless::NowMicros(), 2'000'000);
+  EXPECT_EQ(ProcessMessage(), 0);
+}
+
+TEST_F(Waits, ClosingAnInactiveWindowEndsTheWait) {
+  headless::Script script;
+  script.activeChanges = {{0, false}};
+  script.closeAtMicros = 500'000;
+  headless::SetScript(script);
+  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_EQ(headless::NowMicros(), 500'000);
+}
+
+}  // namespace
