@@ -64,7 +64,7 @@ const PictureCase kPictures[] = {
     {"I-5-1.bmp", 32, 32},       {"I-5-1-0.bmp", 32, 32},   {"I-5-2.bmp", 32, 32},    {"I-5-2-0.bmp", 32, 32},
     {"I-5-3.bmp", 32, 32},       {"I-5-4-0.bmp", 32, 32},   {"I-5-4.bmp", 32, 32},    {"I-5-3-0.bmp", 32, 32},
     {"tama.bmp", 8, 8},          {"kagikabe.bmp", 32, 32},  {"key.bmp", 32, 32},      {"kesu.bmp", 32, 32},
-    {"hosi.bmp", 32, 32},        {"zorb1.bmp", 32, 32},     {"zorb2.bmp", 32, 32},    {"zorb3.bmp", 30, 32},
+    {"hosi.bmp", 32, 32},        {"zorb1.bmp", 32, 32},     {"zorb2.bmp", 32, 32},    {"zorb3.bmp", 32, 32},
     {"I-1-1hidari.bmp", 32, 32}, {"taitoru.bmp", 640, 480}, {"dokann.bmp", 32, 32},   {"renga.bmp", 32, 32},
     {"clear.bmp", 640, 480},     {"over.bmp", 640, 480},    {"haikei.bmp", 500, 420}, {"tekikun.bmp", 32, 32},
 };
@@ -222,6 +222,23 @@ INSTANTIATE_TEST_SUITE_P(Media, HeroPicture, ::testing::ValuesIn(kHeroes), [](co
   }
   return name;
 });
+
+// The start animation draws the trail over each place the hero has left, without clearing the screen in
+// between: the trail must hide the hero there, or a row of heroes stays behind.
+TEST(StartAnimation, TrailHidesTheHeroItFollows) {
+  const Picture trail = Load("zorb3.bmp");
+  for (const char* file : {"zorb1.bmp", "zorb2.bmp"}) {
+    const Picture hero = Load(file);
+    for (int y = 0; y < hero.height; ++y) {
+      for (int x = 0; x < hero.width; ++x) {
+        if (hero.Opaque(x, y)) {
+          EXPECT_TRUE(x < trail.width && y < trail.height && trail.Opaque(x, y))
+              << file << " (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
 
 // An enemy's wall square spans x + 2 ... x + 30; drawn inside it, it never visibly enters a wall.
 TEST(EnemyPictures, StayWithinTheirWallSquare) {

@@ -93,9 +93,11 @@ Image Hero(Facing facing, bool mouthOpen) { return ChompingDisc(32, 24, facing, 
 Image MunchHero(bool mouthOpen) { return ChompingDisc(32, 28, Facing::kRight, mouthOpen); }
 
 Image MunchTrail() {
-  // A crumb line at the hero's mouth height with a sparkle every half stride, tiling every 30 px.
-  Image image(30, 32);
-  for (int x = 0; x < 30; ++x) {
+  // Drawn over each place the hero has left: black where the hero was, so that it wipes the hero off the
+  // black screen, with a crumb line at mouth height and two sparkles. Its pattern repeats every 30 px,
+  // the animation's stride, so the next place continues it.
+  Image image(32, 32, kBlack);
+  for (int x = 0; x < 32; ++x) {
     if (x % 6 < 3) image.At(x, 16) = kAmber;
   }
   for (int cx : {7, 22}) {
@@ -132,9 +134,16 @@ Image Enemy() {
   }
   Outline(image, kInk);
   // Eyes looking left, under angry brows.
+  // clang-format off
   const char* face[] = {
-      "oo.....oo.", ".oo...oo..", "wwww.wwww.", "owwwoowwww", "oowwoooww.", "wwww.wwww.",
+      "oo.....oo.",
+      ".oo...oo..",
+      "wwww.wwww.",
+      "owwwoowwww",
+      "oowwoooww.",
+      "wwww.wwww.",
   };
+  // clang-format on
   for (int row = 0; row < 6; ++row) {
     for (int col = 0; col < 10; ++col) {
       char c = face[row][col];
@@ -142,11 +151,13 @@ Image Enemy() {
     }
   }
   // A jagged grin.
+  // clang-format off
   const char* mouth[] = {
       "oooooooo",
       "owowowoo",
       ".oooooo.",
   };
+  // clang-format on
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 8; ++col) {
       char c = mouth[row][col];
@@ -171,9 +182,15 @@ Image EnemyAlt() {
     }
   }
   Outline(image, kInk);
+  // clang-format off
   const char* face[] = {
-      ".ww...ww.", "wwww.wwww", "wwoo.wwoo", "wwoo.wwoo", ".ww...ww.",
+      ".ww...ww.",
+      "wwww.wwww",
+      "wwoo.wwoo",
+      "wwoo.wwoo",
+      ".ww...ww.",
   };
+  // clang-format on
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 9; ++col) {
       char c = face[row][col];

@@ -107,7 +107,7 @@ Image ClearPicture() {
   DrawLetters(image, (kWidth - LetterWidth(text, 9)) / 2, 50, text, word);
 
   BlitScaled(image, Star(), 256, 200, 4);
-  BlitScaled(image, Hero(Facing::kRight, true), 120, 250, 3);
+  BlitScaled(image, Hero(Facing::kRight, false), 120, 250, 3);
   const Image star = Star();
   BlitScaled(image, star, 460, 240, 2);
   BlitScaled(image, star, 520, 310, 1);
@@ -138,8 +138,6 @@ Image CountBackground() {
   const int w = 500;
   const int h = 420;
   Image image(w, h, kNight);
-  Frame(image, 0, 0, w, h, kBrickLight);
-  Frame(image, 1, 1, w - 2, h - 2, kMortar);
   // For each count n, n dots level with the game's "n" at y = 5n on the screen (the picture's y = 5n - 20).
   const Image dot = Dot();
   for (int n = 10; n <= 60; n += 10) {
@@ -150,12 +148,14 @@ Image CountBackground() {
 
   // The bottom: a strip of maze with the hero about to eat.
   const Image brick = BrickWall();
-  TileRow(image, brick, 2, 318, 15);
+  TileRow(image, brick, 2, 318, 16);
   FillRect(image, 2, 350, w - 4, 32, kBlack);
-  TileRow(image, brick, 2, 382, 15);
+  TileRow(image, brick, 2, 382, 16);
   Blit(image, Hero(Facing::kRight, true), 60, 350);
   for (int x = 110; x < 300; x += 16) Blit(image, dot, x, 362);
   Blit(image, Enemy(), 380, 350);
+  Frame(image, 0, 0, w, h, kBrickLight);
+  Frame(image, 1, 1, w - 2, h - 2, kMortar);
   return image;
 }
 

@@ -13,7 +13,7 @@ enum class Facing { kLeft, kRight, kUp, kDown };
 Image Hero(Facing facing, bool mouthOpen);
 // The hero of the start animation: the same design, 28 px across, chomping to the right.
 Image MunchHero(bool mouthOpen);
-// What the start animation leaves behind, 30 x 32: one 30-px stride of its trail.
+// What the start animation leaves behind, 32 x 32, drawn over the hero at each place it has left.
 Image MunchTrail();
 
 Image Enemy();

@@ -51,10 +51,21 @@ Image KeyWall() {
       }
     }
   }
+  // clang-format off
   const char* lock[] = {
-      "..oooooooooo..", ".oCCCCCCCCCCo.", "oCCCCCooCCCCco", "oCCCCooooCCCco", "oCCCCooooCCCco", "oCCCCCooCCCCco",
-      "oCCCCCooCCCCco", "oCCCCooooCCCco", "oCCCCCCCCCCCco", ".occcccccccco.", "..oooooooooo..",
+      "..oooooooooo..",
+      ".oCCCCCCCCCCo.",
+      "oCCCCCooCCCCco",
+      "oCCCCooooCCCco",
+      "oCCCCooooCCCco",
+      "oCCCCCooCCCCco",
+      "oCCCCCooCCCCco",
+      "oCCCCooooCCCco",
+      "oCCCCCCCCCCCco",
+      ".occcccccccco.",
+      "..oooooooooo..",
   };
+  // clang-format on
   for (int row = 0; row < 11; ++row) {
     for (int col = 0; col < 14; ++col) {
       if (lock[row][col] != '.') image.At(9 + col, 10 + row) = PaletteColour(lock[row][col]);
@@ -80,38 +91,85 @@ Image KeyWallOpen() {
 }
 
 Image Key() {
+  // clang-format off
   return FromGrid({
-      "................................", "................................", "................................",
-      "................................", "................................", "................................",
-      "................................", "................................", ".....oooooo.....................",
-      "....oCCCCCCo....................", "...oCccccccCo...................", "..oCccccccccCo..................",
-      ".oCccccttccccCo.................", "oCcccctooCccccCoooooooooooooo...", "oCcccto..oCccccCCCCCCCCCCCCCCo..",
-      "oCccto....oCccccccccccccccccto..", "oCccto....oCccccccccccccccccto..", "oCcccCo..oCcccctttttcccttcccto..",
-      "oCccccCooCcccctoooooCctooCccto..", ".oCccccCCccccto....oCctooCccto..", "..oCccccccccto.....oCctooCccto..",
-      "...oCccccccto......oCttooCttto..", "....oCttttto........ooo..oooo...", ".....oooooo.....................",
-      "................................", "................................", "................................",
-      "................................", "................................", "................................",
-      "................................", "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      ".....oooooo.....................",
+      "....oCCCCCCo....................",
+      "...oCccccccCo...................",
+      "..oCccccccccCo..................",
+      ".oCccccttccccCo.................",
+      "oCcccctooCccccCoooooooooooooo...",
+      "oCcccto..oCccccCCCCCCCCCCCCCCo..",
+      "oCccto....oCccccccccccccccccto..",
+      "oCccto....oCccccccccccccccccto..",
+      "oCcccCo..oCcccctttttcccttcccto..",
+      "oCccccCooCcccctoooooCctooCccto..",
+      ".oCccccCCccccto....oCctooCccto..",
+      "..oCccccccccto.....oCctooCccto..",
+      "...oCccccccto......oCttooCttto..",
+      "....oCttttto........ooo..oooo...",
+      ".....oooooo.....................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
+      "................................",
   });
+  // clang-format on
 }
 
 Image Star() {
+  // clang-format off
   return FromGrid({
-      "................................", "...............o................", "..............oYo...............",
-      "..............oYo...............", "..............oYo...............", ".............oYYyo..............",
-      ".............oYYyo..............", "............oYYYyyo.............", "............oYYYyyo.............",
-      "............oYYYyyo.............", "...........oYYYYyyyo............", "..ooooooooooYYYYyyyoooooooooo...",
-      ".oYYYYYYYYYYYYYYyyyyyyyyyyyyao..", "..ooYYYYYYYYYYYYyyyyyyyyyyaaoo..", "....oYYYYYYYYYYwwyyyyyyyaaao....",
-      ".....oYYYYYYYYwwwwyyyyyaaao.....", "......oYYYYYYYwwwwyyyyaaao......", ".......ooYYYYYYwwyyyyaaoo.......",
-      ".........oYYYYYyyyyyaao.........", "........oYYYYYyyyyyyaaao........", "........oYYYYyyyyyyyyaao........",
-      "........oYYYyyyyaayyyaao........", "........oYYyyyyaaaayyyao........", ".......oYYyyyaaoaaaayyaao.......",
-      ".......oYyyyaao.oaaaayyao.......", ".......oYyyaoo...ooaaayao.......", "......oYyaoo.......ooaayao......",
-      "......oYoo...........ooaao......", ".......o...............oo.......", "................................",
-      "................................", "................................",
+      "................................",
+      "...............o................",
+      "..............oYo...............",
+      "..............oYo...............",
+      "..............oYo...............",
+      ".............oYYyo..............",
+      ".............oYYyo..............",
+      "............oYYYyyo.............",
+      "............oYYYyyo.............",
+      "............oYYYyyo.............",
+      "...........oYYYYyyyo............",
+      "..ooooooooooYYYYyyyoooooooooo...",
+      ".oYYYYYYYYYYYYYYyyyyyyyyyyyyao..",
+      "..ooYYYYYYYYYYYYyyyyyyyyyyaaoo..",
+      "....oYYYYYYYYYYwwyyyyyyyaaao....",
+      ".....oYYYYYYYYwwwwyyyyyaaao.....",
+      "......oYYYYYYYwwwwyyyyaaao......",
+      ".......ooYYYYYYwwyyyyaaoo.......",
+      ".........oYYYYYyyyyyaao.........",
+      "........oYYYYYyyyyyyaaao........",
+      "........oYYYYyyyyyyyyaao........",
+      "........oYYYyyyyaayyyaao........",
+      "........oYYyyyyaaaayyyao........",
+      ".......oYYyyyaaoaaaayyaao.......",
+      ".......oYyyyaao.oaaaayyao.......",
+      ".......oYyyaoo...ooaaayao.......",
+      "......oYyaoo.......ooaayao......",
+      "......oYoo...........ooaao......",
+      ".......o...............oo.......",
+      "................................",
+      "................................",
+      "................................",
   });
+  // clang-format on
 }
 
 Image Dot() {
+  // clang-format off
   return FromGrid({
       "..oooo..",
       ".oWwwWo.",
@@ -122,6 +180,7 @@ Image Dot() {
       ".oggggo.",
       "..oooo..",
   });
+  // clang-format on
 }
 
 }  // namespace mediagen
