@@ -114,7 +114,8 @@ void CheckBytes(const std::string& bytes, std::vector<std::string>& findings) {
     }
     ++column;
   }
-  if (!bytes.empty() && line <= kGridRows && column < kGridColumns) shortLines.push_back(line);
+  // After a final CR LF the file simply ends: there is no further, empty line.
+  if (column > 0 && line <= kGridRows && column < kGridColumns) shortLines.push_back(line);
   const int lines =
       bytes.empty() ? 0 : (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0 ? line - 1 : line);
   for (int l : shortLines) {
@@ -122,8 +123,8 @@ void CheckBytes(const std::string& bytes, std::vector<std::string>& findings) {
                        " has fewer than 20 cells: the game fills the row with walls");
   }
   if (lines < kGridRows) {
-    findings.push_back("warning: the file has " + std::to_string(lines) +
-                       " lines, not 15: the game makes the missing rows walls");
+    findings.push_back("warning: the file has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                       ", not 15: the game makes the missing rows walls");
   }
 }
 

@@ -8,32 +8,33 @@
 namespace mediagen {
 namespace {
 
-// Level 1, gentle: an open field cut in two by a long bar. The two chasers that start below it press
-// against it while the hero stays above; the key lies in the top-right quarter past a short wall, the
-// star in a small vault beside the start whose door faces the open floor.
+// Level 1, gentle: the key and the star's vault lie in the top-left quarter, where no chaser starts. A
+// wall with one gap keeps the top-right chaser in its room while the hero stays away from the gap, and a
+// long bar, open only at its left end, holds the two chasers of the bottom half below it. The dots on
+// the far side of both are the risk worth taking.
 const std::vector<std::string> kLevel1 = {
-    "11111111111111111111", "15500000001000000001", "15001111001000000031", "10001942001000111111",
-    "10001111001000000001", "10000000001000000001", "10000000000000000001", "10011111111111111001",
+    "11111111111111111111", "15500000001000000001", "15001111001000000001", "10001942001000111001",
+    "10001111001000100001", "10000300001000100001", "10000000000000000001", "10011111111111111111",
     "10000000000000000001", "10000110000001100001", "10000110000001100001", "10000000077000000001",
     "10011000000000011001", "10000000000000000001", "11111111111111111111",
 };
 
-// Level 2: a maze of narrow corridors with many loops, where the greedy chasers often run into walls.
-// The key waits in the far bottom-right corner; the star in a vault just below the start.
-const std::vector<std::string> kLevel2 = {
-    "11111111111111111111", "15500010000000100001", "11110010111110101101", "14920000100000100001",
-    "11111011101110111011", "10000010001000000001", "10111000001011101101", "10001011101010001001",
-    "11101000001010101011", "10000011100000100001", "10110000101110111101", "10000110100000000001",
-    "10111000101111101101", "10000010000000001031", "11111111111111111111",
-};
-
-// Level 3: four rooms joined by a hall through narrow doors (6: doorways without dots). The key lies
+// Level 2: four rooms joined by a hall through narrow doors (6: doorways without dots). The key lies
 // in the bottom-left room, where one chaser starts; the star in a vault inside the start room.
-const std::vector<std::string> kLevel3 = {
+const std::vector<std::string> kLevel2 = {
     "11111111111111111111", "15500000100000000001", "15000000100000000001", "10001222100011110001",
     "10001949100010000001", "10001999100010000001", "11611111166111111661", "10000000000000000001",
     "11661111116611111111", "10000000100000000001", "10000030100000000001", "10001110100001110001",
     "10000000100000000001", "10000000600000000001", "11111111111111111111",
+};
+
+// Level 3: a maze of narrow corridors with many loops, where the greedy chasers often run into walls.
+// The key waits in the far bottom-right corner; the star in a vault just below the start.
+const std::vector<std::string> kLevel3 = {
+    "11111111111111111111", "15500010000000100001", "11110010111110101101", "14920000100000100001",
+    "11111011101110111011", "10000010001000000001", "10111000001011101101", "10001011101010001001",
+    "11101000001010101011", "10000011100000100001", "10110000101110111101", "10000110100000000001",
+    "10111000101111101101", "10000010000000001031", "11111111111111111111",
 };
 
 // Level 4, hard (the unlabelled Q key): a wide arena where the chasers run straight at the hero. The
