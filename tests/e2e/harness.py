@@ -1,5 +1,6 @@
 """harness.py -- the real zorb on a real X server: Xvfb, a window manager, keys from xdotool, screenshots."""
 
+import json
 import os
 import shutil
 import signal
@@ -127,12 +128,13 @@ class Zorb:
             self.window = self._find_window()
             self.activate()
 
-    def _find_window(self, timeout=10):
+    def _find_window(self, timeout=20):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            out = self.session.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
-            if out:
-                return out.split()[0]
+            for window in self.session.xdotool("search", "--pid", str(self.process.pid), check=False).split():
+                info = run("xwininfo", "-id", window, env=self.session.env, check=False).stdout
+                if "IsViewable" in info and "Width: 640" in info:
+                    return window
             if self.process.poll() is not None:
                 raise RuntimeError(f"zorb exited with {self.process.returncode}: {self.error_text()}")
             time.sleep(0.05)
@@ -155,7 +157,7 @@ class Zorb:
         time.sleep(after)
 
     def screenshot(self):
-        data = subprocess.run(["import", "-window", self.window, "ppm:-"], env=self.session.env, check=True,
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.session.env, check=True,
                               capture_output=True, timeout=10).stdout
         return Picture.from_ppm(data)
 
@@ -169,7 +171,15 @@ class Zorb:
         except subprocess.TimeoutExpired:
             return None
 
+    # Every key a test may hold: let go at the end of each run, so that none leaks into the next.
+    KEYS = ("z", "x", "c", "q", "a", "s", "d", "w", "space", "Escape", "Return", "Up", "Down", "Left", "Right",
+            "KP_2", "KP_4", "KP_6", "KP_8", "KP_Up", "KP_Down")
+
+    def release_all_keys(self):
+        self.session.xdotool("keyup", *self.KEYS, check=False)
+
     def kill(self):
+        self.release_all_keys()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
@@ -177,3 +187,41 @@ class Zorb:
     def error_text(self):
         self.stderr.seek(0)
         return self.stderr.read().decode("utf-8", "replace")
+
+
+def wait_until(predicate, timeout=5.0, step=0.02):
+    """Polls until predicate() is true; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+class TracedZorb(Zorb):
+    """The real game with --trace, so that a test knows the game state behind what it sees."""
+
+    def __init__(self, session, args=(), **kwargs):
+        self.trace_path = tempfile.mktemp(prefix="zorb-e2e-", suffix=".trace")
+        super().__init__(session, args=("--trace", self.trace_path, *args), **kwargs)
+
+    def state(self):
+        try:
+            with open(self.trace_path, "rb") as f:
+                lines = f.read().splitlines()
+            return json.loads(lines[-1]) if lines else {}
+        except (OSError, ValueError):
+            return {}
+
+    def wait_for(self, timeout=5.0, **fields):
+        """Waits until the last traced frame has these field values; returns that state or None."""
+        state = wait_until(lambda: (lambda s: s if s and all(s.get(k) == v for k, v in fields.items()) else None)(
+            self.state()), timeout)
+        return state or None
+
+    def cleanup(self):
+        self.kill()
+        self.stderr.close()
+        if os.path.exists(self.trace_path):
+            os.remove(self.trace_path)

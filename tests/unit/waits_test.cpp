@@ -27,6 +27,12 @@ TEST_F(Waits, ScreenFlipPacesAtSixtyFramesASecond) {
   EXPECT_EQ(headless::NowMicros(), 1'016'666);
 }
 
+TEST_F(Waits, ScreenFlipNoLongerWaitsOnceTheWindowIsClosed) {
+  headless::CloseWindow();
+  for (int i = 0; i < 17; ++i) ScreenFlip();  // a whole start animation's worth of presents
+  EXPECT_EQ(headless::NowMicros(), 0);
+}
+
 TEST_F(Waits, WaitKeyWaitsForReleaseThenForAPress) {
   headless::Script script;
   script.changes = {{0, {KEY_INPUT_ESCAPE}}, {100'000, {}}, {400'000, {KEY_INPUT_RETURN}}};

@@ -232,7 +232,9 @@ int DrawGraph(int x, int y, int graphHandle, int transFlag) {
 int ScreenFlip() {
   kit::EndPollStreak();
   kit::WaitWhileInactive();
-  backend::SleepUntil(kit::NextFrameTime(backend::NowMicros()));
+  // Once the window is closed nobody sees the frames: a screen that goes on presenting (the start
+  // animation) must not keep the program from ending.
+  if (!backend::WindowClosed()) backend::SleepUntil(kit::NextFrameTime(backend::NowMicros()));
   backend::Present(kit::backBuffer);
   kit::LogPresent();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();

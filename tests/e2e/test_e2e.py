@@ -1,0 +1,339 @@
+"""test_e2e.py -- the real zorb on a real X server with a window manager, driven by xdotool keys and
+checked by screenshots, exit codes and (through --trace) the game state behind what is seen."""
+
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+
+import harness
+from harness import Picture, TracedZorb, Zorb, wait_until
+
+MEDIA = os.path.join(harness.REPO, "media")
+RED = (255, 0, 0)
+BLACK = (0, 0, 0)
+KEY_COLOUR = (128, 0, 128)
+
+session = deadly = safe = None
+
+
+def make_media(maps):
+    """A working folder whose media hold the real pictures and sound, with some levels replaced."""
+    folder = tempfile.mkdtemp(prefix="zorb-e2e-media-")
+    os.mkdir(os.path.join(folder, "media"))
+    for name in os.listdir(MEDIA):
+        if name not in maps:
+            os.symlink(os.path.join(MEDIA, name), os.path.join(folder, "media", name))
+    for name, rows in maps.items():
+        with open(os.path.join(folder, "media", name), "wb") as f:
+            f.write(b"".join(row.encode() + b"\r\n" for row in rows))
+    return folder
+
+
+# Level 4 an open field: the enemies reach a hero who stands still within seconds.
+DEADLY = {"map4.txt": ["1" * 20] + ["1" + "0" * 18 + "1"] * 13 + ["1" * 20]}
+# Level 1 a closed box for the hero, and each enemy shut in a pocket of its own quarter.
+SAFE = {"map1.txt": ["11111111111111111111", "10000111111111111111", "10000111111111111111"] +
+        ["11111111111110001111"] * 3 + ["11111111111111111111"] * 4 + ["11100011111111000111"] * 3 +
+        ["11111111111111111111"] * 2}
+
+
+def setUpModule():
+    global session, deadly, safe
+    session = harness.XSession()
+    deadly, safe = make_media(DEADLY), make_media(SAFE)
+
+
+def tearDownModule():
+    session.close()
+    for folder in (deadly, safe):
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def media(name):
+    return Picture.from_bmp(os.path.join(MEDIA, name))
+
+
+def sprite_match(shot, sprite, x, y):
+    """The share of the sprite's drawn (not colour-keyed) pixels that the screenshot shows at (x, y)."""
+    drawn = same = 0
+    for sy in range(sprite.height):
+        for sx in range(sprite.width):
+            colour = sprite.pixel(sx, sy)
+            if colour == KEY_COLOUR or not (0 <= x + sx < 640 and 0 <= y + sy < 480):
+                continue
+            drawn += 1
+            same += shot.pixel(x + sx, y + sy) == colour
+    return same / drawn if drawn else 0.0
+
+
+def title_shown(shot):
+    """The title picture above the labels, and red in each of the three label boxes."""
+    title = media("taitoru.bmp")
+    return (shot.same_as(title, 0, 0, 640, 285) > 0.99 and
+            all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
+
+
+def count_screen_shown(shot):
+    back = media("haikei.bmp")
+    drawn = same = 0
+    for y in range(0, back.height, 3):
+        for x in range(0, back.width, 3):
+            colour = back.pixel(x, y)
+            if colour != KEY_COLOUR:
+                drawn += 1
+                same += shot.pixel(120 + x, 20 + y) == colour
+    return same / drawn > 0.98
+
+
+def arrow_at(shot):
+    """The y of the dot-count arrow: the one 50-px row with red ink between x 80 and 98."""
+    rows = [y for y in range(50, 301, 50) if shot.count(RED, 80, y, 18, 20) > 10]
+    return rows[0] if len(rows) == 1 else rows
+
+
+class Game(unittest.TestCase):
+    """One traced zorb per test, cleaned up afterwards."""
+
+    def start(self, **kwargs):
+        game = TracedZorb(session, **kwargs)
+        self.addCleanup(game.cleanup)
+        return game
+
+    def to_dot_count(self, game, key="z"):
+        game.press(key)
+        self.assertTrue(game.wait_for(scene=5), "the dot-count screen did not come")
+
+    def to_play(self, game, level_key="z"):
+        self.to_dot_count(game, level_key)
+        game.press("space")
+        self.assertIsNotNone(game.wait_for(timeout=6, scene={"z": 1, "x": 2, "c": 3, "q": 4}[level_key]))
+        time.sleep(0.1)
+
+    def assert_exits_promptly(self, game, action, limit=0.2):
+        started = time.monotonic()
+        action()
+        code = game.wait(5)
+        elapsed = time.monotonic() - started
+        self.assertEqual(code, 0, game.error_text())
+        self.assertLess(elapsed, limit, f"took {elapsed:.3f} s to exit")
+
+
+class Window(Game):
+    def test_title_size_resizability_and_icon(self):
+        game = self.start()
+        props = harness.run("xprop", "-id", game.window, "_NET_WM_NAME", "WM_NORMAL_HINTS", "_NET_WM_ICON",
+                            env=session.env).stdout
+        self.assertIn('_NET_WM_NAME(UTF8_STRING) = "ゾルブゲーム"', props)
+        self.assertIn("program specified minimum size: 640 by 480", props)
+        self.assertIn("program specified maximum size: 640 by 480", props)
+        self.assertIn("Icon (32 x 32)", props)
+        info = harness.run("xwininfo", "-id", game.window, env=session.env).stdout
+        self.assertIn("Width: 640", info)
+        self.assertIn("Height: 480", info)
+
+    def test_no_display_exits_with_minus_one_and_one_line(self):
+        env = {k: v for k, v in session.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([harness.ZORB], env=env, capture_output=True, text=True, timeout=10, cwd=harness.REPO)
+        self.assertEqual(run.returncode, 255)
+        self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+        self.assertIn("cannot open a window", run.stderr)
+
+    def test_started_elsewhere_it_finds_its_media(self):
+        game = self.start(cwd=tempfile.gettempdir())
+        self.assertTrue(wait_until(lambda: title_shown(game.screenshot())), game.error_text())
+        self.assertNotIn("cannot load", game.error_text())
+
+
+class Title(Game):
+    def test_title_picture_and_three_red_labels(self):
+        game = self.start()
+        self.assertTrue(wait_until(lambda: title_shown(game.screenshot())))
+
+    def test_level_keys_lead_to_the_dot_count_screen_once_released(self):
+        for key, level in (("z", 1), ("x", 2), ("c", 3), ("q", 4)):
+            with self.subTest(key=key):
+                game = self.start()
+                game.wait_for(scene=0)
+                game.key_down(key)
+                time.sleep(0.3)
+                # While the key is held the title waits inside its frame: nothing is presented.
+                frame = game.state()["frame"]
+                time.sleep(0.3)
+                self.assertEqual(game.state()["frame"], frame, "the title must wait while the key is held")
+                self.assertEqual(game.state()["scene"], 0)
+                self.assertTrue(title_shown(game.screenshot()))
+                game.key_up(key)
+                self.assertIsNotNone(game.wait_for(scene=5, level=level))
+                self.assertTrue(wait_until(lambda: count_screen_shown(game.screenshot())))
+                game.cleanup()
+
+    def test_a_alone_stays_on_the_title(self):
+        game = self.start()
+        game.press("a", hold=0.3)
+        time.sleep(0.3)
+        state = game.state()
+        self.assertEqual((state["scene"], state["altEnemyLook"], state["level"]), (0, 1, 0))
+        self.assertTrue(title_shown(game.screenshot()))
+
+
+class DotCount(Game):
+    def test_arrow_moves_and_wraps_with_arrows_and_keypad(self):
+        game = self.start()
+        self.to_dot_count(game)
+        self.assertEqual(wait_until(lambda: arrow_at(game.screenshot()) == 50), True)
+        for key, expected in (("Down", 100), ("KP_2", 150), ("Up", 100), ("KP_8", 50), ("Up", 300), ("KP_Down", 50),
+                              ("KP_Up", 300), ("Down", 50)):
+            game.press(key, hold=0.1, after=0.4)
+            self.assertEqual(game.state()["countCursorY"], expected, key)
+            self.assertEqual(arrow_at(game.screenshot()), expected, key)
+
+    def test_space_plays_the_start_animation_and_enters_play(self):
+        game = self.start()
+        self.to_dot_count(game)
+        game.press("space")
+        time.sleep(0.6)
+        shot = game.screenshot()
+        self.assertEqual(shot.count(BLACK, 0, 0, 640, 300), 640 * 300, "above the animation the screen is black")
+        self.assertGreater(640 * 32 - shot.count(BLACK, 0, 300, 640, 32), 200, "the hero crosses at y = 300")
+        state = game.wait_for(timeout=4, scene=1)
+        self.assertIsNotNone(state)
+        self.assertEqual(state["dotCount"], 10)
+        time.sleep(0.2)
+        self.assertGreater(game.screenshot().same_as(media("renga.bmp"), 0, 0, 32, 32), 0.99)
+
+
+class Play(Game):
+    def test_arrows_move_the_hero_and_turn_its_picture_and_w_returns_to_the_start(self):
+        game = self.start()
+        self.to_play(game)
+        pictures = {1: ("I-5-1.bmp", "I-5-1-0.bmp"), 2: ("I-5-2.bmp", "I-5-2-0.bmp"),
+                    3: ("I-5-3.bmp", "I-5-4-0.bmp"), 4: ("I-5-4.bmp", "I-5-3-0.bmp")}
+        for key, facing in (("Right", 2), ("Left", 1), ("Down", 4), ("Up", 3)):
+            before = game.state()
+            game.press(key, hold=0.15, after=0.15)
+            state = game.state()
+            self.assertEqual(state["playerDir"], facing, key)
+            moved = (state["playerX"], state["playerY"]) != (before["playerX"], before["playerY"])
+            self.assertTrue(moved or state["stepCount"] != before["stepCount"], key)
+            shot = game.screenshot()
+            sprite = media(pictures[facing][state["animFrame"]])
+            self.assertGreater(sprite_match(shot, sprite, state["playerX"], state["playerY"]), 0.9, key)
+        game.press("Right", hold=0.3)
+        self.assertNotEqual(game.state()["playerX"], 32)
+        game.press("w")
+        state = game.state()
+        self.assertEqual((state["playerX"], state["playerY"]), (32, 32))
+
+    def test_frame_rate_over_five_seconds_of_play(self):
+        times = tempfile.mktemp(prefix="zorb-e2e-", suffix=".times")
+        self.addCleanup(lambda: os.path.exists(times) and os.remove(times))
+        game = self.start(cwd=safe, env={"ZORB_FRAME_TIMES": times})
+        self.to_play(game)
+        start = int(open(times).read().split()[-2])
+        time.sleep(5)
+        stamps = [int(line.split()[0]) for line in open(times) if line.strip()]
+        stamps = [t for t in stamps if t >= start]
+        intervals = [b - a for a, b in zip(stamps, stamps[1:])]
+        fps = (len(stamps) - 1) / ((stamps[-1] - stamps[0]) / 1e6)
+        print(f"\nframe rate {fps:.2f} fps over {len(intervals)} intervals; median "
+              f"{statistics.median(intervals) / 1000:.2f} ms, min {min(intervals) / 1000:.2f}, max "
+              f"{max(intervals) / 1000:.2f}, spread (σ) {statistics.pstdev(intervals) / 1000:.2f} ms")
+        self.assertGreaterEqual(fps, 59)
+        self.assertLessEqual(fps, 61)
+
+    def test_the_game_stands_still_while_another_window_is_active(self):
+        game = self.start()
+        self.to_play(game)
+        game.key_down("Right")
+        time.sleep(0.3)
+        other = subprocess.Popen(["xmessage", "-center", "another window"], env=session.env)
+        self.addCleanup(other.kill)
+        self.assertTrue(wait_until(lambda: harness.run("xdotool", "getactivewindow", env=session.env,
+                                                       check=False).stdout.strip() not in ("", game.window)))
+        game.key_up("Right")
+        time.sleep(0.3)
+        first = game.screenshot()
+        frame = game.state()["frame"]
+        time.sleep(1)
+        self.assertEqual(game.screenshot().rgb, first.rgb)
+        self.assertEqual(game.state()["frame"], frame)
+        game.activate()
+        self.assertTrue(wait_until(lambda: game.state()["frame"] > frame + 10))
+
+
+class Ending(Game):
+    def test_escape_then_another_key_ends_with_zero(self):
+        for screen in ("title", "dot count", "play"):
+            with self.subTest(screen=screen):
+                game = self.start()
+                if screen == "dot count":
+                    self.to_dot_count(game)
+                elif screen == "play":
+                    self.to_play(game)
+                game.press("Escape", after=0.5)
+                self.assertIsNone(game.process.poll(), "after Esc it waits for another key")
+                game.press("Return")
+                self.assertEqual(game.wait(5), 0)
+                game.cleanup()
+
+    def test_closing_the_window_on_the_title(self):
+        game = self.start()
+        time.sleep(0.3)
+        self.assert_exits_promptly(game, game.close_window)
+
+    def test_closing_the_window_in_the_title_wait_with_z_held(self):
+        game = self.start()
+        game.wait_for(scene=0)
+        game.key_down("z")
+        time.sleep(0.3)
+        frame = game.state()["frame"]
+        time.sleep(0.2)
+        self.assertEqual(game.state()["frame"], frame, "the title should be waiting for Z to be let go")
+        self.assert_exits_promptly(game, game.close_window)
+
+    def test_closing_the_window_during_the_start_animation(self):
+        game = self.start()
+        self.to_dot_count(game)
+        game.press("space", after=0.3)
+        self.assertEqual(game.state()["scene"], 5)
+        self.assert_exits_promptly(game, game.close_window)
+
+    def test_closing_the_window_in_the_game_over_wait_with_space_held(self):
+        game = self.start(cwd=deadly)
+        self.to_play(game, "q")
+        game.key_down("space")
+        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        time.sleep(1.5)  # past the explosion's pause, into the wait for Space to be let go
+        self.assertEqual(game.state()["scene"], 8)
+        self.assert_exits_promptly(game, game.close_window)
+        game.key_up("space")
+
+
+class Sound(Game):
+    def test_a_death_is_heard(self):
+        output = tempfile.mktemp(prefix="zorb-e2e-", suffix=".raw")
+        self.addCleanup(lambda: os.path.exists(output) and os.remove(output))
+        game = self.start(cwd=deadly, env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
+        self.to_play(game, "q")
+        silent_until = os.path.getsize(output)
+        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        time.sleep(1.2)
+        with open(output, "rb") as f:
+            f.seek(silent_until - silent_until % 4)
+            data = f.read()
+        samples = struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])
+        self.assertGreater(max(abs(s) for s in samples), 3000, "the explosion wrote no sound")
+
+    def test_no_audio_device_plays_on_silently(self):
+        game = self.start(env={"SDL_AUDIODRIVER": "no-such-driver"})
+        self.to_dot_count(game)
+        self.assertIn("no audio device", game.error_text())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
