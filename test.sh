@@ -18,5 +18,6 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# The end-to-end tests measure a real window's timing, which a sanitized build cannot keep: they run above.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^e2e'
 tests/fuzz/run.sh build-asan 20

@@ -3,7 +3,7 @@
 with a message naming the line and exit status 2; SIGTERM and SIGINT end a run promptly and normally; a
 missing media folder or font is said once and the game plays on.
 
-    processes_test.py --zorb-replay PATH --zorb PATH [unittest options]
+    processes_test.py --zorb-replay PATH --zorb PATH [--sanitized] [unittest options]
 """
 
 import argparse
@@ -18,6 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
+SANITIZED = False
 PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb")}
 
 # Ten hours of virtual time with nothing held: the title, frame after frame, for far longer than a test.
@@ -90,6 +91,7 @@ class BadReplayInput(Files):
 
 
 class LongScripts(Files):
+    @unittest.skipIf(SANITIZED, "a sanitized build is too slow for a bound on time")
     def test_a_long_script_plays_in_time_proportional_to_its_length(self):
         # 200 000 key changes over 2000 s of virtual time; looking through all past changes at every
         # pump once made this take minutes.
@@ -157,7 +159,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zorb-replay")
     parser.add_argument("--zorb")
+    parser.add_argument("--sanitized", action="store_true", help="the programs are built with sanitizers")
     args, rest = parser.parse_known_args()
+    global SANITIZED
+    SANITIZED = args.sanitized
     if args.zorb_replay:
         PATHS["zorb-replay"] = args.zorb_replay
     if args.zorb:
