@@ -136,21 +136,28 @@ TEST_P(BadPictures, GiveAHandleThatDrawsNothing) {
   EXPECT_EQ(CountColor(0, 0, kit::kScreenWidth, kit::kScreenHeight, 0), kit::kScreenWidth * kit::kScreenHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadPictures,
-                         ::testing::Values(BadPicture{"Empty", ""}, BadPicture{"NotABmp", "GIF89a and then some bytes"},
-                                           BadPicture{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f')},
-                                           BadPicture{"AbsurdDimensions",
-                                                      BmpHeader(100000, 100000, 24) + std::string(64, '\0')},
-                                           BadPicture{"NegativeWidth", BmpHeader(-5, 5, 24) + std::string(64, '\0')},
-                                           BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')},
-                                           BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0')},
-                                           BadPicture{"HeaderSizesNearTwoToThe31",
-                                                      BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0')},
-                                           BadPicture{"CutInItsHeader", BmpHeader(1024, 2323, 8).substr(0, 34)},
-                                           BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
-                                           BadPicture{"RunLengthCoded", RunLengthCoded()},
-                                           BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
-                         [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadPictures,
+    ::testing::
+        Values(
+            BadPicture{"Empty", ""}, BadPicture{"NotABmp", "GIF89a and then some bytes"},
+            BadPicture{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f')},
+            BadPicture{"AbsurdDimensions", BmpHeader(100000, 100000, 24) + std::string(64, '\0')},
+            BadPicture{"NegativeWidth", BmpHeader(-5, 5, 24) + std::string(64, '\0')},
+            BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')},
+            BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0')},
+            BadPicture{"HeaderSizesNearTwoToThe31", BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0')},
+            BadPicture{"CutInItsHeader", BmpHeader(1024, 2323, 8).substr(0, 34)},
+            BadPicture{
+                "UnknownCompressionAndNoRows",
+                [] {
+                  std::string bmp = BmpHeader(2304, 1792, 1);
+                  bmp[33] = '\x80';
+                  return bmp + std::string(36, '\0');
+                }()},
+            BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
+            BadPicture{"RunLengthCoded", RunLengthCoded()}, BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
+    [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
 
 TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
   int handle = LoadGraph(Path("missing.bmp").c_str(), 0);

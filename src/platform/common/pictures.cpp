@@ -81,8 +81,9 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
   if (b.size() < kFileHeader + 4) return true;
   const bool core = Read32(b, kFileHeader) == kCoreHeader;
   if (b.size() < kFileHeader + (core ? kCoreHeader : kInfoHeader)) return true;
+  // Run-length data has no fixed size (and the decoder refuses it); any other value it reads as rows.
   const uint32_t compression = core ? 0 : Read32(b, 30);
-  if (compression != 0 && compression != 3) return false;  // run-length data has no fixed size
+  if (compression == 1 || compression == 2) return false;
   const int64_t width = core ? Read16(b, 18) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18))));
   const int64_t height = core ? Read16(b, 20) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22))));
   // Sizes the decoder refuses anyway are left to it; below them the arithmetic cannot overflow.
