@@ -200,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
         PictureMessage{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f'), "the file is truncated"},
         PictureMessage{"OversizedOneBit", OneBitPicture(3000, 3000),
                        "the picture is too large (3000 x 3000 pixels; at most 4194304)"},
+        // A header claiming 100000 x 100000 is refused before a pixel is allocated, coded or not.
+        PictureMessage{"AbsurdDimensions", BmpHeader(100000, 100000, 24) + std::string(64, '\0'),
+                       "the picture is too large (100000 x 100000 pixels; at most 4194304)"},
+        PictureMessage{"AbsurdDimensionsRunLengthCoded",
+                       [] {
+                         std::string bmp = BmpHeader(100000, 100000, 8);
+                         bmp[30] = 1;
+                         return bmp + std::string(64, '\0');
+                       }(),
+                       "not a picture the game can read (BMP RLE)"},
         PictureMessage{"Empty", "", "the file is empty"},
         PictureMessage{"NotABmp", "GIF89a and then some bytes", "not a BMP picture"},
         PictureMessage{"RunLengthCoded", RunLengthCoded(), "not a picture the game can read (BMP RLE)"},
