@@ -1,5 +1,4 @@
 // level_loader.cpp -- reads a level file, 15 lines of 20 digits, into the grid and the key and star fields.
-#include <cstdio>
 #include <cstring>
 
 #include "maze/maze.h"
@@ -33,19 +32,13 @@ void StoreRow(int row, const char* line, int length) {
   }
 }
 
-// The two slips of a level author that the format keeps as they are read, told once per load: a file
-// saved with LF line ends runs together into one line, and a byte-order mark shifts row 0.
-void WarnOfSlips(int row, const char* line, int length, bool& toldLineEnds) {
-  if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
-    std::fprintf(stderr,
-                 "zorb: level %d starts with a byte-order mark, read as three wall cells; save it without one\n",
-                 game.level);
-  }
-  if (!toldLineEnds && length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) {
-    std::fprintf(stderr, "zorb: level %d has lines that end in LF alone, read as one line; save it with CR LF\n",
-                 game.level);
-    toldLineEnds = true;
-  }
+LevelSlips slips;
+
+// The two slips of a level author that the format keeps as they are read: a file saved with LF line
+// ends runs together into one line, and a byte-order mark shifts row 0.
+void NoteSlips(int row, const char* line, int length) {
+  if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) slips.byteOrderMark = true;
+  if (length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) slips.lfLineEnds = true;
 }
 
 }  // namespace
@@ -53,10 +46,10 @@ void WarnOfSlips(int row, const char* line, int length, bool& toldLineEnds) {
 int LoadLevel(int fileHandle) {
   char line[kLineBufferBytes];
   int row = 0;
-  bool toldLineEnds = false;
+  slips = LevelSlips{};
   while (row < kGridRows && FileRead_eof(fileHandle) == 0) {
     const int length = FileRead_gets(line, kLineLimit, fileHandle);
-    WarnOfSlips(row, line, length, toldLineEnds);
+    NoteSlips(row, line, length);
     StoreRow(row, line, length);
     ++row;
   }
@@ -64,3 +57,5 @@ int LoadLevel(int fileHandle) {
   FileRead_close(fileHandle);
   return 0;
 }
+
+LevelSlips LastLevelSlips() { return slips; }

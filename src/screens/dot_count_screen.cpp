@@ -52,6 +52,14 @@ void ReadLevelFile() {
   const int handle = FileRead_open(path, 0);
   if (handle != 0) {
     LoadLevel(handle);
+    const LevelSlips slips = LastLevelSlips();
+    if (slips.byteOrderMark) {
+      std::fprintf(stderr, "zorb: %s starts with a byte-order mark, read as three wall cells; save it without one\n",
+                   path);
+    }
+    if (slips.lfLineEnds) {
+      std::fprintf(stderr, "zorb: %s has lines that end in LF alone, read as one line; save it with CR LF\n", path);
+    }
   } else {
     std::fprintf(stderr, "zorb: cannot open %s; level %d is played on the maze already loaded\n", path, game.level);
   }

@@ -147,21 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "level 1 has no free start spot for 3 of the 3 enemies; they are left out",
                   "level 1 has a wall at the start (column 1, row 1); the player cannot move"}},
         // Every byte value, LF and CR and Shift_JIS lead bytes among them.
-        BadLevel{
-            "Binary", AllBytes(), {"level 1 has lines that end in LF alone, read as one line; save it with CR LF"}},
+        BadLevel{"Binary",
+                 AllBytes(),
+                 {"media\\map1.txt has lines that end in LF alone, read as one line; save it with CR LF"}},
         BadLevel{"LfLineEnds",
                  [] {
                    std::string text;
                    for (const std::string& row : PlayableRows()) text += row + "\n";
                    return text;
                  }(),
-                 {"level 1 has lines that end in LF alone, read as one line; save it with CR LF",
+                 {"media\\map1.txt has lines that end in LF alone, read as one line; save it with CR LF",
                   "level 1 has no floor for dots; they are left out",
                   "level 1 has no free start spot for 3 of the 3 enemies; they are left out",
                   "level 1 has a wall at the start (column 1, row 1); the player cannot move"}},
         BadLevel{"ByteOrderMark",
                  "\xEF\xBB\xBF" + CrLfLines(PlayableRows()),
-                 {"level 1 starts with a byte-order mark, read as three wall cells; save it without one"}},
+                 {"media\\map1.txt starts with a byte-order mark, read as three wall cells; save it without one"}},
         BadLevel{"NoFloor", CrLfLines(Walled('5')), {"level 1 has no floor for dots; they are left out"}},
         BadLevel{"WallsAllRoundTheStart",
                  CrLfLines(WalledInStart()),
