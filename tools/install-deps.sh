@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool openbox imagemagick sox lame python3"
+  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame python3"
 
 missing=""
 for p in $packages; do

@@ -1,5 +1,117 @@
-// placement.cpp -- to be written.
+// placement.cpp -- scatters the dots over the floor and puts the enemies at free spots of their quarters.
+//
+// Every draw that fails its test is drawn again. Before drawing, each placement looks at every spot it
+// could draw to find out whether any would be accepted: on a level without one the draws would never
+// end, so the dot or enemy is left out of the game instead, and the player is told once.
+#include <algorithm>
+#include <cstdio>
+
 #include "actors/actors.h"
-void PlaceDots() {}
-void PlaceEnemies() {}
-int EnemySpotFree(int, int, int) { return 1; }
+#include "actors/contact.h"
+#include "maze/maze.h"
+#include "platform/kit.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr float kDotRadius = 4.0f;
+constexpr float kEnemyRadius = 14.0f;
+
+// A dot spot is (column + 2) * 16, (row + 2) * 16 for a spot column of 0 to 36 and a spot row of 0 to 26.
+constexpr int kDotSpotColumns = 36;
+constexpr int kDotSpotRows = 26;
+constexpr int kDotSpotStep = 16;
+
+// Each enemy starts in its own quarter of the window, never in the player's top-left one.
+struct StartRegion {
+  int x;
+  int y;
+};
+constexpr StartRegion kStartRegions[kEnemyCount] = {{320, 240}, {320, 0}, {0, 240}};
+constexpr int kRegionWidth = 320;
+constexpr int kRegionHeight = 240;
+
+int DotSpot(int n) { return (n + 2) * kDotSpotStep; }
+
+bool IsFloor(int x, int y) { return game.grid[y / kCellSize][x / kCellSize] == '0'; }
+
+bool AnyDotSpot() {
+  for (int column = 0; column <= kDotSpotColumns; ++column) {
+    for (int row = 0; row <= kDotSpotRows; ++row) {
+      if (IsFloor(DotSpot(column), DotSpot(row))) return true;
+    }
+  }
+  return false;
+}
+
+bool EnemySpotAccepted(int i, int x, int y) {
+  // The wall test takes the enemy's radius, truncated, as the half-size of its square.
+  if (CanPass(x + 16, y + 16, static_cast<int>(game.enemies[i].radius)) != 1) return false;
+  return EnemySpotFree(i, x, y) == 1;
+}
+
+bool AnyEnemySpot(int i, const StartRegion& region) {
+  for (int x = region.x; x <= region.x + kRegionWidth; ++x) {
+    for (int y = region.y; y <= region.y + kRegionHeight; ++y) {
+      if (EnemySpotAccepted(i, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PlaceDots() {
+  const int count = std::clamp(game.dotCount, 0, kMaxDots);
+  const bool placeable = AnyDotSpot();
+  if (!placeable && count > 0)
+    std::fprintf(stderr, "zorb: level %d has no floor for dots; they are left out\n", game.level);
+  for (int i = 0; i < count; ++i) {
+    Dot& dot = game.dots[i];
+    dot.radius = kDotRadius;
+    if (!placeable) {
+      dot.active = 0;
+      continue;
+    }
+    int x, y;
+    do {
+      x = DotSpot(GetRand(kDotSpotColumns));
+      y = DotSpot(GetRand(kDotSpotRows));
+    } while (!IsFloor(x, y));
+    dot.x = x;
+    dot.y = y;
+    dot.active = 1;
+  }
+}
+
+void PlaceEnemies() {
+  for (Enemy& enemy : game.enemies) enemy = Enemy{.x = 0, .y = 0, .radius = kEnemyRadius, .inPlay = 1};
+  int leftOut = 0;
+  for (int i = 0; i < kEnemyCount; ++i) {
+    const StartRegion& region = kStartRegions[i % kEnemyCount];
+    Enemy& enemy = game.enemies[i];
+    if (!AnyEnemySpot(i, region)) {
+      enemy.inPlay = 0;
+      ++leftOut;
+      continue;
+    }
+    // Both coordinates are stored before the tests; x is drawn before y.
+    do {
+      enemy.x = GetRand(kRegionWidth) + region.x;
+      enemy.y = GetRand(kRegionHeight) + region.y;
+    } while (!EnemySpotAccepted(i, enemy.x, enemy.y));
+  }
+  if (leftOut > 0) {
+    std::fprintf(stderr, "zorb: level %d has no free start spot for %d of the %d enemies; they are left out\n",
+                 game.level, leftOut, kEnemyCount);
+  }
+}
+
+int EnemySpotFree(int i, int x, int y) {
+  for (int j = 0; j < kEnemyCount; ++j) {
+    const Enemy& other = game.enemies[j];
+    if (j == i || other.inPlay == 0) continue;
+    if (CirclesOverlap(x, y, kEnemyRadius, other.x, other.y, other.radius)) return 0;
+  }
+  return 1;
+}

@@ -1,3 +1,46 @@
-// level_loader.cpp -- to be written.
+// level_loader.cpp -- reads a level file, 15 lines of 20 digits, into the grid and the key and star fields.
 #include "maze/maze.h"
-int LoadLevel(int) { return 0; }
+#include "platform/kit.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int kLineBufferBytes = 1024;
+constexpr int kLineLimit = 1023;  // what FileRead_gets may fill, its zero byte included
+
+void FillRowWithWalls(int row) {
+  for (int column = 0; column < kGridColumns; ++column) game.grid[row][column] = '1';
+}
+
+// Any byte that is not a digit, and every column past the end of the line, becomes a wall.
+void StoreRow(int row, const char* line, int length) {
+  for (int column = 0; column < kGridColumns; ++column) {
+    const char byte = column < length ? line[column] : '1';
+    const char cell = byte >= '0' && byte <= '9' ? byte : '1';
+    game.grid[row][column] = cell;
+    if (cell == '3') {
+      game.keyX = kCellSize * column;
+      game.keyY = kCellSize * row;
+      game.keyRadius = 14.0f;
+    } else if (cell == '4') {
+      game.starX = kCellSize * column;
+      game.starY = kCellSize * row;
+      game.starRadius = 14.0f;
+    }
+  }
+}
+
+}  // namespace
+
+int LoadLevel(int fileHandle) {
+  char line[kLineBufferBytes];
+  int row = 0;
+  while (row < kGridRows && FileRead_eof(fileHandle) == 0) {
+    const int length = FileRead_gets(line, kLineLimit, fileHandle);
+    StoreRow(row, line, length);
+    ++row;
+  }
+  for (; row < kGridRows; ++row) FillRowWithWalls(row);
+  FileRead_close(fileHandle);
+  return 0;
+}

@@ -18,6 +18,7 @@ struct Enemy {
   int x = 0;
   int y = 0;
   float radius = 0.0f;
+  int inPlay = 1;  // 0 when its start region had no free spot: it then never moves, draws or touches
 };
 
 struct Dot {

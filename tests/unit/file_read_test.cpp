@@ -1,5 +1,6 @@
 // file_read_test.cpp -- how FileRead_gets splits a file into lines.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +12,10 @@
 namespace {
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / "zorb_file_read_test.bin").string();
+  // One file per process: ctest runs the cases side by side.
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("zorb_file_read_test_" + std::to_string(::getpid()) + ".bin"))
+          .string();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);

@@ -1,0 +1,179 @@
+"""harness.py -- the real zorb on a real X server: Xvfb, a window manager, keys from xdotool, screenshots."""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ZORB = os.environ.get("ZORB_BINARY", os.path.join(REPO, "build", "zorb"))
+
+
+def run(*args, env=None, check=True, timeout=10):
+    return subprocess.run(args, env=env, check=check, timeout=timeout, capture_output=True, text=True)
+
+
+class Picture:
+    """An RGB picture: width, height and a bytes object of packed RGB triples."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, color, left=0, top=0, width=None, height=None):
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        return sum(1 for y in range(top, top + height) for x in range(left, left + width)
+                   if self.pixel(x, y) == color)
+
+    def same_as(self, other, left=0, top=0, width=None, height=None):
+        """The share of pixels in the rectangle that are equal in both pictures."""
+        width = self.width - left if width is None else width
+        height = self.height - top if height is None else height
+        equal = sum(1 for y in range(top, top + height) for x in range(left, left + width)
+                    if self.pixel(x, y) == other.pixel(x, y))
+        return equal / (width * height)
+
+    @staticmethod
+    def from_ppm(data):
+        parts, pos = [], 0
+        while len(parts) < 4:  # magic, width, height, maxval, skipping comments
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            parts.append(data[pos:end])
+            pos = end
+        assert parts[0] == b"P6", parts[0]
+        width, height = int(parts[1]), int(parts[2])
+        return Picture(width, height, data[pos + 1:pos + 1 + 3 * width * height])
+
+    @staticmethod
+    def from_bmp(path):
+        """A 24-bit uncompressed BMP, as the media are."""
+        with open(path, "rb") as f:
+            data = f.read()
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+        assert bits == 24, f"{path}: {bits}-bit"
+        row_bytes = (width * 3 + 3) & ~3
+        rgb = bytearray()
+        rows = range(abs(height) - 1, -1, -1) if height > 0 else range(abs(height))
+        for y in rows:
+            row = data[offset + y * row_bytes: offset + y * row_bytes + 3 * width]
+            for x in range(width):
+                b, g, r = row[3 * x:3 * x + 3]
+                rgb += bytes((r, g, b))
+        return Picture(width, abs(height), bytes(rgb))
+
+
+class XSession:
+    """An Xvfb server with openbox on it, for focus, decorations and the close button."""
+
+    def __init__(self, size="1280x1024x24", window_manager=True):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
+                                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            self.display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.wm = None
+        if window_manager:
+            self.config = tempfile.mkdtemp(prefix="zorb-openbox-")
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, XDG_CONFIG_HOME=self.config),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            while run("wmctrl", "-m", env=self.env, check=False).returncode != 0:
+                if time.time() > deadline:
+                    raise RuntimeError("openbox did not start")
+                time.sleep(0.05)
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            if process:
+                process.terminate()
+                process.wait(5)
+        if self.wm:
+            shutil.rmtree(self.config, ignore_errors=True)
+
+    def xdotool(self, *args, check=True):
+        return run("xdotool", *args, env=self.env, check=check).stdout.strip()
+
+
+class Zorb:
+    """One run of the real game in the session."""
+
+    def __init__(self, session, args=(), cwd=REPO, env=None, binary=ZORB, wait_for_window=True):
+        self.session = session
+        full_env = dict(session.env, SDL_AUDIODRIVER="dummy")
+        full_env.update(env or {})
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary, *args], cwd=cwd, env=full_env, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+        self.window = None
+        if wait_for_window:
+            self.window = self._find_window()
+            self.activate()
+
+    def _find_window(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.session.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid), check=False)
+            if out:
+                return out.split()[0]
+            if self.process.poll() is not None:
+                raise RuntimeError(f"zorb exited with {self.process.returncode}: {self.error_text()}")
+            time.sleep(0.05)
+        raise RuntimeError("zorb's window did not appear")
+
+    def activate(self):
+        self.session.xdotool("windowactivate", "--sync", self.window, check=False)
+
+    def key_down(self, *keys):
+        self.session.xdotool("keydown", *keys)
+
+    def key_up(self, *keys):
+        self.session.xdotool("keyup", *keys)
+
+    def press(self, *keys, hold=0.1, after=0.1):
+        """Holds the keys long enough for a frame to see them, lets go, then waits a little."""
+        self.key_down(*keys)
+        time.sleep(hold)
+        self.key_up(*keys)
+        time.sleep(after)
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", self.window, "ppm:-"], env=self.session.env, check=True,
+                              capture_output=True, timeout=10).stdout
+        return Picture.from_ppm(data)
+
+    def close_window(self):
+        """What the close button does: the window manager asks the window to close."""
+        run("wmctrl", "-i", "-c", self.window, env=self.session.env)
+
+    def wait(self, timeout=5):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    def error_text(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode("utf-8", "replace")

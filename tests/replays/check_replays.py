@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""check_replays.py -- plays every tests/replays/*.script through zorb-replay and compares its trace with
+the expected *.trace beside it. A mismatch names the first differing frame and field.
+
+    check_replays.py [--update] [--zorb-replay PATH] [NAME...]
+
+--update rewrites the expected traces from what the game does now: use it only for a change of
+behaviour that is meant, and look at the diff before committing it.
+"""
+
+import argparse
+import glob
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+
+def first_difference(expected_lines, actual_lines):
+    for number, (want, got) in enumerate(zip(expected_lines, actual_lines), start=1):
+        if want == got:
+            continue
+        want, got = json.loads(want), json.loads(got)
+        for key in list(want) + [k for k in got if k not in want]:
+            if want.get(key) != got.get(key):
+                return f"frame {want.get('frame', number)}, field {key}: expected {want.get(key)}, got {got.get(key)}"
+        return f"line {number} differs in layout"
+    if len(expected_lines) != len(actual_lines):
+        return f"expected {len(expected_lines)} frames, got {len(actual_lines)}"
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--update", action="store_true")
+    parser.add_argument("--zorb-replay", default=os.path.join(REPO, "build", "zorb-replay"))
+    parser.add_argument("names", nargs="*")
+    args = parser.parse_args()
+
+    scripts = sorted(glob.glob(os.path.join(HERE, "*.script")))
+    if args.names:
+        scripts = [s for s in scripts if os.path.basename(s)[:-len(".script")] in args.names]
+    failures = 0
+    for script in scripts:
+        name = os.path.basename(script)[:-len(".script")]
+        expected_path = script[:-len(".script")] + ".trace"
+        with tempfile.NamedTemporaryFile(suffix=".trace") as actual:
+            run = subprocess.run([args.zorb_replay, script, "--media", os.path.join(HERE, "media"), "--trace",
+                                  actual.name], capture_output=True, text=True, timeout=120)
+            if run.returncode != 0:
+                print(f"{name}: zorb-replay exited with {run.returncode}\n{run.stderr}")
+                failures += 1
+                continue
+            actual_lines = open(actual.name).read().splitlines()
+        if args.update:
+            with open(expected_path, "w") as f:
+                f.write("\n".join(actual_lines) + "\n")
+            print(f"{name}: expected trace written ({len(actual_lines)} frames)")
+            continue
+        if not os.path.exists(expected_path):
+            print(f"{name}: no expected trace; make it with {os.path.relpath(__file__, REPO)} --update {name}")
+            failures += 1
+            continue
+        difference = first_difference(open(expected_path).read().splitlines(), actual_lines)
+        if difference:
+            print(f"{name}: {difference}")
+            print(f"  if the change is meant: {os.path.relpath(__file__, REPO)} --update {name}")
+            failures += 1
+        else:
+            print(f"{name}: ok ({len(actual_lines)} frames)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,147 @@
+// game_fixture.cpp -- the headless kit, mazes, keys, frames and pixels for the game's tests.
+#include "game_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "platform/kit_extras.h"
+
+namespace zorb_test {
+
+std::string FixturePath(const std::string& relative) { return std::string(ZORB_FIXTURES) + "/" + relative; }
+
+void SetGrid(const std::vector<std::string>& rows, char fill) {
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) {
+      const bool given = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size());
+      game.grid[r][c] = given ? rows[r][c] : fill;
+    }
+  }
+}
+
+std::vector<std::string> Walled(char fill) {
+  std::vector<std::string> rows(kGridRows, "1" + std::string(kGridColumns - 2, fill) + "1");
+  rows.front() = rows.back() = std::string(kGridColumns, '1');
+  return rows;
+}
+
+void HoldFor(const std::vector<int>& keys, int64_t micros) {
+  headless::Script script;
+  const int64_t now = headless::NowMicros();
+  script.changes.push_back({.atMicros = now, .keys = keys});
+  script.changes.push_back({.atMicros = now + micros, .keys = {}});
+  headless::SetScript(script);
+}
+
+void Hold(const std::vector<int>& keys) { headless::HoldKeys(keys); }
+
+void RunFrame(void (*screen)()) {
+  ClearDrawScreen();
+  screen();
+  ScreenFlip();
+}
+
+uint32_t PixelAt(int x, int y) { return kit::BackBuffer()[y * kit::kScreenWidth + x]; }
+
+int RedPixels(int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += PixelAt(x, y) == 0xFF0000 ? 1 : 0;
+  }
+  return count;
+}
+
+std::vector<uint32_t> CopyOfBackBuffer() {
+  const uint32_t* pixels = kit::BackBuffer();
+  return std::vector<uint32_t>(pixels, pixels + kit::kScreenWidth * kit::kScreenHeight);
+}
+
+bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, const std::string& text, int x1,
+               int y1) {
+  ClearDrawScreen();
+  SetFontSize(fontSize);
+  DrawFormatString(x, y, GetColor(255, 0, 0), "%s", text.c_str());
+  int redInText = 0;
+  for (int py = y; py < y1; ++py) {
+    for (int px = x; px < x1; ++px) {
+      const bool expected = PixelAt(px, py) == 0xFF0000;
+      const bool shown = frame[py * kit::kScreenWidth + px] == 0xFF0000;
+      if (expected != shown) return false;
+      redInText += expected ? 1 : 0;
+    }
+  }
+  return redInText > 0;
+}
+
+int SolidPicture(uint32_t rgb, int w, int h) {
+  const int rowBytes = (w * 3 + 3) / 4 * 4;
+  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * h);
+  std::vector<unsigned char> bmp(54 + pixelBytes, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, static_cast<uint32_t>(bmp.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(w));
+  put32(22, static_cast<uint32_t>(h));
+  bmp[26] = 1;
+  bmp[28] = 24;
+  put32(34, pixelBytes);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &bmp[54 + y * rowBytes + x * 3];
+      p[0] = rgb & 0xFF;
+      p[1] = (rgb >> 8) & 0xFF;
+      p[2] = (rgb >> 16) & 0xFF;
+    }
+  }
+  static int serial = 0;
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".bmp"))
+          .string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bmp.data(), 1, bmp.size(), file);
+  std::fclose(file);
+  const int handle = LoadGraph(path.c_str(), 0);
+  std::filesystem::remove(path);
+  return handle;
+}
+
+int FakeSound() {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zorb_test_sound_" + std::to_string(::getpid()) + ".mp3")).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fputs("not decoded by the headless kit", file);
+  std::fclose(file);
+  const int handle = LoadSoundMem(path.c_str(), 3, -1);
+  std::filesystem::remove(path);
+  return handle;
+}
+
+void GameTest::SetUp() { Restart(seed_); }
+
+void GameTest::TearDown() {
+  kit::SetObserver(nullptr);
+  DxLib_End();
+}
+
+void GameTest::Restart(uint64_t seed) {
+  DxLib_End();
+  game = GameState{};
+  headless::SetScript({});
+  kit::SetRandomSeed(seed);
+  kit::SetMediaRoot(FixturePath("media"));
+  ASSERT_EQ(DxLib_Init(), 0);
+  SetTransColor(128, 0, 128);
+  SetDrawScreen(DX_SCREEN_BACK);
+}
+
+}  // namespace zorb_test

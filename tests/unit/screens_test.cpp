@@ -1,0 +1,311 @@
+// screens_test.cpp -- the title, the dot-count choice with the game start, and the result screens: their
+// texts, their transitions and their waits for keys to be let go.
+#include "screens/screens.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+
+namespace zorb_test {
+namespace {
+
+constexpr int64_t kMs = 1000;
+
+// ---- Title ----------------------------------------------------------------------------------------
+
+TEST_F(GameTest, TitleShowsThreeLevelLabels) {
+  RunFrame(TitleScreen);
+  const std::vector<uint32_t> frame = CopyOfBackBuffer();
+  EXPECT_TRUE(ShowsText(frame, 250, 290, 25, "レベル1(Zキー)", 640, 330));
+  EXPECT_TRUE(ShowsText(frame, 250, 370, 25, "レベル2(Xキー)", 640, 410));
+  EXPECT_TRUE(ShowsText(frame, 250, 440, 25, "レベル3(Cキー)", 640, 480));
+}
+
+struct TitleCase {
+  const char* name;
+  std::vector<int> keys;
+  int levelBefore;
+  int expectedLevel;
+  int expectedAlt;
+  int expectedScene;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleTable : public GameTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleTable, ChoosesTheLevel) {
+  const TitleCase& c = GetParam();
+  game.level = c.levelBefore;
+  HoldFor(c.keys, 50 * kMs);
+  RunFrame(TitleScreen);
+  EXPECT_EQ(game.level, c.expectedLevel);
+  EXPECT_EQ(game.altEnemyLook, c.expectedAlt);
+  EXPECT_EQ(game.scene, c.expectedScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleTable,
+    ::testing::Values(TitleCase{"Z", {KEY_INPUT_Z}, 0, 1, 0, kSceneDotCount},
+                      TitleCase{"X", {KEY_INPUT_X}, 0, 2, 0, kSceneDotCount},
+                      TitleCase{"C", {KEY_INPUT_C}, 0, 3, 0, kSceneDotCount},
+                      TitleCase{"QHasNoLabelButChoosesLevel4", {KEY_INPUT_Q}, 0, 4, 0, kSceneDotCount},
+                      TitleCase{"LowerBitWinsZX", {KEY_INPUT_X, KEY_INPUT_Z}, 0, 1, 0, kSceneDotCount},
+                      TitleCase{"LowerBitWinsCQ", {KEY_INPUT_Q, KEY_INPUT_C}, 0, 3, 0, kSceneDotCount},
+                      TitleCase{"LevelKeyWithALeavesTheLook", {KEY_INPUT_A, KEY_INPUT_X}, 0, 2, 0, kSceneDotCount},
+                      TitleCase{"AAloneInTheFirstGame", {KEY_INPUT_A}, 0, 0, 1, kSceneTitle},
+                      TitleCase{"AAfterAGameReplaysItsLevel", {KEY_INPUT_A}, 2, 2, 1, kSceneDotCount},
+                      TitleCase{"SpaceClearsTheLevel", {KEY_INPUT_SPACE}, 2, 0, 0, kSceneTitle},
+                      TitleCase{"NothingClearsTheLevel", {}, 3, 0, 0, kSceneTitle}),
+    CaseName());
+
+TEST_F(GameTest, TitleWaitsUntilEveryKeyIsLetGo) {
+  headless::Script script;
+  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_Z, KEY_INPUT_S}},
+                    {.atMicros = 50 * kMs, .keys = {KEY_INPUT_S}},
+                    {.atMicros = 300 * kMs, .keys = {}}};
+  headless::SetScript(script);
+  const int presents = headless::PresentCount();
+  TitleScreen();
+  EXPECT_GE(headless::NowMicros(), 300 * kMs);
+  EXPECT_LT(headless::NowMicros(), 310 * kMs);
+  EXPECT_EQ(headless::PresentCount(), presents) << "nothing is presented while waiting";
+  EXPECT_EQ(game.scene, kSceneDotCount);
+}
+
+TEST_F(GameTest, TitleWaitEndsWhenTheWindowCloses) {
+  headless::Script script;
+  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_Z}}};
+  script.closeAtMicros = 100 * kMs;
+  headless::SetScript(script);
+  TitleScreen();
+  EXPECT_LT(headless::NowMicros(), 110 * kMs);
+  EXPECT_NE(ProcessMessage(), 0);
+}
+
+// ---- Dot-count choice -----------------------------------------------------------------------------
+
+TEST_F(GameTest, DotCountShowsCountsArrowAndHint) {
+  game.countCursorY = 150;
+  RunFrame(DotCountScreen);
+  const std::vector<uint32_t> frame = CopyOfBackBuffer();
+  for (int count = 10; count <= 60; count += 10) {
+    EXPECT_TRUE(ShowsText(frame, 100, 5 * count, 18, std::to_string(count), 160, 5 * count + 24)) << count;
+  }
+  EXPECT_TRUE(ShowsText(frame, 80, 150, 18, "→", 100, 174));
+  EXPECT_EQ(RedPixels(80, 50, 100, 140), 0) << "one arrow only";
+  EXPECT_TRUE(ShowsText(frame, 80, 450, 18, "スペースで決定", 640, 480));
+}
+
+struct CursorCase {
+  const char* name;
+  std::vector<int> keys;
+  int before;
+  int after;
+  int waitedMs;
+};
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
+class CursorTable : public GameTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(CursorTable, MovesTheArrowOnePlacePerFrame) {
+  const CursorCase& c = GetParam();
+  game.countCursorY = c.before;
+  Hold(c.keys);
+  const int64_t start = headless::NowMicros();
+  DotCountScreen();
+  EXPECT_EQ(game.countCursorY, c.after);
+  EXPECT_EQ(headless::NowMicros() - start, c.waitedMs * kMs);
+  const std::vector<uint32_t> frame = CopyOfBackBuffer();
+  EXPECT_TRUE(ShowsText(frame, 80, c.after, 18, "→", 100, c.after + 24)) << "the arrow stands at its new place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CursorTable,
+                         ::testing::Values(CursorCase{"Down", {KEY_INPUT_DOWN}, 100, 150, 200},
+                                           CursorCase{"KeypadUp", {KEY_INPUT_NUMPAD8}, 100, 50, 200},
+                                           CursorCase{"DownFrom60WrapsTo10", {KEY_INPUT_DOWN}, 300, 50, 200},
+                                           CursorCase{"UpFrom10WrapsTo60", {KEY_INPUT_UP}, 50, 300, 200},
+                                           CursorCase{"DownAndUpStay", {KEY_INPUT_DOWN, KEY_INPUT_UP}, 150, 150, 400},
+                                           CursorCase{
+                                               "DownAndUpAt60WrapTwice", {KEY_INPUT_DOWN, KEY_INPUT_UP}, 300, 300, 400},
+                                           CursorCase{"NoKey", {}, 200, 200, 0}),
+                         CaseName());
+
+TEST_F(GameTest, DotCountQuitBit) {
+  game.level = 1;
+  Hold({KEY_INPUT_ESCAPE});
+  RunFrame(DotCountScreen);
+  EXPECT_EQ(game.scene, kSceneQuit);
+}
+
+class GameStartTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game.scene = kSceneDotCount;
+    game.level = 1;
+    game.countCursorY = 100;
+  }
+  // One dot-count frame with Space (and these keys) held; what it wrote to stderr.
+  static std::string StartWith(std::vector<int> keys = {}) {
+    keys.push_back(KEY_INPUT_SPACE);
+    Hold(keys);
+    ::testing::internal::CaptureStderr();
+    RunFrame(DotCountScreen);
+    return ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(GameStartTest, SpaceAnimatesReadsTheLevelAndPlacesEverything) {
+  const int presents = headless::PresentCount();
+  const int64_t start = headless::NowMicros();
+  EXPECT_EQ(StartWith(), "");
+  EXPECT_EQ(headless::PresentCount() - presents, 17 + 1) << "17 animation steps, then the frame itself";
+  EXPECT_GE(headless::NowMicros() - start, 1700 * kMs);
+  EXPECT_EQ(game.scene, 1);
+  EXPECT_EQ(std::string(game.grid[1], kGridColumns), "15000041555555555551");
+  EXPECT_EQ(game.starX, 192);
+  EXPECT_EQ(game.dotCount, 20);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(game.dots[i].active, 1);
+    EXPECT_EQ(game.dots[i].y / 32, 1);
+  }
+  for (const Enemy& e : game.enemies) EXPECT_EQ(e.inPlay, 1);
+}
+
+TEST_F(GameStartTest, DecideWinsOverQuit) {
+  StartWith({KEY_INPUT_ESCAPE});
+  EXPECT_EQ(game.scene, 1);
+}
+
+TEST_F(GameStartTest, MissingLevelFileKeepsTheMazePlayedBefore) {
+  SetGrid(Walled('0'));
+  game.level = 4;
+  const std::string said = StartWith();
+  EXPECT_EQ(game.scene, 4);
+  EXPECT_EQ(std::string(game.grid[1], kGridColumns), "10000000000000000001");
+  EXPECT_NE(said.find("cannot open media\\map4.txt"), std::string::npos) << said;
+  EXPECT_EQ(game.dots[0].active, 1);
+}
+
+TEST_F(GameStartTest, MissingLevelFileInTheFirstGameLeavesTheDotsOut) {
+  game.level = 4;
+  const std::string said = StartWith();
+  EXPECT_EQ(game.scene, 4);
+  EXPECT_NE(said.find("level 4 has no floor for dots"), std::string::npos) << said;
+  for (int i = 0; i < game.dotCount; ++i) EXPECT_EQ(game.dots[i].active, 0);
+  for (const Enemy& e : game.enemies) EXPECT_EQ(e.inPlay, 1) << "a grid of zero bytes blocks nothing";
+}
+
+TEST_F(GameStartTest, LevelOfWallsStartsWithNothingInPlay) {
+  game.level = 3;
+  const std::string said = StartWith();
+  EXPECT_EQ(game.scene, 3);
+  EXPECT_NE(said.find("level 3 has no floor for dots"), std::string::npos) << said;
+  EXPECT_NE(said.find("level 3 has no free start spot for 3 of the 3 enemies"), std::string::npos) << said;
+}
+
+// ---- Result screens -------------------------------------------------------------------------------
+
+struct ResultCase {
+  const char* name;
+  void (*screen)();
+  std::vector<int> keys;
+  int expectedScene;
+};
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultTable : public GameTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultTable, ShowsTheScoreAndLeads) {
+  const ResultCase& c = GetParam();
+  game.scene = c.screen == ClearScreen ? kSceneCleared : kSceneGameOver;
+  game.score = 1234;
+  HoldFor(c.keys, 50 * kMs);
+  RunFrame(c.screen);
+  EXPECT_EQ(game.scene, c.expectedScene);
+  EXPECT_TRUE(ShowsText(CopyOfBackBuffer(), 330, 416, 35, "1234点", 640, 470)) << "the score from before the reset";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultTable,
+    ::testing::Values(
+        ResultCase{"ClearStays", ClearScreen, {}, kSceneCleared},
+        ResultCase{"ClearQuits", ClearScreen, {KEY_INPUT_ESCAPE}, kSceneQuit},
+        ResultCase{"ClearDecides", ClearScreen, {KEY_INPUT_SPACE}, kSceneTitle},
+        ResultCase{"ClearDecideWinsOverQuit", ClearScreen, {KEY_INPUT_SPACE, KEY_INPUT_ESCAPE}, kSceneTitle},
+        ResultCase{"GameOverStays", GameOverScreen, {KEY_INPUT_RIGHT}, kSceneGameOver},
+        ResultCase{"GameOverQuits", GameOverScreen, {KEY_INPUT_ESCAPE}, kSceneQuit},
+        ResultCase{"GameOverDecides", GameOverScreen, {KEY_INPUT_SPACE}, kSceneTitle},
+        ResultCase{"GameOverDecideWinsOverQuit", GameOverScreen, {KEY_INPUT_SPACE, KEY_INPUT_ESCAPE}, kSceneTitle}),
+    CaseName());
+
+TEST_F(GameTest, GameOverWaitsForTheDecideKeyOnly) {
+  headless::Script script;
+  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_SPACE, KEY_INPUT_RIGHT}},
+                    {.atMicros = 300 * kMs, .keys = {KEY_INPUT_RIGHT}}};
+  headless::SetScript(script);
+  const int presents = headless::PresentCount();
+  GameOverScreen();
+  EXPECT_GE(headless::NowMicros(), 300 * kMs);
+  EXPECT_LT(headless::NowMicros(), 310 * kMs);
+  EXPECT_EQ(headless::PresentCount(), presents);
+  EXPECT_EQ(game.scene, kSceneTitle);
+}
+
+TEST_F(GameTest, ClearScreenLeavesWhileTheDecideKeyIsHeld) {
+  HoldFor({KEY_INPUT_SPACE}, 300 * kMs);
+  ClearScreen();
+  EXPECT_LT(headless::NowMicros(), 10 * kMs);
+  EXPECT_EQ(game.scene, kSceneTitle);
+}
+
+TEST_F(GameTest, GameOverWaitEndsWhenTheWindowCloses) {
+  headless::Script script;
+  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_SPACE}}};
+  script.closeAtMicros = 100 * kMs;
+  headless::SetScript(script);
+  GameOverScreen();
+  EXPECT_LT(headless::NowMicros(), 110 * kMs);
+  EXPECT_EQ(game.scene, kSceneTitle);
+}
+
+TEST_F(GameTest, ResetAfterAGameKeepsAllButItsOwnFields) {
+  game.scene = kSceneCleared;
+  game.score = 900;
+  game.playerX = 300;
+  game.playerY = 200;
+  game.keyTaken = game.starReached = game.altEnemyLook = 1;
+  game.level = 3;
+  game.countCursorY = 250;
+  game.dotCount = 50;
+  game.playerDir = kFacingRight;
+  game.dashBonus = 16;
+  game.stepCount = 3;
+  game.animFrame = 1;
+  game.keyX = 64;
+  SetGrid(Walled('0'));
+  Hold({KEY_INPUT_SPACE});
+  RunFrame(ClearScreen);
+  EXPECT_EQ(game.scene, kSceneTitle);
+  EXPECT_EQ(game.score, 150);
+  EXPECT_EQ(game.playerX, 32);
+  EXPECT_EQ(game.playerY, 32);
+  EXPECT_EQ(game.keyTaken, 0);
+  EXPECT_EQ(game.starReached, 0);
+  EXPECT_EQ(game.altEnemyLook, 0);
+  // What carries over into the next game.
+  EXPECT_EQ(game.level, 3);
+  EXPECT_EQ(game.countCursorY, 250);
+  EXPECT_EQ(game.dotCount, 50);
+  EXPECT_EQ(game.playerDir, kFacingRight);
+  EXPECT_EQ(game.dashBonus, 16);
+  EXPECT_EQ(game.stepCount, 3);
+  EXPECT_EQ(game.animFrame, 1);
+  EXPECT_EQ(game.keyX, 64);
+  EXPECT_EQ(game.grid[1][1], '0');
+}
+
+}  // namespace
+}  // namespace zorb_test

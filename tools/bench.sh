@@ -1,0 +1,9 @@
+#!/bin/sh
+# bench.sh -- builds an optimised zorb and runs its benchmarks: the cost of a play frame beside one plain
+# fill of the back buffer, a blit, a text, the line reader. Extra arguments go to Google Benchmark.
+set -eu
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORB_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target zorb_bench
+exec build-bench/bench/zorb_bench --benchmark_min_time=0.5 "$@"

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""measure.py -- what the real zorb costs under Xvfb: start-up, CPU per screen, peak memory and frame
+pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the frame times the kit writes when
+ZORB_FRAME_TIMES names a file) and printed as a table.
+
+    tools/measure.py [--pacing-seconds 30] [--markdown]
+"""
+
+import argparse
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
+
+TICKS = os.sysconf("SC_CLK_TCK")
+FRAME_US = 1_000_000 / 60
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime and stime
+
+
+def cpu_share(pid, seconds):
+    before, start = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def frame_times(path):
+    with open(path) as f:
+        return [tuple(int(v) for v in line.split()) for line in f if line.strip()]
+
+
+def last_scene(trace_path):
+    with open(trace_path, "rb") as f:
+        lines = f.read().splitlines()
+    return json.loads(lines[-1])["scene"] if lines else None
+
+
+def wait_for_scene(trace_path, scenes, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if last_scene(trace_path) in scenes:
+                return True
+        except (ValueError, IndexError, FileNotFoundError):
+            pass
+        time.sleep(0.05)
+    return False
+
+
+def startup_ms(session, runs):
+    """Launch to first present, from the kit's own CLOCK_MONOTONIC stamp of that present."""
+    results = []
+    for _ in range(runs):
+        with tempfile.NamedTemporaryFile(suffix=".times") as log:
+            launched = time.monotonic_ns() // 1000
+            game = harness.Zorb(session, env={"ZORB_FRAME_TIMES": log.name}, wait_for_window=False)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and not frame_times(log.name):
+                time.sleep(0.01)
+            first = frame_times(log.name)[0][1]
+            game.kill()
+            results.append((first - launched) / 1000)
+    return statistics.median(results)
+
+
+def pacing(times, start_us):
+    stamps = [t for t, _ in times if t >= start_us]
+    intervals = [b - a for a, b in zip(stamps, stamps[1:])]
+    fps = (len(stamps) - 1) / ((stamps[-1] - stamps[0]) / 1e6)
+    within = sum(1 for i in intervals if abs(i - FRAME_US) <= 2000) / len(intervals)
+    dropped = sum(1 for i in intervals if i > 1.5 * FRAME_US)
+    return fps, 100 * within, dropped, statistics.pstdev(intervals) / 1000
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pacing-seconds", type=float, default=30)
+    parser.add_argument("--markdown", action="store_true")
+    args = parser.parse_args()
+
+    rows = []
+    session = harness.XSession()
+    try:
+        rows.append(("Start-up: first frame after launch (median of 10)", f"{startup_ms(session, 10):.0f} ms", "≤ 100 ms"))
+        with tempfile.TemporaryDirectory() as tmp:
+            times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
+            game = harness.Zorb(session, args=("--trace", trace), env={"ZORB_FRAME_TIMES": times})
+            pid = game.process.pid
+            time.sleep(1)
+            rows.append(("CPU on the title", f"{cpu_share(pid, 5):.1f} %", "≤ 3 %"))
+            game.key_down("z")
+            time.sleep(0.5)
+            rows.append(("CPU with Z held in the title's wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
+            game.key_up("z")
+            wait_for_scene(trace, {5}, 5)
+            game.press("space")
+            wait_for_scene(trace, {1}, 5)
+            rss_start = rss_mib(pid)
+            game.key_down("Right")
+            time.sleep(0.5)
+            game.key_up("Right")
+            play_start = frame_times(times)[-1][0]
+            rows.append(("CPU during play", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
+            load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+            time.sleep(max(0.0, args.pacing_seconds - 5))
+            load.kill()
+            fps, within, dropped, spread = pacing(frame_times(times), play_start)
+            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy for the last part)",
+                         f"{fps:.2f} fps", "60.0 ± 0.5"))
+            rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "≥ 99 %"))
+            rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "0"))
+            rows.append(("Memory growth during play", f"{rss_mib(pid) - rss_start:+.1f} MiB", "none"))
+            # Space held from now on: the game-over screen waits for it to be let go.
+            game.key_down("space")
+            if wait_for_scene(trace, {8}, 120):
+                time.sleep(1.5)
+                rows.append(("CPU with Space held in the game-over wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
+            else:
+                rows.append(("CPU with Space held in the game-over wait", "no death within 2 min", "≤ 5 %"))
+            game.key_up("space")
+            rows.append(("Peak memory (VmHWM)", f"{peak_rss_mib(pid):.1f} MiB", "≤ 50 MiB"))
+            game.kill()
+    finally:
+        session.close()
+
+    machine = f"{platform.machine()}, {os.cpu_count()} cores, {platform.release()}"
+    width = max(len(r[0]) for r in rows)
+    if args.markdown:
+        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024, SDL dummy audio.\n")
+        print("| Measure | zorb | Budget |\n|---|---|---|")
+        for name, value, budget in rows:
+            print(f"| {name} | {value} | {budget} |")
+    else:
+        print(f"machine: {machine}")
+        for name, value, budget in rows:
+            print(f"{name:<{width}}  {value:>24}  {budget}")
+
+
+if __name__ == "__main__":
+    main()
