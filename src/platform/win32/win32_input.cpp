@@ -9,18 +9,11 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/letter_keys.h"
 #include "platform/win32/win32_internal.h"
 
 namespace win32 {
 namespace {
-
-constexpr int kLetterKeys[26] = {
-    KEY_INPUT_A, KEY_INPUT_B, KEY_INPUT_C, KEY_INPUT_D, KEY_INPUT_E, KEY_INPUT_F, KEY_INPUT_G, KEY_INPUT_H, KEY_INPUT_I,
-    KEY_INPUT_J, KEY_INPUT_K, KEY_INPUT_L, KEY_INPUT_M, KEY_INPUT_N, KEY_INPUT_O, KEY_INPUT_P, KEY_INPUT_Q, KEY_INPUT_R,
-    KEY_INPUT_S, KEY_INPUT_T, KEY_INPUT_U, KEY_INPUT_V, KEY_INPUT_W, KEY_INPUT_X, KEY_INPUT_Y, KEY_INPUT_Z,
-};
-constexpr int kDigitKeys[10] = {KEY_INPUT_0, KEY_INPUT_1, KEY_INPUT_2, KEY_INPUT_3, KEY_INPUT_4,
-                                KEY_INPUT_5, KEY_INPUT_6, KEY_INPUT_7, KEY_INPUT_8, KEY_INPUT_9};
 
 constexpr UINT kNoController = ~0u;
 
@@ -31,8 +24,8 @@ JOYCAPSW controllerCaps{};
 
 // The kit key code of a key, from its virtual-key code and its scan code (0xE0 added when extended).
 int KeyCode(UINT vk, UINT scan) {
-  if (vk >= 'A' && vk <= 'Z') return kLetterKeys[vk - 'A'];
-  if (vk >= '0' && vk <= '9') return kDigitKeys[vk - '0'];
+  if (vk >= 'A' && vk <= 'Z') return backend::kLetterKeys[vk - 'A'];
+  if (vk >= '0' && vk <= '9') return backend::kDigitKeys[vk - '0'];
   switch (vk) {
     // Windows swaps these two: Pause comes without the extended flag, Num Lock with it.
     case VK_PAUSE:

@@ -44,18 +44,21 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     why = "cannot open it";
     return false;
   }
-  uint8_t chunk[64 * 1024];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > static_cast<size_t>(kMaxSoundFileBytes)) {
-      std::fclose(file);
-      why = "the file is too large";
-      return false;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  bool read = false;
+  if (size < 0) {
+    why = "cannot read it";
+  } else if (size > kMaxSoundFileBytes) {
+    why = "the file is too large";
+  } else {
+    bytes.resize(static_cast<size_t>(size));
+    std::rewind(file);
+    read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!read) why = "cannot read it";
   }
   std::fclose(file);
-  return true;
+  return read;
 }
 
 }  // namespace

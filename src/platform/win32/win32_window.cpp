@@ -17,6 +17,7 @@ std::wstring Widen(const std::string& utf8) {
 }
 
 std::string ErrorText(DWORD code) {
+  if (code == ERROR_SUCCESS) return "the system gave no reason";
   char* text = nullptr;
   const DWORD length =
       FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
