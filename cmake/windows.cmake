@@ -26,21 +26,9 @@ target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows user32 gdi32 winmm)
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
 target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_windows)
 
-# The window icon, resource 102. Until the real res/zorb.ico exists, a stand-in made from the 32 x 32 BMP.
-if(EXISTS ${CMAKE_SOURCE_DIR}/res/zorb.ico)
-  set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
-else()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(ZORB_ICON_ROOT ${CMAKE_BINARY_DIR}/generated)
-  add_custom_command(
-    OUTPUT ${ZORB_ICON_ROOT}/res/zorb.ico
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ICON_ROOT}/res
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/stand_in_icon.py ${CMAKE_SOURCE_DIR}/res/zorb-32.bmp
-            ${ZORB_ICON_ROOT}/res/zorb.ico
-    DEPENDS ${CMAKE_SOURCE_DIR}/res/zorb-32.bmp ${CMAKE_SOURCE_DIR}/cmake/stand_in_icon.py
-    COMMENT "Making a stand-in window icon")
-endif()
-set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS ${ZORB_ICON_ROOT}/res/zorb.ico)
+# The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
+set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
+set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/res/zorb.ico)
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
@@ -49,16 +37,17 @@ target_link_libraries(zorb PRIVATE zorb_replay zorb_game zorb_kit zorb_kit_win32
 # zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs.
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
-set(ZORB_COPY_MEDIA "")
-if(EXISTS ${CMAKE_SOURCE_DIR}/media)
-  set(ZORB_COPY_MEDIA COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media)
+set(ZORB_STRIP_EXE "")
+if(CMAKE_STRIP)
+  set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_STAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}/media
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorb> ${ZORB_ZIP_STAGE}/zorb.exe
-  ${ZORB_COPY_MEDIA}
+  ${ZORB_STRIP_EXE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb.exe media
   DEPENDS zorb ${ZORB_MEDIA_FILES}

@@ -1,0 +1,198 @@
+// level_checker_test.cpp -- zorb-level run on small level files, one for each thing it must find, and on
+// the levels the game ships.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckerRun {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+CheckerRun RunChecker(const std::vector<std::string>& files) {
+  std::string command = ZORB_LEVEL_BIN;
+  for (const std::string& f : files) command += " '" + f + "'";
+  command += " 2>&1";
+  CheckerRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+  const fs::path dir = fs::temp_directory_path() / "zorb_level_checker_test";
+  fs::create_directories(dir);
+  const fs::path path = dir / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+using Rows = std::vector<std::string>;
+
+// A small playable level: open floor, the star at column 18, row 1 behind key walls, the key at column 1,
+// row 12.
+Rows Base() {
+  Rows rows(15, "10000000000000000001");
+  rows[0] = rows[14] = std::string(20, '1');
+  rows[1] = "15000000000000000241";
+  rows[2] = "10000000000000000221";
+  rows[12] = "13000000000000000001";
+  return rows;
+}
+
+std::string Join(const Rows& rows, const std::string& lineEnd = "\r\n") {
+  std::string bytes;
+  for (const std::string& r : rows) bytes += r + lineEnd;
+  return bytes;
+}
+
+Rows With(Rows rows, int column, int row, char cell) {
+  rows[row][column] = cell;
+  return rows;
+}
+
+// Fills the rectangle of cells [c0, c1] x [r0, r1] with one character.
+Rows Fill(Rows rows, int c0, int r0, int c1, int r1, char cell) {
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) rows[r][c] = cell;
+  }
+  return rows;
+}
+
+Rows Replace(Rows rows, char from, char to) {
+  for (std::string& row : rows) {
+    for (char& c : row) {
+      if (c == from) c = to;
+    }
+  }
+  return rows;
+}
+
+Rows FirstRows(Rows rows, size_t n) {
+  rows.resize(n);
+  return rows;
+}
+
+struct CheckCase {
+  const char* name;
+  std::string bytes;
+  int status;
+  std::vector<std::string> expected;  // lines the output must hold
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelChecker : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(LevelChecker, FindsWhatTheLevelDoes) {
+  const CheckCase& c = GetParam();
+  const CheckerRun run = RunChecker({WriteTemp(std::string(c.name) + ".txt", c.bytes)});
+  EXPECT_EQ(run.status, c.status) << run.output;
+  for (const std::string& line : c.expected) {
+    EXPECT_NE(run.output.find("\n" + line + "\n"), std::string::npos) << "missing: " << line << "\n" << run.output;
+  }
+  if (c.status == 0) {
+    EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, LevelChecker,
+    ::testing::Values(
+        CheckCase{"Playable", Join(Base()), 0, {"15000000000000000241", "key 32 384", "star 576 32"}},
+        CheckCase{"StartCellBlocked",
+                  Join(With(Base(), 1, 1, '1')),
+                  1,
+                  {"error: no passable start cell at (1, 1): the player cannot move"}},
+        CheckCase{"StarWalledIn",
+                  Join(With(Fill(Base(), 17, 1, 17, 2, '1'), 18, 2, '1')),
+                  1,
+                  {"error: the star cannot be reached by the player"}},
+        CheckCase{"KeyWalledIn",
+                  Join(Fill(Fill(Base(), 2, 11, 2, 13, '1'), 1, 11, 1, 11, '1')),
+                  1,
+                  {"error: the star cannot be reached: the key walls before it stay closed",
+                   "error: the key cannot be reached by the player with the key walls closed"}},
+        CheckCase{"NoStar",
+                  Join(With(Base(), 18, 1, '0')),
+                  1,
+                  {"star none", "error: no star cell (4): the level cannot be cleared"}},
+        CheckCase{"NoKeyBeforeKeyWalls",
+                  Join(With(Base(), 1, 12, '0')),
+                  1,
+                  {"key none", "error: the star cannot be reached by the player",
+                   "warning: key walls (2) but no key (3): they never open"}},
+        CheckCase{"NoFloorForDots",
+                  Join(Replace(Base(), '0', '6')),
+                  1,
+                  {"error: no floor cell (0) in rows 1-14, columns 1-19 for the dots"}},
+        CheckCase{"NoRoomForTheBottomRightEnemy",
+                  Join(Fill(Base(), 10, 7, 18, 13, '1')),
+                  1,
+                  {"error: no room for enemy 0 in its start region (the bottom-right quarter)"}},
+        CheckCase{"BorderCellOpen",
+                  Join(With(Base(), 0, 5, '0')),
+                  0,
+                  {"warning: border cells that are not walls: (column 0, row 5)"}},
+        CheckCase{"LineEndsInLfAlone",
+                  Join(Base(), "\n"),
+                  1,
+                  {"warning: line 1 does not end in CR LF: the game takes a lone LF or CR for a wall cell and reads "
+                   "on in the same row",
+                   "11111111111111111111"}},
+        CheckCase{
+            "ByteThatIsNoDigit",
+            Join(With(Base(), 4, 3, 'x')),
+            0,
+            {"warning: line 4 byte 5 is 0x78, not a digit 0-9: the game makes it a wall", "10001000000000000001"}},
+        CheckCase{
+            "ShortLineAndMissingRows",
+            Join(FirstRows(Base(), 13)) + "1000\r\n",
+            0,
+            {"warning: line 14 has fewer than 20 cells: the game fills the row with walls",
+             "warning: the file has 14 lines, not 15: the game makes the missing rows walls", "10001111111111111111"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelCheckerStatus, AnUnreadableFileGivesTwoAndTheOthersAreStillChecked) {
+  const std::string good = WriteTemp("Good.txt", Join(Base()));
+  const CheckerRun run = RunChecker({good, "/nonexistent/map9.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("zorb-level: /nonexistent/map9.txt: cannot open it"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("star 576 32"), std::string::npos);
+}
+
+TEST(LevelCheckerStatus, OneUnplayableFileAmongPlayableOnesGivesOne) {
+  const CheckerRun run =
+      RunChecker({WriteTemp("Good.txt", Join(Base())), WriteTemp("Bad.txt", Join(With(Base(), 1, 1, '1')))});
+  EXPECT_EQ(run.status, 1) << run.output;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+// The game's own levels: playable, and without anything a level maker would be warned of.
+TEST_P(ShippedLevel, IsPlayableWithoutWarnings) {
+  const std::string path = std::string(ZORB_SOURCE_DIR) + "/media/map" + std::to_string(GetParam()) + ".txt";
+  const CheckerRun run = RunChecker({path});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("warning:"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\nkey "), std::string::npos);
+  EXPECT_EQ(run.output.find("key none"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ShippedLevel, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace

@@ -1,0 +1,98 @@
+// main.cpp -- zorb-mediagen: writes the game's media folder and its icons from the sources beside it.
+//
+//   zorb-mediagen ROOT     writes ROOT/media/... and ROOT/res/... (ROOT is the repository to refresh them)
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "explosion_sound.h"
+#include "file_formats.h"
+#include "levels.h"
+#include "screens_art.h"
+#include "sprites.h"
+
+namespace {
+
+using namespace mediagen;
+
+void WritePictures(const std::string& media) {
+  auto bmp = [&](const char* name, const Image& image) { WriteFile(media + "/" + name, EncodeBmp24(image)); };
+  // The hero: frame 0 has the mouth open, frame 1 closed.
+  bmp("I-5-1.bmp", Hero(Facing::kLeft, true));
+  bmp("I-5-1-0.bmp", Hero(Facing::kLeft, false));
+  bmp("I-5-2.bmp", Hero(Facing::kRight, true));
+  bmp("I-5-2-0.bmp", Hero(Facing::kRight, false));
+  // The game takes frame 1 of up from "I-5-4-0" and frame 1 of down from "I-5-3-0".
+  bmp("I-5-3.bmp", Hero(Facing::kUp, true));
+  bmp("I-5-4-0.bmp", Hero(Facing::kUp, false));
+  bmp("I-5-4.bmp", Hero(Facing::kDown, true));
+  bmp("I-5-3-0.bmp", Hero(Facing::kDown, false));
+  bmp("tama.bmp", Dot());
+  bmp("kagikabe.bmp", KeyWall());
+  bmp("key.bmp", Key());
+  bmp("kesu.bmp", KeyWallOpen());
+  bmp("hosi.bmp", Star());
+  bmp("zorb1.bmp", MunchHero(true));
+  bmp("zorb2.bmp", MunchHero(false));
+  bmp("zorb3.bmp", MunchTrail());
+  bmp("I-1-1hidari.bmp", Enemy());
+  bmp("taitoru.bmp", TitlePicture());
+  bmp("dokann.bmp", Explosion());
+  bmp("renga.bmp", BrickWall());
+  bmp("clear.bmp", ClearPicture());
+  bmp("over.bmp", GameOverPicture());
+  bmp("haikei.bmp", CountBackground());
+  bmp("tekikun.bmp", EnemyAlt());
+}
+
+void WriteIcons(const std::string& res) {
+  const Image small = HeroIcon(16);
+  const Image large = HeroIcon(32);
+  WriteFile(res + "/zorb-16.bmp", EncodeBmp4(small));
+  WriteFile(res + "/zorb-32.bmp", EncodeBmp4(large));
+  WriteFile(res + "/zorb.ico", EncodeIco({small, large}));
+  WriteFile(res + "/zorb.png", EncodePng(large, 4));
+}
+
+void WriteLevels(const std::string& media) {
+  for (int n = 1; n <= kLevelCount; ++n) {
+    WriteFile(media + "/map" + std::to_string(n) + ".txt", LevelFileBytes(n));
+  }
+}
+
+void WriteSound(const std::string& media) {
+  // lame reads a file; the WAV lives only as long as the encoding.
+  const std::string wav =
+      (std::filesystem::temp_directory_path() / ("zorb-mediagen-" + std::to_string(getpid()) + ".wav")).string();
+  WriteFile(wav, EncodeWav(ExplosionSamples(), kSoundRate));
+  try {
+    EncodeMp3WithLame(wav, media + "/bakuhatu.mp3");
+  } catch (...) {
+    std::filesystem::remove(wav);
+    throw;
+  }
+  std::filesystem::remove(wav);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr,
+                 "usage: zorb-mediagen ROOT\n  writes ROOT/media (pictures, sound, levels) and ROOT/res (icons)\n");
+    return 2;
+  }
+  const std::string root = argv[1];
+  try {
+    WritePictures(root + "/media");
+    WriteLevels(root + "/media");
+    WriteIcons(root + "/res");
+    WriteSound(root + "/media");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorb-mediagen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
