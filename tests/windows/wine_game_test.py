@@ -102,11 +102,7 @@ class WineGame(unittest.TestCase):
         self.assertEqual(self.wait_for_exit(), 0, self.zorb.error_text())
 
     def check_title_screen(self, shot):
-        title_path = os.path.join(GAME_FOLDER, "media", "taitoru.bmp")
-        if not os.path.exists(title_path):
-            print("no media/taitoru.bmp in the package yet: the title picture is not checked", file=sys.stderr)
-            return
-        title = Picture.from_bmp(title_path)
+        title = Picture.from_bmp(os.path.join(GAME_FOLDER, "media", "taitoru.bmp"))
         # Above the labels the frame is the title picture, wherever it is not of the transparent colour.
         drawn = [(x, y) for y in range(0, 280) for x in range(0, min(640, title.width))
                  if y < title.height and title.pixel(x, y) != (128, 0, 128)]
