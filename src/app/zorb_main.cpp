@@ -1,10 +1,7 @@
-// zorb_main.cpp -- the game's process entry: the options for recording, replaying and tracing a game,
-// then the game itself, whose result is the exit status.
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <string>
+// zorb_main.cpp -- the process entry on Linux and other POSIX systems.
+#include "app/zorb_app.h"
 
+<<<<<<< HEAD
 #include "platform/kit.h"
 #include "platform/kit_extras.h"
 #include "replay/trace.h"
@@ -61,3 +58,6 @@ int main(int argc, char** argv) {
   std::fclose(traceFile);
   return status;
 }
+=======
+int main(int argc, char** argv) { return ZorbMain(argc, argv); }
+>>>>>>> windows
