@@ -54,6 +54,8 @@ int ZorbMain(int argc, char** argv) {
 
   std::FILE* traceFile = std::fopen(tracePath.c_str(), "w");
   if (!traceFile) return Fail("cannot write " + tracePath);
+  // A line at a time, so that whoever watches the file sees each frame as it is presented.
+  std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 16);
   replay::Trace trace(traceFile, MicrosSinceStart);
   kit::SetObserver(&trace);
   int status = WinMain();
