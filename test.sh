@@ -18,6 +18,7 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# The end-to-end tests measure a real window's timing, which a sanitized build cannot keep: they run above.
-ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^e2e'
+# The end-to-end tests measure a real window's timing, which a sanitized build cannot keep, and the
+# Windows leg builds with its own compiler: both run above.
+ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^(e2e|windows_wine)'
 tests/fuzz/run.sh build-asan 20

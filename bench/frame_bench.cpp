@@ -104,6 +104,13 @@ void BM_ReadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLevel);
 
+// Start-up loads every picture once; the four full-screen ones are most of the bytes.
+void BM_LoadTitlePicture(benchmark::State& state) {
+  Session session;
+  for (auto _ : state) benchmark::DoNotOptimize(LoadGraph("media\\taitoru.bmp"));
+}
+BENCHMARK(BM_LoadTitlePicture);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,7 +6,8 @@ set -eu
 packages="build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame python3"
+  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame python3
+  g++-mingw-w64-x86-64-posix wine wine64"
 
 missing=""
 for p in $packages; do

@@ -151,6 +151,11 @@ constexpr int KEY_INPUT_APPS = 0xDD;
 
 // The game's entry point. The kit's platform entry calls it once and ends the process with its result:
 // 0 after a normal end, -1 when the kit could not start.
+#if defined(_WIN32)
+// There the process entry is Windows' own WinMain, a name the compiler always gives C linkage, so the
+// two would be one symbol: the game's entry is linked under another name.
+#define WinMain ZorbGameMain
+#endif
 int WinMain();
 
 // ---- Start-up and shutdown ---------------------------------------------------------------------

@@ -56,7 +56,9 @@ class Picture:
             parts.append(data[pos:end])
             pos = end
         assert parts[0] == b"P6", parts[0]
-        width, height = int(parts[1]), int(parts[2])
+        width, height, maxval = int(parts[1]), int(parts[2]), int(parts[3])
+        if maxval > 255:  # ImageMagick's import writes 16 bits a sample: keep the high byte
+            return Picture(width, height, data[pos + 1:pos + 1 + 6 * width * height:2])
         return Picture(width, height, data[pos + 1:pos + 1 + 3 * width * height])
 
     @staticmethod

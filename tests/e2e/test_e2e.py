@@ -18,7 +18,7 @@ RED = (255, 0, 0)
 BLACK = (0, 0, 0)
 KEY_COLOUR = (128, 0, 128)
 
-session = deadly = safe = None
+session = deadly = safe = star = None
 
 
 def make_media(maps):
@@ -36,6 +36,9 @@ def make_media(maps):
 
 # Level 4 an open field: the enemies reach a hero who stands still within seconds.
 DEADLY = {"map4.txt": ["1" * 20] + ["1" + "0" * 18 + "1"] * 13 + ["1" * 20]}
+# Level 3 the star two cells right of the start, the enemies shut in their pockets.
+STAR = {"map3.txt": ["11111111111111111111", "10040111111111111111"] + ["11111111111110001111"] * 3 +
+        ["11111111111111111111"] * 5 + ["11100011111111000111"] * 3 + ["11111111111111111111"] * 2}
 # Level 1 a closed box for the hero, and each enemy shut in a pocket of its own quarter.
 SAFE = {"map1.txt": ["11111111111111111111", "10000111111111111111", "10000111111111111111"] +
         ["11111111111110001111"] * 3 + ["11111111111111111111"] * 4 + ["11100011111111000111"] * 3 +
@@ -43,14 +46,14 @@ SAFE = {"map1.txt": ["11111111111111111111", "10000111111111111111", "1000011111
 
 
 def setUpModule():
-    global session, deadly, safe
+    global session, deadly, safe, star
     session = harness.XSession()
-    deadly, safe = make_media(DEADLY), make_media(SAFE)
+    deadly, safe, star = make_media(DEADLY), make_media(SAFE), make_media(STAR)
 
 
 def tearDownModule():
     session.close()
-    for folder in (deadly, safe):
+    for folder in (deadly, safe, star):
         shutil.rmtree(folder, ignore_errors=True)
 
 
@@ -264,6 +267,36 @@ class Play(Game):
         self.assertEqual(game.state()["frame"], frame)
         game.activate()
         self.assertTrue(wait_until(lambda: game.state()["frame"] > frame + 10))
+
+
+def result_shown(shot, picture):
+    """The result picture, with the score in red at (330, 416)."""
+    return (shot.same_as(media(picture), 0, 0, 640, 400) > 0.99 and shot.count(RED, 330, 416, 200, 40) > 100)
+
+
+class Results(Game):
+    def test_the_clear_screen_shows_its_picture_and_the_score_then_space_returns_to_the_title(self):
+        game = self.start(cwd=star)
+        self.to_play(game, "c")
+        game.key_down("Right")
+        self.assertIsNotNone(game.wait_for(scene=9))
+        game.key_up("Right")
+        self.assertTrue(wait_until(lambda: result_shown(game.screenshot(), "clear.bmp")))
+        game.press("space")
+        self.assertIsNotNone(game.wait_for(scene=0, score=150, starReached=0))
+        self.assertTrue(wait_until(lambda: title_shown(game.screenshot())))
+
+    def test_the_game_over_screen_shows_its_picture_and_the_score_and_waits_for_space_to_go(self):
+        game = self.start(cwd=deadly)
+        self.to_play(game, "q")
+        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        time.sleep(1.2)
+        self.assertTrue(wait_until(lambda: result_shown(game.screenshot(), "over.bmp")))
+        game.key_down("space")
+        time.sleep(0.4)
+        self.assertEqual(game.state()["scene"], 8, "the title comes only once Space is let go")
+        game.key_up("space")
+        self.assertIsNotNone(game.wait_for(scene=0))
 
 
 class Ending(Game):

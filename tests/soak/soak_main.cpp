@@ -15,7 +15,9 @@
 // A level that can be neither cleared nor lost (the start walled in, no star and no enemy that can reach
 // the player) leaves only Esc; a game that lasts five minutes therefore ends its run of the program, and
 // the next run starts afresh, as a player would start the game again.
+#if defined(__linux__)
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -42,13 +44,18 @@ constexpr long kWarmUpFrames = 10'000;
 constexpr long kLongestGameFrames = 18'000;
 constexpr long kRandomPlayFrames = 3'000;
 
+// 0 where the system does not tell (it does on Linux).
 long ResidentKilobytes() {
-  long pages = 0, resident = 0;
+  long resident = 0;
+#if defined(__linux__)
+  long pages = 0;
   if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(statm);
   }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  resident *= sysconf(_SC_PAGESIZE) / 1024;
+#endif
+  return resident;
 }
 
 bool Playing(int scene) { return scene >= 1 && scene <= 4; }

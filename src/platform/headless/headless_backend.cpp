@@ -3,8 +3,6 @@
 // Time moves only when the game waits: a present moves the clock to the next 1/60 s, a timed wait by
 // its length, each fresh input read in a polling loop by 1 ms. A seed and a script therefore give the
 // same game on every run, however fast the machine is.
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -172,14 +170,5 @@ int LoadSound(const std::string& path, int, std::string& why) {
 
 void PlaySound(int) { ++soundPlays; }
 void ReleaseSounds() { soundsLoaded = 0; }
-
-std::string ExecutableDir() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  std::string exe(path, static_cast<size_t>(n));
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "" : exe.substr(0, slash);
-}
 
 }  // namespace backend

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
+#include "platform/letter_keys.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace sdl {
@@ -91,14 +92,6 @@ constexpr ScancodeKey kPositionalKeys[] = {
     {SDL_SCANCODE_APPLICATION, KEY_INPUT_APPS},
 };
 
-constexpr int kLetterKeys[26] = {
-    KEY_INPUT_A, KEY_INPUT_B, KEY_INPUT_C, KEY_INPUT_D, KEY_INPUT_E, KEY_INPUT_F, KEY_INPUT_G, KEY_INPUT_H, KEY_INPUT_I,
-    KEY_INPUT_J, KEY_INPUT_K, KEY_INPUT_L, KEY_INPUT_M, KEY_INPUT_N, KEY_INPUT_O, KEY_INPUT_P, KEY_INPUT_Q, KEY_INPUT_R,
-    KEY_INPUT_S, KEY_INPUT_T, KEY_INPUT_U, KEY_INPUT_V, KEY_INPUT_W, KEY_INPUT_X, KEY_INPUT_Y, KEY_INPUT_Z,
-};
-constexpr int kDigitKeys[10] = {KEY_INPUT_0, KEY_INPUT_1, KEY_INPUT_2, KEY_INPUT_3, KEY_INPUT_4,
-                                KEY_INPUT_5, KEY_INPUT_6, KEY_INPUT_7, KEY_INPUT_8, KEY_INPUT_9};
-
 std::array<int, SDL_NUM_SCANCODES> keyForScancode{};
 SDL_Joystick* controller = nullptr;
 
@@ -108,8 +101,8 @@ void BuildKeyTable() {
   for (const ScancodeKey& entry : kPositionalKeys) keyForScancode[entry.scancode] = entry.key;
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
     SDL_Keycode code = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-    if (code >= SDLK_a && code <= SDLK_z) keyForScancode[sc] = kLetterKeys[code - SDLK_a];
-    if (code >= SDLK_0 && code <= SDLK_9) keyForScancode[sc] = kDigitKeys[code - SDLK_0];
+    if (code >= SDLK_a && code <= SDLK_z) keyForScancode[sc] = backend::kLetterKeys[code - SDLK_a];
+    if (code >= SDLK_0 && code <= SDLK_9) keyForScancode[sc] = backend::kDigitKeys[code - SDLK_0];
   }
 }
 

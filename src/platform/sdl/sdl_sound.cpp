@@ -28,10 +28,11 @@ std::vector<Sound> sounds;
 int channelsInUse = 0;
 Uint64 plays = 0;
 
-// A driver worth trying here: ALSA and OSS only where their device nodes exist (otherwise ALSA fills
-// stderr with errors of its own), the file and null drivers only when asked for by SDL_AUDIODRIVER.
+// A driver worth trying here: ALSA, sndio and OSS only where their device nodes exist (otherwise they fill
+// stderr with errors of their own), the file and null drivers only when asked for by SDL_AUDIODRIVER.
 bool WorthTrying(const char* driver) {
-  if (SDL_strcmp(driver, "alsa") == 0) return access("/dev/snd", F_OK) == 0;
+  // sndio on Linux plays through ALSA and, like it, complains on stderr when there is no card.
+  if (SDL_strcmp(driver, "alsa") == 0 || SDL_strcmp(driver, "sndio") == 0) return access("/dev/snd", F_OK) == 0;
   if (SDL_strcmp(driver, "dsp") == 0) return access("/dev/dsp", F_OK) == 0;
   return SDL_strcmp(driver, "disk") != 0 && SDL_strcmp(driver, "dummy") != 0;
 }

@@ -105,6 +105,9 @@ bool Open(const WindowSettings& settings, std::string& why) {
   // The window surface straight through X11 shared memory: SDL would otherwise route it through an
   // OpenGL renderer, which on a machine without a GPU is a software rasteriser costing a core.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a session bus, libdbus would fork dbus-launch to start one: a daemon the game has no use
+  // for, and a fork that costs start-up time. A session that has a bus names it, and is left alone.
+  SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   std::string videoWhy;
   if (!StartVideo(videoWhy)) {
     why = "cannot open a window: " + videoWhy;

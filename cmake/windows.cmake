@@ -1,0 +1,55 @@
+# windows.cmake -- the Windows build, cross-built with cmake/mingw-w64.cmake: the Win32 backend,
+# zorb.exe with its icon, the headless backend for the tests, and zorb-windows.zip.
+
+# What the Win32 and the headless backend share on Windows: glyphs from GDI, the executable's folder
+# and the MP3 decoder.
+add_library(zorb_kit_windows STATIC
+  src/platform/win32/executable_dir_win32.cpp
+  src/platform/win32/glyphs_gdi.cpp
+  src/platform/win32/mp3_decoder.cpp
+)
+target_include_directories(zorb_kit_windows PUBLIC src)
+# The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
+target_compile_definitions(zorb_kit_windows PUBLIC UNICODE _UNICODE)
+target_link_libraries(zorb_kit_windows PUBLIC gdi32 msacm32)
+
+# The Win32 backend: the real game on Windows.
+add_library(zorb_kit_win32 STATIC
+  src/platform/win32/win32_clock.cpp
+  src/platform/win32/win32_input.cpp
+  src/platform/win32/win32_sound.cpp
+  src/platform/win32/win32_window.cpp
+)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows user32 gdi32 winmm)
+
+# The headless backend: virtual time and scripted input, for tests and replays.
+add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_windows)
+
+# The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
+set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
+set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/res/zorb.ico)
+
+add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
+target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
+target_link_libraries(zorb PRIVATE zorb_replay zorb_game zorb_kit zorb_kit_win32)
+
+# zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs.
+file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
+set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
+set(ZORB_STRIP_EXE "")
+if(CMAKE_STRIP)
+  set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
+endif()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorb> ${ZORB_ZIP_STAGE}/zorb.exe
+  ${ZORB_STRIP_EXE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media
+  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb.exe media
+  DEPENDS zorb ${ZORB_MEDIA_FILES}
+  COMMENT "Packing zorb-windows.zip")
+add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

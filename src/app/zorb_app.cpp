@@ -1,0 +1,65 @@
+// zorb_app.cpp -- the options for recording, replaying and tracing a game, then the game itself, whose
+// result is the exit status. Every platform's process entry comes here.
+#include "app/zorb_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/kit.h"
+#include "platform/kit_extras.h"
+#include "replay/trace.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorb [--record FILE | --replay FILE] [--trace FILE]\n"
+    "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits.\n"
+    "  --record FILE  also write what a replay needs to play this game again into FILE\n"
+    "  --replay FILE  show a recorded game in the window, at its normal speed\n"
+    "  --trace FILE   write one JSON line of game state per presented frame into FILE\n";
+
+int64_t MicrosSinceStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zorb: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int ZorbMain(int argc, char** argv) {
+  std::string record, replay, tracePath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if ((arg == "--record" || arg == "--replay" || arg == "--trace") && i + 1 < argc) {
+      (arg == "--record" ? record : arg == "--replay" ? replay : tracePath) = argv[++i];
+      continue;
+    }
+    return Fail("unknown option " + arg + " (try --help)");
+  }
+  if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
+  std::string why;
+  if (!replay.empty() && !kit::ReplayFrom(replay, why)) return Fail(why);
+  if (!record.empty() && !kit::RecordTo(record, why)) return Fail(why);
+  if (tracePath.empty()) return WinMain();
+
+  std::FILE* traceFile = std::fopen(tracePath.c_str(), "w");
+  if (!traceFile) return Fail("cannot write " + tracePath);
+  // A line at a time, so that whoever watches the file sees each frame as it is presented.
+  std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 16);
+  replay::Trace trace(traceFile, MicrosSinceStart);
+  kit::SetObserver(&trace);
+  int status = WinMain();
+  kit::SetObserver(nullptr);
+  std::fclose(traceFile);
+  return status;
+}

@@ -1,0 +1,180 @@
+// glyphs_gdi.cpp -- the default font on Windows: "ＭＳ ゴシック" through GDI at weight 600, fixed pitch,
+// without anti-aliasing, each glyph drawn once into a mask. Used by the Win32 backend and, on
+// Windows, by the headless one.
+//
+// The pixel size is the font's em height (a negative lfHeight), as with the TrueType rasteriser on
+// Linux, so that texts take the same room on both. MS Gothic has no internal leading, so with it the
+// em height and the cell height are the same.
+#include <map>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/win32/win32_internal.h"
+
+namespace backend {
+namespace {
+
+// MS Gothic by both its names; on systems without it (Windows without the Japanese supplemental
+// fonts, Wine) another fixed-pitch Japanese gothic.
+const wchar_t* const kFaceNames[] = {L"ＭＳ ゴシック", L"MS Gothic",      L"IPAGothic", L"IPAゴシック",
+                                     L"BIZ UDGothic",  L"BIZ UDゴシック", L"VL Gothic", L"VL ゴシック"};
+// A character every font that can show the game's texts has: katakana "zo".
+constexpr wchar_t kProbeCharacter = 0x30BE;
+constexpr int kFaceWeight = 600;
+
+HDC canvas = nullptr;
+HBITMAP canvasBitmap = nullptr;
+const uint32_t* canvasPixels = nullptr;
+int canvasWidth = 0;
+int canvasHeight = 0;
+bool searched = false;
+std::wstring faceName;  // empty when no font can show Japanese
+bool anyFace = false;   // no named face was found: GDI picks a Japanese fixed-pitch one
+std::map<int, HFONT> fonts;
+
+HFONT CreateGameFont(int pixelSize, const wchar_t* face) {
+  LOGFONTW font{};
+  font.lfHeight = -pixelSize;
+  font.lfWeight = kFaceWeight;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  font.lfQuality = NONANTIALIASED_QUALITY;
+  font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+bool CanShowJapanese() {
+  WORD index = 0xFFFF;
+  return GetGlyphIndicesW(canvas, &kProbeCharacter, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+}
+
+bool IsOneOfOurFaces(const wchar_t* face) {
+  for (const wchar_t* name : kFaceNames) {
+    if (lstrcmpiW(face, name) == 0) return true;
+  }
+  return false;
+}
+
+// GDI always gives some font for a name; this takes the first of ours that it really has.
+void FindFace() {
+  searched = true;
+  canvas = CreateCompatibleDC(nullptr);
+  if (!canvas) return;
+  for (const wchar_t* name : kFaceNames) {
+    HFONT font = CreateGameFont(16, name);
+    if (!font) continue;
+    HGDIOBJ old = SelectObject(canvas, font);
+    wchar_t chosen[LF_FACESIZE] = {};
+    GetTextFaceW(canvas, LF_FACESIZE, chosen);
+    const bool found = IsOneOfOurFaces(chosen) && CanShowJapanese();
+    SelectObject(canvas, old);
+    DeleteObject(font);
+    if (found) {
+      faceName = name;
+      return;
+    }
+  }
+  HFONT font = CreateGameFont(16, L"");
+  if (!font) return;
+  HGDIOBJ old = SelectObject(canvas, font);
+  anyFace = CanShowJapanese();
+  SelectObject(canvas, old);
+  DeleteObject(font);
+}
+
+HFONT FontAt(int pixelSize) {
+  if (!searched) FindFace();
+  if (faceName.empty() && !anyFace) return nullptr;
+  auto it = fonts.find(pixelSize);
+  if (it != fonts.end()) return it->second;
+  HFONT font = CreateGameFont(pixelSize, faceName.c_str());
+  fonts[pixelSize] = font;
+  return font;
+}
+
+// A white-on-black drawing surface of at least this size, whose pixels can be read back.
+bool EnsureCanvas(int width, int height) {
+  if (width <= canvasWidth && height <= canvasHeight) return true;
+  if (canvasBitmap) DeleteObject(canvasBitmap);
+  canvasBitmap = nullptr;
+  canvasWidth = canvasHeight = 0;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  canvasBitmap = CreateDIBSection(canvas, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!canvasBitmap) return false;
+  SelectObject(canvas, canvasBitmap);
+  canvasPixels = static_cast<const uint32_t*>(bits);
+  canvasWidth = width;
+  canvasHeight = height;
+  return true;
+}
+
+}  // namespace
+
+bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
+  HFONT font = FontAt(pixelSize);
+  if (!font) return false;
+  SelectObject(canvas, font);
+  if (codepoint > 0x10FFFF) codepoint = 0xFFFD;
+  wchar_t text[2];
+  int length = 1;
+  if (codepoint > 0xFFFF) {
+    text[0] = static_cast<wchar_t>(0xD800 + ((codepoint - 0x10000) >> 10));
+    text[1] = static_cast<wchar_t>(0xDC00 + ((codepoint - 0x10000) & 0x3FF));
+    length = 2;
+  } else {
+    text[0] = static_cast<wchar_t>(codepoint);
+  }
+  TEXTMETRICW metrics{};
+  SIZE extent{};
+  if (!GetTextMetricsW(canvas, &metrics) || !GetTextExtentPoint32W(canvas, text, length, &extent)) return false;
+  out = Glyph{};
+  out.advance = extent.cx;
+  if (codepoint == ' ' || codepoint == 0x3000) return true;
+  // Emboldening and italics may reach past the advance: room for that, trimmed afterwards.
+  const int width = extent.cx + metrics.tmOverhang + pixelSize / 4 + 1;
+  const int height = metrics.tmHeight;
+  if (!EnsureCanvas(width, height)) return true;  // nothing to draw, but the pen still moves on
+  RECT all{0, 0, canvasWidth, canvasHeight};
+  FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetTextColor(canvas, RGB(255, 255, 255));
+  SetBkMode(canvas, TRANSPARENT);
+  SetTextAlign(canvas, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  TextOutW(canvas, 0, 0, text, length);
+  GdiFlush();
+  int inkWidth = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = inkWidth; x < width; ++x) {
+      if (canvasPixels[static_cast<size_t>(y) * canvasWidth + x] & 0xFFFFFF) inkWidth = x + 1;
+    }
+  }
+  out.width = inkWidth;
+  out.height = inkWidth > 0 ? height : 0;
+  out.mask.assign(static_cast<size_t>(out.width) * out.height, 0);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      out.mask[static_cast<size_t>(y) * out.width + x] =
+          (canvasPixels[static_cast<size_t>(y) * canvasWidth + x] & 0xFFFFFF) ? 1 : 0;
+    }
+  }
+  return true;
+}
+
+int LineHeight(int pixelSize) {
+  HFONT font = FontAt(pixelSize);
+  if (!font) return 0;
+  SelectObject(canvas, font);
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(canvas, &metrics)) return 0;
+  return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+}  // namespace backend

@@ -1,0 +1,84 @@
+// win32_clock.cpp -- the monotonic clock from the performance counter, and a sleep precise to well
+// under a millisecond.
+//
+// Windows wakes a sleeping thread only on its scheduler tick, 15.6 ms unless someone asks for less:
+// the frame clock would stutter. So while the window is open the tick is 1 ms (timeBeginPeriod), a
+// high-resolution waitable timer is used where Windows has one (10 version 1803 and later), and the
+// last fraction of a millisecond is spent yielding rather than sleeping.
+#include "platform/backend.h"
+#include "platform/win32/win32_internal.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace win32 {
+namespace {
+
+int64_t CounterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+int64_t CounterFrequency() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+const int64_t frequency = CounterFrequency();
+const int64_t start = CounterNow();
+HANDLE preciseTimer = nullptr;
+bool periodSet = false;
+
+// How early a timed wait ends, to be sure not to oversleep; the rest is spent yielding.
+constexpr int64_t kPreciseTimerMarginMicros = 500;
+constexpr int64_t kSleepMarginMicros = 1500;
+
+}  // namespace
+
+void OpenClock() {
+  periodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
+  preciseTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+}
+
+void CloseClock() {
+  if (preciseTimer) CloseHandle(preciseTimer);
+  preciseTimer = nullptr;
+  if (periodSet) timeEndPeriod(1);
+  periodSet = false;
+}
+
+}  // namespace win32
+
+namespace backend {
+
+int64_t NowMicros() {
+  const int64_t ticks = win32::CounterNow() - win32::start;
+  // Split so that the product cannot overflow however long the machine has run.
+  return ticks / win32::frequency * 1'000'000 + ticks % win32::frequency * 1'000'000 / win32::frequency;
+}
+
+void SleepUntil(int64_t t) {
+  for (;;) {
+    const int64_t left = t - NowMicros();
+    if (left <= 0) return;
+    if (win32::preciseTimer && left > win32::kPreciseTimerMarginMicros) {
+      LARGE_INTEGER due;
+      due.QuadPart = -(left - win32::kPreciseTimerMarginMicros) * 10;  // relative, in 100 ns
+      if (SetWaitableTimer(win32::preciseTimer, &due, 0, nullptr, nullptr, FALSE)) {
+        WaitForSingleObject(win32::preciseTimer, INFINITE);
+        continue;
+      }
+    }
+    if (left >= win32::kSleepMarginMicros + 1000) {
+      // Sleep(n) may last up to a tick longer than n ms: the margin absorbs that.
+      Sleep(static_cast<DWORD>((left - win32::kSleepMarginMicros) / 1000));
+    } else {
+      SwitchToThread();
+    }
+  }
+}
+
+}  // namespace backend

@@ -1,0 +1,59 @@
+#!/bin/sh
+# run_wine_tests.sh -- the Windows leg: cross-builds zorb for Windows with mingw-w64, runs the unit
+# tests under Wine, then plays zorb.exe (unpacked from zorb-windows.zip) under Wine on Xvfb.
+#
+#   tests/windows/run_wine_tests.sh [BUILD_DIR]    (default: build/windows)
+#
+# The Wine prefix lives in BUILD_DIR/wineprefix and is kept between runs: making it takes a while.
+set -eu
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build_dir=$(mkdir -p "${1:-$source_dir/build/windows}" && cd "${1:-$source_dir/build/windows}" && pwd)
+
+echo "== cross-building with mingw-w64 in $build_dir"
+cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build_dir" -j2 --target zorb_tests zorb_win32_tests zorb-windows-zip >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
+if x86_64-w64-mingw32-objdump -p "$build_dir/zorb.exe" | grep -i "DLL Name" |
+  grep -v -i -E "(kernel32|user32|gdi32|winmm|msacm32|msvcrt)\.dll"; then
+  echo "zorb.exe needs a DLL that Windows does not ship (above)" >&2
+  exit 1
+fi
+
+export WINEPREFIX="$build_dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer, and no ALSA: a machine without a sound card plays silently.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
+unset WAYLAND_DISPLAY
+xvfb_pid=""
+trap 'wineserver -k 2>/dev/null || true; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== making the Wine prefix"
+  DISPLAY= timeout 300 wineboot -i >/dev/null 2>&1 || true
+fi
+# Wine's desktop belongs to its server, which belongs to one X display: a server per display.
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+echo "== unit tests under Wine on Xvfb"
+rm -f "$build_dir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$build_dir/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+tries=0
+until [ -s "$build_dir/display" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$build_dir/display")"
+cd "$source_dir/tests"
+timeout 600 wine "$build_dir/tests/zorb_tests.exe" --gtest_brief=1
+# The Win32 backend itself, in a real window.
+timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1
+wineserver -k 2>/dev/null || true
+wineserver -w
+kill "$xvfb_pid" && xvfb_pid=""
+
+echo "== zorb.exe under Wine on Xvfb"
+game_dir="$build_dir/unpacked"
+rm -rf "$game_dir" && mkdir -p "$game_dir"
+(cd "$game_dir" && cmake -E tar xf "$build_dir/zorb-windows.zip")
+timeout 300 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir"

@@ -1,0 +1,118 @@
+"""wine_game_test.py -- zorb.exe under Wine on Xvfb: its window, the title screen, keys that reach the
+play screen, and the two ways out (Esc then a key; the close button).
+
+Run by run_wine_tests.sh, which sets WINEPREFIX and the rest of Wine's environment:
+    python3 wine_game_test.py GAME_FOLDER
+GAME_FOLDER holds zorb.exe and media/, as zorb-windows.zip unpacks.
+"""
+
+import json
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+from harness import Picture, XSession, Zorb  # noqa: E402
+
+TITLE = "ゾルブゲーム"
+RED = (255, 0, 0)
+GAME_FOLDER = ""  # set from the command line
+
+
+class WineZorb(Zorb):
+    """zorb.exe started through wine; its window is found by its title, the process being Wine's."""
+
+    def __init__(self, session, args=()):
+        super().__init__(session, args=[os.path.join(GAME_FOLDER, "zorb.exe"), *args], cwd=GAME_FOLDER,
+                         binary="wine")
+
+    def _find_window(self, timeout=60):  # Wine's first start in a fresh prefix takes a while
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.session.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
+            if out:
+                return out.split()[0]
+            if self.process.poll() is not None:
+                raise RuntimeError(f"zorb.exe exited with {self.process.returncode}: {self.error_text()}")
+            time.sleep(0.1)
+        raise RuntimeError("zorb.exe's window did not appear")
+
+    def client_size(self):
+        geometry = self.session.xdotool("getwindowgeometry", "--shell", self.window)
+        fields = dict(line.split("=", 1) for line in geometry.splitlines())
+        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def read_trace(path):
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+class WineGame(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zorb-wine-")
+        self.trace = os.path.join(self.folder, "trace.jsonl")
+        self.zorb = WineZorb(self.session, args=["--trace", self.trace])
+        self.addCleanup(self.zorb.stderr.close)
+        self.addCleanup(self.zorb.kill)
+
+    def wait_for_exit(self):
+        status = self.zorb.wait(20)
+        self.assertIsNotNone(status, "zorb.exe did not end")
+        return status
+
+    def test_keys_reach_the_play_screen_and_esc_then_a_key_ends_the_game(self):
+        self.assertEqual(self.zorb.client_size(), (640, 480))
+        time.sleep(1.5)  # a few title frames
+        self.check_title_screen(self.zorb.screenshot())
+
+        self.zorb.press("z", hold=0.2, after=0.5)  # level 1, once the key is let go
+        self.zorb.press("Down", hold=0.05, after=0.5)  # the dot count: 20
+        self.zorb.press("space", hold=0.1, after=2.0)  # the start animation, then play
+        self.zorb.press("Right", hold=0.5, after=0.2)
+        self.zorb.press("Down", hold=0.5, after=0.2)
+        self.zorb.press("Escape", hold=0.1, after=0.5)
+        self.assertIsNone(self.zorb.wait(1), "the game ended before a key was pressed after Esc")
+        self.zorb.press("space")
+        self.assertEqual(self.wait_for_exit(), 0, self.zorb.error_text())
+
+        frames = read_trace(self.trace)
+        self.assertEqual(frames[0]["scene"], 0)
+        self.assertIn(5, [f["scene"] for f in frames], "Z did not lead to the dot-count screen")
+        play = [f for f in frames if f["scene"] == 1]
+        self.assertTrue(play, "Space did not start level 1")
+        self.assertEqual(play[0]["dotCount"], 20, "the Down arrow did not move the dot-count cursor")
+        moved = {(f["playerX"], f["playerY"]) for f in play}
+        self.assertGreater(len(moved), 1, "the arrow keys did not move the player")
+
+    def test_the_close_button_ends_the_game_without_waiting_for_a_key(self):
+        time.sleep(0.5)
+        self.zorb.close_window()
+        self.assertEqual(self.wait_for_exit(), 0, self.zorb.error_text())
+
+    def check_title_screen(self, shot):
+        title = Picture.from_bmp(os.path.join(GAME_FOLDER, "media", "taitoru.bmp"))
+        # Above the labels the frame is the title picture, wherever it is not of the transparent colour.
+        drawn = [(x, y) for y in range(0, 280) for x in range(0, min(640, title.width))
+                 if y < title.height and title.pixel(x, y) != (128, 0, 128)]
+        same = sum(1 for x, y in drawn if shot.pixel(x, y) == title.pixel(x, y))
+        self.assertGreater(same, 0.99 * len(drawn), "the title picture is not shown")
+        for top in (290, 370, 440):
+            self.assertGreater(shot.count(RED, 250, top, 390, 480 - top if top == 440 else 40), 100,
+                               f"no red label at y {top}")
+
+
+if __name__ == "__main__":
+    GAME_FOLDER = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
