@@ -191,7 +191,9 @@ TEST_P(PictureMessages, NameTheFileAndTheReasonOnOneLine) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(LoadGraph(Path("skin.bmp").c_str(), 0), -1);
   const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(message, "zorb: cannot load picture " + Path("skin.bmp") + ": " + GetParam().reason + "\n");
+  // The kit names the file as it opened it (on Windows with forward slashes).
+  EXPECT_EQ(message,
+            "zorb: cannot load picture " + kit::MapPath(Path("skin.bmp").c_str()) + ": " + GetParam().reason + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
