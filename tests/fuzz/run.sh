@@ -7,6 +7,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$1"
 seconds="${2:-25}"
 findings="$build/fuzz-findings"
+# libFuzzer looks for leaks after inputs too; the system libraries' own are listed here.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}"
 mkdir -p "$findings"
 status=0
 for target in level picture replay_input; do
