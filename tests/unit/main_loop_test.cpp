@@ -42,9 +42,10 @@ TEST_F(MainLoop, EscapeEndsTheLoopAndThenWaitsForAFreshKeyPress) {
   headless::SetScript(script);
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(headless::NowMicros(), 700'000);
-  // Frames at 1/60 s: the sixth is presented at 100 ms, so the seventh pass sees Esc at its top.
-  EXPECT_EQ(observer_.presents(), 6);
-  EXPECT_EQ(observer_.passes(), 7);
+  // The first frame goes out at once, the next ones at 1/60 s: the seventh is presented at 100 ms, so the
+  // eighth pass sees Esc at its top.
+  EXPECT_EQ(observer_.presents(), 7);
+  EXPECT_EQ(observer_.passes(), 8);
 }
 
 TEST_F(MainLoop, ClosingTheWindowEndsWithoutWaitingForAKey) {
@@ -54,7 +55,7 @@ TEST_F(MainLoop, ClosingTheWindowEndsWithoutWaitingForAKey) {
   headless::SetScript(script);
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(headless::NowMicros(), 100'000);
-  EXPECT_EQ(observer_.presents(), 6);
+  EXPECT_EQ(observer_.presents(), 7);
 }
 
 TEST_F(MainLoop, QuitSceneStillPresentsItsFrameThenWaitsForAKey) {
@@ -65,7 +66,9 @@ TEST_F(MainLoop, QuitSceneStillPresentsItsFrameThenWaitsForAKey) {
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(observer_.presents(), 3);
   EXPECT_EQ(observer_.passes(), 4);  // the fourth pass stops at its scene test, before drawing
-  EXPECT_EQ(headless::NowMicros(), 500'000);
+  // WaitKey reads the keys once a millisecond, from the third frame's 33.3 ms on.
+  EXPECT_GE(headless::NowMicros(), 500'000);
+  EXPECT_LT(headless::NowMicros(), 501'000);
 }
 
 TEST_F(MainLoop, WindowClosedBeforeTheFirstPassDrawsNothing) {
@@ -84,7 +87,7 @@ TEST_F(MainLoop, KitThatCannotStartEndsWithMinusOne) {
 
 TEST_F(MainLoop, FirstFrameIsTheTitleWithTheStartValues) {
   headless::Script script;
-  script.closeAtMicros = 1;
+  script.closeAtMicros = 1;  // after the first frame, which goes out at once
   headless::SetScript(script);
   EXPECT_EQ(WinMain(), 0);
   EXPECT_EQ(game.scene, kSceneTitle);
@@ -92,7 +95,7 @@ TEST_F(MainLoop, FirstFrameIsTheTitleWithTheStartValues) {
   EXPECT_EQ(game.score, 150);
   EXPECT_EQ(game.playerX, 32);
   EXPECT_EQ(game.playerY, 32);
-  EXPECT_EQ(observer_.presents(), 1);
+  EXPECT_EQ(observer_.presents(), 2);
 }
 
 }  // namespace

@@ -20,11 +20,14 @@ TEST_F(Waits, WaitTimerEndsWhenTheWindowCloses) {
 }
 
 TEST_F(Waits, ScreenFlipPacesAtSixtyFramesASecond) {
-  for (int i = 0; i < 60; ++i) ScreenFlip();
-  EXPECT_EQ(headless::NowMicros(), 1'000'000);
   WaitTimer(5);
-  ScreenFlip();  // the next frame boundary after 1.005 s
-  EXPECT_EQ(headless::NowMicros(), 1'016'666);
+  ScreenFlip();  // the first frame goes out at once, and sets the beat
+  EXPECT_EQ(headless::NowMicros(), 5'000);
+  for (int i = 0; i < 60; ++i) ScreenFlip();
+  EXPECT_EQ(headless::NowMicros(), 1'005'000);
+  WaitTimer(20);
+  ScreenFlip();  // a late frame takes the next beat: 1.005 + 2/60 s
+  EXPECT_EQ(headless::NowMicros(), 1'038'333);
 }
 
 TEST_F(Waits, ScreenFlipNoLongerWaitsOnceTheWindowIsClosed) {

@@ -55,6 +55,7 @@ int DxLib_Init() {
   kit::FindMediaRoot();
   kit::SeedRandom();
   kit::ResetInput();
+  kit::ResetFrameClock();
   kit::TapeStarted();
   return 0;
 }

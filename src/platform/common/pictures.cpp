@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,6 @@ constexpr int64_t kMaxPictureSide = 1 << 16;
 // Ample for a 640 x 480 game, and it keeps a reskin's oversized picture (a 1-bit BMP of 8192 x 8192 is an
 // 8 MB file) from taking hundreds of megabytes once decoded.
 constexpr int64_t kMaxPicturePixels = 2048 * 2048;
-constexpr int64_t kMicrosPerSecond = 1'000'000;
-constexpr int64_t kFramesPerSecond = 60;
 
 // A run of pixels in one row that are drawn even with the colour key on.
 struct Span {
@@ -28,10 +27,15 @@ struct Span {
   int length;
 };
 
+// The decoder's own buffer, taken over as it is: a picture is converted in place, never copied.
+struct FreeDecoded {
+  void operator()(uint32_t* pixels) const { stbi_image_free(pixels); }
+};
+
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;        // 0x00RRGGBB
+  std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
   std::vector<Span> spans;             // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;  // height + 1 entries into spans
 };
@@ -51,6 +55,12 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     why = "cannot open it";
     return false;
   }
+  // Read at once when the size is known (a regular file), in chunks otherwise; never past the limit.
+  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  std::rewind(file);
+  bytes.resize(size > 0 && size <= kMaxPictureFileBytes ? static_cast<size_t>(size) : 0);
+  size_t have = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(have);
   unsigned char chunk[64 * 1024];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -96,7 +106,7 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
 void BuildSpans(Picture& picture) {
   picture.rowFirstSpan.push_back(0);
   for (int y = 0; y < picture.height; ++y) {
-    const uint32_t* row = &picture.pixels[static_cast<size_t>(y) * picture.width];
+    const uint32_t* row = picture.pixels.get() + static_cast<size_t>(y) * picture.width;
     int x = 0;
     while (x < picture.width) {
       while (x < picture.width && row[x] == transColor) ++x;
@@ -120,14 +130,6 @@ inline void CopyClipped(uint32_t* dest, const uint32_t* src, int destX, int star
   int from = std::max(destX + start, clipLeft);
   int to = std::min(destX + start + length, clipRight);
   if (to > from) std::memcpy(dest + from, src + (from - destX), sizeof(uint32_t) * (to - from));
-}
-
-int64_t NextFrameTime(int64_t now) {
-  int64_t frame = now * kFramesPerSecond / kMicrosPerSecond;
-  for (;; ++frame) {
-    int64_t at = frame * kMicrosPerSecond / kFramesPerSecond;
-    if (at > now) return at;
-  }
 }
 
 }  // namespace
@@ -157,26 +159,27 @@ int LoadPicture(const std::string& path, std::string& why) {
           std::to_string(kMaxPicturePixels) + ")";
     return -1;
   }
-  unsigned char* rgb =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
-  if (!rgb) {
+  unsigned char* rgba =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba) {
     why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
     return -1;
   }
+  Picture picture;
+  picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
   if (width <= 0 || height <= 0) {
     // A handle that loaded must draw something.
-    stbi_image_free(rgb);
     why = "the picture has no pixels";
     return -1;
   }
-  Picture picture;
   picture.width = width;
   picture.height = height;
-  picture.pixels.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    picture.pixels[i] = Rgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
+  const size_t count = static_cast<size_t>(width) * height;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* p = rgba + 4 * i;
+    picture.pixels[i] = Rgb(p[0], p[1], p[2]);
   }
-  stbi_image_free(rgb);
   BuildSpans(picture);
   pictures.push_back(std::move(picture));
   return static_cast<int>(pictures.size());
@@ -218,7 +221,7 @@ int DrawGraph(int x, int y, int graphHandle, int transFlag) {
   if (x >= kit::kScreenWidth || x + picture->width <= 0) return 0;
   for (int row = top; row < bottom; ++row) {
     uint32_t* dest = kit::backBuffer + static_cast<size_t>(y + row) * kit::kScreenWidth;
-    const uint32_t* src = &picture->pixels[static_cast<size_t>(row) * picture->width];
+    const uint32_t* src = picture->pixels.get() + static_cast<size_t>(row) * picture->width;
     if (!transFlag) {
       kit::CopyClipped(dest, src, x, 0, picture->width, 0, kit::kScreenWidth);
       continue;
@@ -235,7 +238,7 @@ int ScreenFlip() {
   kit::WaitWhileInactive();
   // Once the window is closed nobody sees the frames: a screen that goes on presenting (the start
   // animation) must not keep the program from ending.
-  if (!backend::WindowClosed()) backend::SleepUntil(kit::NextFrameTime(backend::NowMicros()));
+  if (!backend::WindowClosed()) backend::SleepUntil(kit::NextPresentTime(backend::NowMicros()));
   backend::Present(kit::backBuffer);
   kit::LogPresent();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
