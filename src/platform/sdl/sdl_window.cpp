@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/ttf/glyphs_ttf.h"
 #include "platform/sdl/sdl_internal.h"
 
 extern const unsigned char kIconResource102[];
@@ -126,6 +127,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
     SDL_FreeSurface(icon);
   }
   SDL_ShowWindow(window);
+  StartFontSearch();
   closed = false;
   active = true;  // until the window manager says otherwise: without one, no focus events come
   sdl::OpenInput();

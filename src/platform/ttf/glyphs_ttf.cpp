@@ -5,10 +5,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/ttf/glyphs_ttf.h"
 
 namespace backend {
 namespace {
@@ -18,6 +20,8 @@ constexpr FcChar32 kProbeCharacter = 0x30BE;
 
 bool searched = false;
 std::string fontPath;
+// The search started early on a thread of its own; its result is taken at the first text.
+std::future<std::string> pendingSearch;
 std::map<int, TTF_Font*> fonts;
 
 // Looks for a fixed-pitch Japanese gothic, preferring IPAGothic; empty when none can show Japanese.
@@ -61,7 +65,8 @@ void CloseFonts() {
 TTF_Font* FontAt(int pixelSize) {
   if (!searched) {
     searched = true;
-    if (TTF_WasInit() || TTF_Init() == 0) fontPath = FindFontFile();
+    std::string found = pendingSearch.valid() ? pendingSearch.get() : FindFontFile();
+    if (TTF_WasInit() || TTF_Init() == 0) fontPath = found;
     std::atexit(CloseFonts);
   }
   if (fontPath.empty()) return nullptr;
@@ -77,6 +82,12 @@ TTF_Font* FontAt(int pixelSize) {
 }
 
 }  // namespace
+
+void StartFontSearch() {
+  // Reading fontconfig's configuration and caches is the slowest part of the first text; done while
+  // the pictures load, it no longer delays the first frame.
+  if (!searched && !pendingSearch.valid()) pendingSearch = std::async(std::launch::async, FindFontFile);
+}
 
 bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   TTF_Font* font = FontAt(pixelSize);
