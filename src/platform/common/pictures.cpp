@@ -103,6 +103,34 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
   return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
 }
 
+// The kind of BMP every picture of the game is, 24 or 32 bits a pixel without compression, read
+// straight into place: several times faster than the general decoder, which takes every other kind.
+// Returns nullptr for any other kind. The file is known not to be truncated.
+uint32_t* DecodePlainBmp(const std::vector<unsigned char>& b, int& width, int& height) {
+  if (b.size() < 54 || Read32(b, 14) < 40 || Read16(b, 26) != 1 || Read32(b, 30) != 0) return nullptr;
+  const int bits = static_cast<int>(Read16(b, 28));
+  const auto w = static_cast<int32_t>(Read32(b, 18));
+  const auto h = static_cast<int32_t>(Read32(b, 22));
+  if ((bits != 24 && bits != 32) || w <= 0 || h == 0 || h == INT32_MIN) return nullptr;
+  if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxPicturePixels) return nullptr;
+  const int rows = std::abs(h);
+  const size_t bytesPerPixel = bits / 8;
+  const size_t rowBytes = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
+  const size_t offset = Read32(b, 10);
+  if (offset + rowBytes * rows > b.size()) return nullptr;
+  auto* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * rows));
+  if (!pixels) return nullptr;
+  for (int y = 0; y < rows; ++y) {
+    // Rows are stored bottom-up unless the height is negative.
+    const unsigned char* src = b.data() + offset + rowBytes * (h > 0 ? rows - 1 - y : y);
+    uint32_t* dest = pixels + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x, src += bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
+  }
+  width = w;
+  height = rows;
+  return pixels;
+}
+
 void BuildSpans(Picture& picture) {
   picture.rowFirstSpan.push_back(0);
   for (int y = 0; y < picture.height; ++y) {
@@ -159,14 +187,22 @@ int LoadPicture(const std::string& path, std::string& why) {
           std::to_string(kMaxPicturePixels) + ")";
     return -1;
   }
-  unsigned char* rgba =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba) {
-    why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
-    return -1;
-  }
   Picture picture;
-  picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
+  picture.pixels.reset(DecodePlainBmp(bytes, width, height));
+  if (!picture.pixels) {
+    unsigned char* rgba =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!rgba) {
+      why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
+      return -1;
+    }
+    picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
+    // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+      const unsigned char* p = rgba + 4 * i;
+      picture.pixels[i] = Rgb(p[0], p[1], p[2]);
+    }
+  }
   if (width <= 0 || height <= 0) {
     // A handle that loaded must draw something.
     why = "the picture has no pixels";
@@ -174,12 +210,6 @@ int LoadPicture(const std::string& path, std::string& why) {
   }
   picture.width = width;
   picture.height = height;
-  // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
-  const size_t count = static_cast<size_t>(width) * height;
-  for (size_t i = 0; i < count; ++i) {
-    const unsigned char* p = rgba + 4 * i;
-    picture.pixels[i] = Rgb(p[0], p[1], p[2]);
-  }
   BuildSpans(picture);
   pictures.push_back(std::move(picture));
   return static_cast<int>(pictures.size());

@@ -10,7 +10,9 @@ void OpenInput();
 void CloseInput();
 void HandleInputEvent(const SDL_Event& event);
 
-// The audio device; a machine without one plays silently.
+// The audio device; a machine without one plays silently. StartAudio opens it in the background,
+// OpenAudio before it returns.
+void StartAudio();
 void OpenAudio();
 void CloseAudio();
 

@@ -131,7 +131,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
   closed = false;
   active = true;  // until the window manager says otherwise: without one, no focus events come
   sdl::OpenInput();
-  sdl::OpenAudio();
+  sdl::StartAudio();
   return true;
 }
 
