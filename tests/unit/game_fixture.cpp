@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bmp_file.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_extras.h"
@@ -78,38 +79,12 @@ bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, c
 }
 
 int SolidPicture(uint32_t rgb, int w, int h) {
-  const int rowBytes = (w * 3 + 3) / 4 * 4;
-  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * h);
-  std::vector<unsigned char> bmp(54 + pixelBytes, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put32(2, static_cast<uint32_t>(bmp.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  bmp[26] = 1;
-  bmp[28] = 24;
-  put32(34, pixelBytes);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      unsigned char* p = &bmp[54 + y * rowBytes + x * 3];
-      p[0] = rgb & 0xFF;
-      p[1] = (rgb >> 8) & 0xFF;
-      p[2] = (rgb >> 16) & 0xFF;
-    }
-  }
   static int serial = 0;
   const std::string path =
       (std::filesystem::temp_directory_path() /
        ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".bmp"))
           .string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bmp.data(), 1, bmp.size(), file);
-  std::fclose(file);
+  WriteBmp(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb));
   const int handle = LoadGraph(path.c_str(), 0);
   std::filesystem::remove(path);
   return handle;

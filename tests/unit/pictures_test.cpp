@@ -75,6 +75,31 @@ INSTANTIATE_TEST_SUITE_P(Edges, Clipping,
                                            ClipCase{"FarAway", -100000, 100000, 0}),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+struct LayoutCase {
+  const char* name;
+  int bits;
+  bool topDown;
+};
+
+class Layouts : public Pictures, public ::testing::WithParamInterface<LayoutCase> {};
+
+// A 3 x 2 picture whose rows are padded differently at each depth: every pixel lands where it belongs.
+TEST_P(Layouts, EveryPixelInItsPlace) {
+  const std::vector<uint32_t> pixels = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x0A0B0C};
+  WriteBmp(Path("layout.bmp"), 3, 2, pixels, GetParam().bits, GetParam().topDown);
+  int handle = LoadGraph(Path("layout.bmp").c_str(), 0);
+  ASSERT_GT(handle, 0);
+  DrawGraph(10, 10, handle, 0);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(10 + x, 10 + y), pixels[y * 3 + x]) << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Layouts,
+                         ::testing::Values(LayoutCase{"BottomUp24", 24, false}, LayoutCase{"TopDown24", 24, true},
+                                           LayoutCase{"BottomUp32", 32, false}, LayoutCase{"TopDown32", 32, true}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Pictures, ClearDrawScreenMakesEverythingBlack) {
   DrawGraph(0, 0, LoadSquare(), 0);
   ClearDrawScreen();

@@ -36,8 +36,8 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
-  std::vector<Span> spans;             // opaque runs, row after row
-  std::vector<uint32_t> rowFirstSpan;  // height + 1 entries into spans
+  std::vector<Span> spans;                          // opaque runs, row after row
+  std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
 };
 
 uint32_t backBuffer[kScreenWidth * kScreenHeight];

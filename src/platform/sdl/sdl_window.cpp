@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/ttf/glyphs_ttf.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/ttf/glyphs_ttf.h"
 
 extern const unsigned char kIconResource102[];
 extern const size_t kIconResource102Size;

@@ -1,5 +1,7 @@
 // glyphs_ttf.cpp -- the default font for the SDL and headless backends: a Japanese gothic found
 // through fontconfig, drawn by SDL_ttf in bold without anti-aliasing.
+#include "platform/ttf/glyphs_ttf.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/ttf/glyphs_ttf.h"
 
 namespace backend {
 namespace {
