@@ -86,6 +86,37 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSounds,
                                            BadSound{"Zeros", std::string(4096, '\0'), "not a sound"}),
                          [](const ::testing::TestParamInfo<BadSound>& info) { return std::string(info.param.name); });
 
+// While the device is still opening, a sound is decoded in the background; its first play waits for it.
+TEST_F(SdlSound, SoundLoadedWhileTheDeviceOpensStillPlays) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(0), 0);
+  sdl::StartAudio();
+  std::string why;
+  const int handle = backend::LoadSound(ZORB_FIXTURES "/sounds/beep.mp3", 3, why);
+  EXPECT_GE(handle, 0) << why;
+  for (int i = 0; i < 4; ++i) backend::PlaySound(handle);
+}
+
+TEST_F(SdlSound, BadSoundLoadedWhileTheDeviceOpensPlaysNothingAndIsNamedOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(0), 0);
+  const std::string path = Write("bakuhatu.mp3", "This is no sound but a note about one.\n");
+  ::testing::internal::CaptureStderr();
+  sdl::StartAudio();
+  std::string why;
+  const int handle = backend::LoadSound(path, 3, why);
+  backend::PlaySound(handle);
+  backend::PlaySound(handle);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  if (handle >= 0) {
+    // Decoded after LoadSound returned: the reason comes on stderr, once.
+    EXPECT_EQ(said.rfind("zorb: cannot load sound " + path + ": not a sound", 0), 0u) << said;
+    EXPECT_EQ(said.find("zorb:", 1), std::string::npos) << said;
+  } else {
+    EXPECT_EQ(why.rfind("not a sound", 0), 0u) << why;  // the device was open already
+  }
+}
+
 TEST_F(SdlSound, TooLargeIsRefusedBeforeItIsRead) {
   Open("dummy");
   const std::string path = Write("huge.mp3", "");

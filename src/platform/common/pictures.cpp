@@ -35,6 +35,8 @@ struct FreeDecoded {
 struct Picture {
   int width = 0;
   int height = 0;
+  uint32_t key = 0;                                 // the transparent colour when the picture was loaded
+  std::vector<unsigned char> encoded;               // a plain BMP's file, until the picture is first drawn
   std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
   std::vector<Span> spans;                          // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
@@ -103,35 +105,40 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
   return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
 }
 
-// The kind of BMP every picture of the game is, 24 or 32 bits a pixel without compression, read
-// straight into place: several times faster than the general decoder, which takes every other kind.
-// Returns nullptr for any other kind. The file is known not to be truncated.
-uint32_t* DecodePlainBmp(const std::vector<unsigned char>& b, int& width, int& height) {
-  if (b.size() < 54 || Read32(b, 14) < 40 || Read16(b, 26) != 1 || Read32(b, 30) != 0) return nullptr;
+// The kind of BMP every picture of the game is: 24 or 32 bits a pixel without compression, whose file
+// is known not to be truncated. True, with its size, when the picture is of that kind.
+bool PlainBmp(const std::vector<unsigned char>& b, int& width, int& height) {
+  if (b.size() < 54 || Read32(b, 14) < 40 || Read16(b, 26) != 1 || Read32(b, 30) != 0) return false;
   const int bits = static_cast<int>(Read16(b, 28));
   const auto w = static_cast<int32_t>(Read32(b, 18));
   const auto h = static_cast<int32_t>(Read32(b, 22));
-  if ((bits != 24 && bits != 32) || w <= 0 || h == 0 || h == INT32_MIN) return nullptr;
-  if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxPicturePixels) return nullptr;
-  const int rows = std::abs(h);
-  const size_t bytesPerPixel = bits / 8;
+  if ((bits != 24 && bits != 32) || w <= 0 || h == 0 || h == INT32_MIN) return false;
+  if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxPicturePixels) return false;
   const size_t rowBytes = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
-  const size_t offset = Read32(b, 10);
-  if (offset + rowBytes * rows > b.size()) return nullptr;
-  auto* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * rows));
-  if (!pixels) return nullptr;
-  for (int y = 0; y < rows; ++y) {
-    // Rows are stored bottom-up unless the height is negative.
-    const unsigned char* src = b.data() + offset + rowBytes * (h > 0 ? rows - 1 - y : y);
-    uint32_t* dest = pixels + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x, src += bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
-  }
+  if (Read32(b, 10) + rowBytes * std::abs(h) > b.size()) return false;
   width = w;
-  height = rows;
+  height = std::abs(h);
+  return true;
+}
+
+// Reads a plain BMP straight into place: several times faster than the general decoder.
+uint32_t* DecodePlainBmp(const std::vector<unsigned char>& b, int width, int height) {
+  const bool bottomUp = static_cast<int32_t>(Read32(b, 22)) > 0;
+  const size_t bytesPerPixel = Read16(b, 28) / 8;
+  const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel * 8 + 31) / 32 * 4;
+  const size_t offset = Read32(b, 10);
+  auto* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * width * height));
+  if (!pixels) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* src = b.data() + offset + rowBytes * (bottomUp ? height - 1 - y : y);
+    uint32_t* dest = pixels + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x, src += bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
+  }
   return pixels;
 }
 
 void BuildSpans(Picture& picture) {
+  const uint32_t transColor = picture.key;
   picture.rowFirstSpan.push_back(0);
   for (int y = 0; y < picture.height; ++y) {
     const uint32_t* row = picture.pixels.get() + static_cast<size_t>(y) * picture.width;
@@ -146,9 +153,17 @@ void BuildSpans(Picture& picture) {
   }
 }
 
+// A plain picture is converted when it is first drawn: the first frame then waits only for the
+// pictures it shows, and every file has still been read before it.
 const Picture* Find(int handle) {
   if (handle < 1 || handle > static_cast<int>(pictures.size())) return nullptr;
-  const Picture& picture = pictures[handle - 1];
+  Picture& picture = pictures[handle - 1];
+  if (!picture.encoded.empty()) {
+    picture.pixels.reset(DecodePlainBmp(picture.encoded, picture.width, picture.height));
+    picture.encoded = {};
+    if (!picture.pixels) picture.width = 0;  // out of memory: it draws nothing
+    if (picture.pixels) BuildSpans(picture);
+  }
   return picture.width > 0 ? &picture : nullptr;
 }
 
@@ -188,25 +203,30 @@ int LoadPicture(const std::string& path, std::string& why) {
     return -1;
   }
   Picture picture;
-  picture.pixels.reset(DecodePlainBmp(bytes, width, height));
-  if (!picture.pixels) {
-    unsigned char* rgba =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!rgba) {
-      why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
-      return -1;
-    }
-    picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
-    // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-      const unsigned char* p = rgba + 4 * i;
-      picture.pixels[i] = Rgb(p[0], p[1], p[2]);
-    }
+  picture.key = transColor;
+  if (PlainBmp(bytes, width, height)) {
+    picture.width = width;
+    picture.height = height;
+    picture.encoded = std::move(bytes);
+    pictures.push_back(std::move(picture));
+    return static_cast<int>(pictures.size());
   }
+  unsigned char* rgba =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba) {
+    why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
+    return -1;
+  }
+  picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
   if (width <= 0 || height <= 0) {
     // A handle that loaded must draw something.
     why = "the picture has no pixels";
     return -1;
+  }
+  // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    const unsigned char* p = rgba + 4 * i;
+    picture.pixels[i] = Rgb(p[0], p[1], p[2]);
   }
   picture.width = width;
   picture.height = height;

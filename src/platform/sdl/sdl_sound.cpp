@@ -2,10 +2,12 @@
 // (or the one that started first), always from the sound's beginning.
 //
 // Opening the audio device can take a sound server tens of milliseconds, so the window opens it on a
-// thread of its own while the pictures load; whatever needs the device waits for that thread first.
+// thread of its own while the pictures load; a sound loaded meanwhile is decoded on a thread too, once
+// the device is open, and its first play waits for it.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 constexpr long long kMaxSoundFileBytes = 32LL * 1024 * 1024;
 
 struct Sound {
+  std::shared_future<Mix_Chunk*> decoding;  // until the sound is first needed
   Mix_Chunk* chunk = nullptr;
   int firstChannel = 0;
   int voices = 0;
@@ -29,7 +32,7 @@ struct Sound {
 
 MixerLibrary mix;
 bool audioOpen = false;
-std::future<void> opening;
+std::shared_future<void> opening;
 std::vector<Sound> sounds;
 int channelsInUse = 0;
 Uint64 plays = 0;
@@ -75,14 +78,45 @@ void OpenDevice(bool driversChosen) {
 
 // Waits until the device is open (or known to be missing).
 void WaitForAudio() {
-  if (opening.valid()) opening.get();
+  if (opening.valid()) opening.wait();
+}
+
+bool AudioStillOpening() {
+  return opening.valid() && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+Mix_Chunk* Decode(const std::string& path, std::string& why) {
+  Mix_Chunk* chunk = mix.LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+  if (!chunk) why = std::string("not a sound the game can play (") + SDL_GetError() + ")";
+  return chunk;
+}
+
+// Decoded on a thread once the device is open; a failure is said there, as LoadSoundMem would have.
+Mix_Chunk* DecodeWhenOpen(std::string path) {
+  opening.wait();
+  if (!audioOpen) return nullptr;
+  std::string why;
+  Mix_Chunk* chunk = Decode(path, why);
+  if (!chunk) std::fprintf(stderr, "zorb: cannot load sound %s: %s\n", path.c_str(), why.c_str());
+  return chunk;
+}
+
+// The sound ready to play, or nullptr for one that plays nothing.
+Sound* ReadySound(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(sounds.size())) return nullptr;
+  Sound& sound = sounds[handle];
+  if (sound.decoding.valid()) {
+    sound.chunk = sound.decoding.get();
+    sound.decoding = {};
+  }
+  return sound.chunk ? &sound : nullptr;
 }
 
 }  // namespace
 
 void StartAudio() {
   WaitForAudio();
-  opening = std::async(std::launch::async, OpenDevice, ChooseDrivers());
+  opening = std::async(std::launch::async, OpenDevice, ChooseDrivers()).share();
 }
 
 void OpenAudio() {
@@ -105,8 +139,8 @@ void CloseAudio() {
 namespace backend {
 
 int LoadSound(const std::string& path, int voices, std::string& why) {
-  sdl::WaitForAudio();
-  if (!sdl::audioOpen) return -1;  // already reported once
+  const bool later = sdl::AudioStillOpening();
+  if (!later && !sdl::audioOpen) return -1;  // already reported once
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     why = "cannot open it";
@@ -120,42 +154,43 @@ int LoadSound(const std::string& path, int voices, std::string& why) {
     why = "the file is empty";
     return -1;
   }
-  Mix_Chunk* chunk = sdl::mix.LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) {
-    why = std::string("not a sound the game can play (") + SDL_GetError() + ")";
+  sdl::Sound sound;
+  if (later) {
+    sound.decoding = std::async(std::launch::async, sdl::DecodeWhenOpen, path).share();
+  } else if (!(sound.chunk = sdl::Decode(path, why))) {
     return -1;
   }
-  sdl::Sound sound;
-  sound.chunk = chunk;
   sound.firstChannel = sdl::channelsInUse;
   sound.voices = voices;
   sound.startedAt.assign(voices, 0);
   sdl::channelsInUse += voices;
-  sdl::mix.AllocateChannels(sdl::channelsInUse);
   sdl::sounds.push_back(std::move(sound));
   return static_cast<int>(sdl::sounds.size()) - 1;
 }
 
 void PlaySound(int handle) {
   sdl::WaitForAudio();
-  if (!sdl::audioOpen || handle < 0 || handle >= static_cast<int>(sdl::sounds.size())) return;
-  sdl::Sound& sound = sdl::sounds[handle];
+  sdl::Sound* sound = sdl::audioOpen ? sdl::ReadySound(handle) : nullptr;
+  if (!sound) return;
+  if (sdl::mix.AllocateChannels(-1) < sdl::channelsInUse) sdl::mix.AllocateChannels(sdl::channelsInUse);
   int voice = 0;
-  for (int v = 0; v < sound.voices; ++v) {
-    if (!sdl::mix.Playing(sound.firstChannel + v)) {
+  for (int v = 0; v < sound->voices; ++v) {
+    if (!sdl::mix.Playing(sound->firstChannel + v)) {
       voice = v;
       break;
     }
-    if (sound.startedAt[v] < sound.startedAt[voice]) voice = v;
+    if (sound->startedAt[v] < sound->startedAt[voice]) voice = v;
   }
-  sound.startedAt[voice] = ++sdl::plays;
-  sdl::mix.PlayChannelTimed(sound.firstChannel + voice, sound.chunk, 0, -1);
+  sound->startedAt[voice] = ++sdl::plays;
+  sdl::mix.PlayChannelTimed(sound->firstChannel + voice, sound->chunk, 0, -1);
 }
 
 void ReleaseSounds() {
   sdl::WaitForAudio();
   if (sdl::audioOpen) sdl::mix.HaltChannel(-1);
-  for (sdl::Sound& sound : sdl::sounds) sdl::mix.FreeChunk(sound.chunk);
+  for (int handle = 0; handle < static_cast<int>(sdl::sounds.size()); ++handle) {
+    if (sdl::Sound* sound = sdl::ReadySound(handle)) sdl::mix.FreeChunk(sound->chunk);
+  }
   sdl::sounds.clear();
   sdl::channelsInUse = 0;
 }
