@@ -59,7 +59,13 @@ bool ChooseDrivers() {
   return true;
 }
 
+// SDL keeps its error text per thread; a thread SDL did not start must free it before it ends.
+struct SdlThreadData {
+  ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 void OpenDevice(bool driversChosen) {
+  SdlThreadData freedOnReturn;
   std::string why;
   if (!driversChosen) {
     why = "no sound server or sound card found";
@@ -93,6 +99,7 @@ Mix_Chunk* Decode(const std::string& path, std::string& why) {
 
 // Decoded on a thread once the device is open; a failure is said there, as LoadSoundMem would have.
 Mix_Chunk* DecodeWhenOpen(std::string path) {
+  SdlThreadData freedOnReturn;
   opening.wait();
   if (!audioOpen) return nullptr;
   std::string why;
