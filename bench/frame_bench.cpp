@@ -104,12 +104,12 @@ void BM_ReadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLevel);
 
-// Start-up loads every picture once; the four full-screen ones are most of the bytes.
-void BM_LoadTitlePicture(benchmark::State& state) {
+// The first frame waits for the title picture: loaded, then read and converted when first drawn.
+void BM_LoadAndDrawTitlePicture(benchmark::State& state) {
   Session session;
-  for (auto _ : state) benchmark::DoNotOptimize(LoadGraph("media\\taitoru.bmp"));
+  for (auto _ : state) DrawGraph(0, 0, LoadGraph("media\\taitoru.bmp"), 0);
 }
-BENCHMARK(BM_LoadTitlePicture);
+BENCHMARK(BM_LoadAndDrawTitlePicture);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ import argparse
 import json
 import os
 import platform
+import random
 import statistics
 import subprocess
 import sys
@@ -74,6 +75,62 @@ def wait_for_scene(trace_path, scenes, timeout):
     return False
 
 
+# The first level with the hero's corner walled off from the enemies' three quarters of the maze, so that
+# the pacing run is half a minute of play that no enemy can end.
+WALLED_IN_LEVEL = [
+    "11111111111111111111",
+    "10000000010000000001",
+    "10000000010000000001",
+    "10000000010000000001",
+    "10000000010000000001",
+    "10000000010000000001",
+    "11111111110000000001",
+    "10000000000000000001",
+    "10000000000000000001",
+    "10000000000000000001",
+    "10000000000000003001",
+    "10000000000000000001",
+    "10000000000000000041",
+    "10000000000000000001",
+    "11111111111111111111",
+]
+
+
+def walled_in_media(folder):
+    """A working folder whose media are the shipped ones but for the first level."""
+    media = os.path.join(folder, "media")
+    os.mkdir(media)
+    for name in os.listdir(os.path.join(harness.REPO, "media")):
+        os.symlink(os.path.join(harness.REPO, "media", name), os.path.join(media, name))
+    os.remove(os.path.join(media, "map1.txt"))
+    with open(os.path.join(media, "map1.txt"), "wb") as f:
+        f.write("".join(row + "\r\n" for row in WALLED_IN_LEVEL).encode())
+    return folder
+
+
+def enter_play(game, trace_path):
+    """From the title (or the dot count): the first level, the dot count as it stands, play."""
+    if not wait_for_scene(trace_path, {5}, 0.2):
+        game.press("z")
+        wait_for_scene(trace_path, {5}, 5)
+    game.press("space")
+    wait_for_scene(trace_path, {1}, 5)
+
+
+def walk_until_caught(game, trace_path, timeout):
+    """Wanders the maze a random way at a time until the game-over screen shows."""
+    moves = random.Random(1)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        key = moves.choice(("Up", "Down", "Left", "Right"))
+        game.key_down(key)
+        caught = wait_for_scene(trace_path, {8}, 0.6)
+        game.key_up(key)
+        if caught:
+            return True
+    return False
+
+
 def startup_ms(session, runs):
     """Launch to first present, from the kit's own CLOCK_MONOTONIC stamp of that present."""
     results = []
@@ -95,8 +152,10 @@ def pacing(times, start_us):
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]
     fps = (len(stamps) - 1) / ((stamps[-1] - stamps[0]) / 1e6)
     within = sum(1 for i in intervals if abs(i - FRAME_US) <= 2000) / len(intervals)
-    dropped = sum(1 for i in intervals if i > 1.5 * FRAME_US)
-    return fps, 100 * within, dropped, statistics.pstdev(intervals) / 1000
+    dropped = [(b - stamps[0], b - a) for a, b in zip(stamps, stamps[1:]) if b - a > 1.5 * FRAME_US]
+    for at, interval in dropped:
+        print(f"late frame {at / 1e6:.2f} s into play: {interval / 1000:.1f} ms", file=sys.stderr)
+    return fps, 100 * within, len(dropped), statistics.pstdev(intervals) / 1000
 
 
 def main():
@@ -110,8 +169,8 @@ def main():
     try:
         rows.append(("Start-up: first frame after launch (median of 10)", f"{startup_ms(session, 10):.0f} ms", "≤ 100 ms"))
         with tempfile.TemporaryDirectory() as tmp:
-            times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
-            game = harness.Zorb(session, args=("--trace", trace), env={"ZORB_FRAME_TIMES": times})
+            trace = os.path.join(tmp, "trace")
+            game = harness.Zorb(session, args=("--trace", trace))
             pid = game.process.pid
             time.sleep(1)
             rows.append(("CPU on the title", f"{cpu_share(pid, 5):.1f} %", "≤ 3 %"))
@@ -119,34 +178,44 @@ def main():
             time.sleep(0.5)
             rows.append(("CPU with Z held in the title's wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
             game.key_up("z")
-            wait_for_scene(trace, {5}, 5)
-            game.press("space")
-            wait_for_scene(trace, {1}, 5)
-            rss_start = rss_mib(pid)
+            enter_play(game, trace)
+            # Space held from now on: the game-over screen waits for it to be let go.
+            game.key_down("space")
+            if walk_until_caught(game, trace, 120):
+                time.sleep(1.5)
+                rows.append(("CPU with Space held in the game-over wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
+            else:
+                rows.append(("CPU with Space held in the game-over wait", "no death within 2 min", "≤ 5 %"))
+            game.key_up("space")
+            peak = peak_rss_mib(pid)
+            game.kill()
+
+        with tempfile.TemporaryDirectory() as tmp:
+            times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
+            game = harness.Zorb(session, args=("--trace", trace), cwd=walled_in_media(tmp),
+                                env={"ZORB_FRAME_TIMES": times})
+            pid = game.process.pid
+            enter_play(game, trace)
             game.key_down("Right")
             time.sleep(0.5)
             game.key_up("Right")
+            rss_start = rss_mib(pid)
             play_start = frame_times(times)[-1][0]
             rows.append(("CPU during play", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
             load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
             time.sleep(max(0.0, args.pacing_seconds - 5))
             load.kill()
             fps, within, dropped, spread = pacing(frame_times(times), play_start)
-            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy for the last part)",
+            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy after the first 5 s)",
                          f"{fps:.2f} fps", "60.0 ± 0.5"))
             rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "≥ 99 %"))
             rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "0"))
             rows.append(("Memory growth during play", f"{rss_mib(pid) - rss_start:+.1f} MiB", "none"))
-            # Space held from now on: the game-over screen waits for it to be let go.
-            game.key_down("space")
-            if wait_for_scene(trace, {8}, 120):
-                time.sleep(1.5)
-                rows.append(("CPU with Space held in the game-over wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
-            else:
-                rows.append(("CPU with Space held in the game-over wait", "no death within 2 min", "≤ 5 %"))
-            game.key_up("space")
-            rows.append(("Peak memory (VmHWM)", f"{peak_rss_mib(pid):.1f} MiB", "≤ 50 MiB"))
+            if last_scene(trace) != 1:
+                rows.append(("(the game left play during the pacing run)", "", ""))
+            peak = max(peak, peak_rss_mib(pid))
             game.kill()
+        rows.append(("Peak memory (VmHWM)", f"{peak:.1f} MiB", "≤ 50 MiB"))
     finally:
         session.close()
 

@@ -78,6 +78,19 @@ bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, c
   return redInText > 0;
 }
 
+namespace {
+
+// The kit holds a picture's file open until the picture is first drawn, and Windows removes no open
+// file: the pictures of a test go once the test has ended the kit.
+std::vector<std::string> solidPictureFiles;
+
+void RemoveSolidPictureFiles() {
+  for (const std::string& path : solidPictureFiles) std::filesystem::remove(path);
+  solidPictureFiles.clear();
+}
+
+}  // namespace
+
 int SolidPicture(uint32_t rgb, int w, int h) {
   static int serial = 0;
   const std::string path =
@@ -85,9 +98,8 @@ int SolidPicture(uint32_t rgb, int w, int h) {
        ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".bmp"))
           .string();
   WriteBmp(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb));
-  const int handle = LoadGraph(path.c_str(), 0);
-  std::filesystem::remove(path);
-  return handle;
+  solidPictureFiles.push_back(path);
+  return LoadGraph(path.c_str(), 0);
 }
 
 int FakeSound() {
@@ -106,6 +118,7 @@ void GameTest::SetUp() { Restart(seed_); }
 void GameTest::TearDown() {
   kit::SetObserver(nullptr);
   DxLib_End();
+  RemoveSolidPictureFiles();
 }
 
 void GameTest::Restart(uint64_t seed) {

@@ -22,8 +22,8 @@ class Pictures : public HeadlessKit {
     SetTransColor(128, 0, 128);
   }
   void TearDown() override {
+    HeadlessKit::TearDown();  // first: it closes the files of pictures never drawn
     std::filesystem::remove_all(folder_);
-    HeadlessKit::TearDown();
   }
   std::string Path(const char* name) { return (folder_ / name).string(); }
 
@@ -183,6 +183,30 @@ INSTANTIATE_TEST_SUITE_P(
             BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
             BadPicture{"RunLengthCoded", RunLengthCoded()}, BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
     [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
+
+// A picture's rows are read from its file when it is first drawn; what was loaded is what is drawn.
+TEST_F(Pictures, FileReplacedAfterLoadingStillDrawsTheLoadedPicture) {
+  const int handle = LoadSquare();
+  ASSERT_GT(handle, 0);
+  WriteBmp(Path("blue.bmp"), 4, 4, std::vector<uint32_t>(16, kBlue));
+  std::error_code refusedOnWindows;  // where an open file cannot be replaced, the old one stays anyway
+  std::filesystem::rename(Path("blue.bmp"), Path("square.bmp"), refusedOnWindows);
+  DrawGraph(0, 0, handle, 1);
+  EXPECT_EQ(CountColor(0, 0, 4, 4, kRed), 14);
+}
+
+TEST_F(Pictures, FileCutShortAfterLoadingDrawsNothingAndSaysSoOnce) {
+  const int handle = LoadSquare();
+  ASSERT_GT(handle, 0);
+  std::filesystem::resize_file(Path("square.bmp"), 60);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zorb: cannot draw picture " +
+                                                          kit::MapPath(Path("square.bmp").c_str()) +
+                                                          ": the file was cut short after the game loaded it\n");
+  EXPECT_EQ(CountColor(0, 0, 4, 4, 0), 16);
+}
 
 TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
   int handle = LoadGraph(Path("missing.bmp").c_str(), 0);

@@ -32,11 +32,26 @@ struct FreeDecoded {
   void operator()(uint32_t* pixels) const { stbi_image_free(pixels); }
 };
 
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// A plain BMP's file, held open from loading until the picture is first drawn and its rows are read:
+// the picture stays the one that was loaded even if the file is replaced or removed meanwhile.
+struct PlainRows {
+  File file;  // null once read
+  std::string path;
+  long offset = 0;
+  int bytesPerPixel = 0;
+  bool bottomUp = true;
+};
+
 struct Picture {
   int width = 0;
   int height = 0;
-  uint32_t key = 0;                                 // the transparent colour when the picture was loaded
-  std::vector<unsigned char> encoded;               // a plain BMP's file, until the picture is first drawn
+  uint32_t key = 0;  // the transparent colour when the picture was loaded
+  PlainRows unread;
   std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
   std::vector<Span> spans;                          // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
@@ -51,30 +66,38 @@ uint32_t Rgb(int r, int g, int b) {
          static_cast<uint32_t>(b & 0xFF);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    why = "cannot open it";
-    return false;
-  }
-  // Read at once when the size is known (a regular file), in chunks otherwise; never past the limit.
-  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  std::rewind(file);
-  bytes.resize(size > 0 && size <= kMaxPictureFileBytes ? static_cast<size_t>(size) : 0);
-  size_t have = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-  bytes.resize(have);
+// Reads the rest of the file; false, with why, when it goes past the limit.
+bool ReadRest(std::FILE* file, std::vector<unsigned char>& bytes, std::string& why) {
   unsigned char chunk[64 * 1024];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
     if (bytes.size() + got > static_cast<size_t>(kMaxPictureFileBytes)) {
-      std::fclose(file);
       why = "the file is too large";
       return false;
     }
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
-  std::fclose(file);
   return true;
+}
+
+// The file's first headBytes bytes, and its size. A file no longer than that, or one whose size cannot
+// be known before it is read (a pipe), is read whole.
+bool ReadStart(std::FILE* file, long headBytes, std::vector<unsigned char>& bytes, long& size, std::string& why) {
+  size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  std::rewind(file);
+  bytes.clear();
+  if (size > kMaxPictureFileBytes) {
+    why = "the file is too large";
+    return false;
+  }
+  if (size > headBytes) {
+    bytes.resize(static_cast<size_t>(headBytes));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    return true;
+  }
+  const bool read = ReadRest(file, bytes, why);
+  size = static_cast<long>(bytes.size());
+  return read;
 }
 
 uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
@@ -86,7 +109,7 @@ uint32_t Read16(const std::vector<unsigned char>& b, size_t at) { return b[at] |
 // A BMP that stops short of what its headers promise: within the headers themselves, or, uncompressed,
 // within its pixel rows. The decoder would read the missing bytes as zeros; a cut-off file is better
 // refused than drawn half black, and a few bytes must not pass for a picture of millions of pixels.
-bool TruncatedBmp(const std::vector<unsigned char>& b) {
+bool TruncatedBmp(const std::vector<unsigned char>& b, long fileSize) {
   constexpr size_t kFileHeader = 14;
   constexpr size_t kCoreHeader = 12;  // the old OS/2 header, with 16-bit sizes
   constexpr size_t kInfoHeader = 40;
@@ -102,12 +125,12 @@ bool TruncatedBmp(const std::vector<unsigned char>& b) {
   if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
   const int64_t bits = core ? Read16(b, 24) : Read16(b, 28);
   const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
+  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > fileSize;
 }
 
 // The kind of BMP every picture of the game is: 24 or 32 bits a pixel without compression, whose file
 // is known not to be truncated. True, with its size, when the picture is of that kind.
-bool PlainBmp(const std::vector<unsigned char>& b, int& width, int& height) {
+bool PlainBmp(const std::vector<unsigned char>& b, long fileSize, int& width, int& height) {
   if (b.size() < 54 || Read32(b, 14) < 40 || Read16(b, 26) != 1 || Read32(b, 30) != 0) return false;
   const int bits = static_cast<int>(Read16(b, 28));
   const auto w = static_cast<int32_t>(Read32(b, 18));
@@ -115,24 +138,36 @@ bool PlainBmp(const std::vector<unsigned char>& b, int& width, int& height) {
   if ((bits != 24 && bits != 32) || w <= 0 || h == 0 || h == INT32_MIN) return false;
   if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxPicturePixels) return false;
   const size_t rowBytes = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
-  if (Read32(b, 10) + rowBytes * std::abs(h) > b.size()) return false;
+  if (Read32(b, 10) + rowBytes * std::abs(h) > static_cast<size_t>(fileSize)) return false;
   width = w;
   height = std::abs(h);
   return true;
 }
 
-// Reads a plain BMP straight into place: several times faster than the general decoder.
-uint32_t* DecodePlainBmp(const std::vector<unsigned char>& b, int width, int height) {
-  const bool bottomUp = static_cast<int32_t>(Read32(b, 22)) > 0;
-  const size_t bytesPerPixel = Read16(b, 28) / 8;
-  const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel * 8 + 31) / 32 * 4;
-  const size_t offset = Read32(b, 10);
+// Reads a plain BMP's rows straight into place: several times faster than the general decoder, and no
+// copy of the file is kept. Null, with why, when the file was cut short since it was loaded.
+uint32_t* ReadPlainRows(const PlainRows& rows, int width, int height, std::string& why) {
+  std::FILE* file = rows.file.get();
+  if (std::fseek(file, rows.offset, SEEK_SET) != 0) {
+    why = "the file was cut short after the game loaded it";
+    return nullptr;
+  }
+  const size_t rowBytes = (static_cast<size_t>(width) * rows.bytesPerPixel * 8 + 31) / 32 * 4;
+  std::vector<unsigned char> row(rowBytes);
   auto* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * width * height));
-  if (!pixels) return nullptr;
+  if (!pixels) {
+    why = "out of memory";
+    return nullptr;
+  }
   for (int y = 0; y < height; ++y) {
-    const unsigned char* src = b.data() + offset + rowBytes * (bottomUp ? height - 1 - y : y);
-    uint32_t* dest = pixels + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x, src += bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
+    if (std::fread(row.data(), 1, rowBytes, file) != rowBytes) {
+      std::free(pixels);
+      why = "the file was cut short after the game loaded it";
+      return nullptr;
+    }
+    const unsigned char* src = row.data();
+    uint32_t* dest = pixels + static_cast<size_t>(rows.bottomUp ? height - 1 - y : y) * width;
+    for (int x = 0; x < width; ++x, src += rows.bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
   }
   return pixels;
 }
@@ -153,16 +188,21 @@ void BuildSpans(Picture& picture) {
   }
 }
 
-// A plain picture is converted when it is first drawn: the first frame then waits only for the
-// pictures it shows, and every file has still been read before it.
+// A plain picture is read when it is first drawn: the first frame then waits only for the pictures it
+// shows. Loading has already judged the file, so what can fail here is a file changed since.
 const Picture* Find(int handle) {
   if (handle < 1 || handle > static_cast<int>(pictures.size())) return nullptr;
   Picture& picture = pictures[handle - 1];
-  if (!picture.encoded.empty()) {
-    picture.pixels.reset(DecodePlainBmp(picture.encoded, picture.width, picture.height));
-    picture.encoded = {};
-    if (!picture.pixels) picture.width = 0;  // out of memory: it draws nothing
-    if (picture.pixels) BuildSpans(picture);
+  if (picture.unread.file) {
+    std::string why;
+    picture.pixels.reset(ReadPlainRows(picture.unread, picture.width, picture.height, why));
+    if (picture.pixels) {
+      BuildSpans(picture);
+    } else {
+      Complain("cannot draw picture " + picture.unread.path + ": " + why);
+      picture.width = 0;  // it draws nothing from now on
+    }
+    picture.unread = {};
   }
   return picture.width > 0 ? &picture : nullptr;
 }
@@ -182,7 +222,14 @@ uint32_t* WritableBackBuffer() { return backBuffer; }
 
 int LoadPicture(const std::string& path, std::string& why) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes, why)) return -1;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    why = "cannot open it";
+    return -1;
+  }
+  long size = 0;
+  // The headers are enough to judge a file, and to take a plain BMP's rows later from the file itself.
+  if (!ReadStart(file.get(), 4096, bytes, size, why)) return -1;
   if (bytes.empty()) {
     why = "the file is empty";
     return -1;
@@ -191,25 +238,29 @@ int LoadPicture(const std::string& path, std::string& why) {
     why = "not a BMP picture";
     return -1;
   }
-  if (TruncatedBmp(bytes)) {
+  if (TruncatedBmp(bytes, size)) {
     why = "the file is truncated";
     return -1;
   }
+  Picture picture;
+  picture.key = transColor;
   int width = 0, height = 0, channels = 0;
+  if (PlainBmp(bytes, size, width, height)) {
+    picture.width = width;
+    picture.height = height;
+    picture.unread = {std::move(file), path, static_cast<long>(Read32(bytes, 10)),
+                      static_cast<int>(Read16(bytes, 28)) / 8, static_cast<int32_t>(Read32(bytes, 22)) > 0};
+    pictures.push_back(std::move(picture));
+    return static_cast<int>(pictures.size());
+  }
+  if (static_cast<long>(bytes.size()) < size && !ReadStart(file.get(), kMaxPictureFileBytes, bytes, size, why)) {
+    return -1;
+  }
   if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
       static_cast<int64_t>(width) * height > kMaxPicturePixels) {
     why = "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
           std::to_string(kMaxPicturePixels) + ")";
     return -1;
-  }
-  Picture picture;
-  picture.key = transColor;
-  if (PlainBmp(bytes, width, height)) {
-    picture.width = width;
-    picture.height = height;
-    picture.encoded = std::move(bytes);
-    pictures.push_back(std::move(picture));
-    return static_cast<int>(pictures.size());
   }
   unsigned char* rgba =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
