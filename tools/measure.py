@@ -135,6 +135,9 @@ def startup_ms(session, runs):
     """Launch to first present, from the kit's own CLOCK_MONOTONIC stamp of that present."""
     results = []
     for _ in range(runs):
+        # For a moment after a client leaves, the X server is busy tidying up after it, and a game
+        # launched in that moment opens its display several times slower than a player ever sees.
+        time.sleep(1)
         with tempfile.NamedTemporaryFile(suffix=".times") as log:
             launched = time.monotonic_ns() // 1000
             game = harness.Zorb(session, env={"ZORB_FRAME_TIMES": log.name}, wait_for_window=False)

@@ -10,9 +10,10 @@ void OpenInput();
 void CloseInput();
 void HandleInputEvent(const SDL_Event& event);
 
-// The audio device; a machine without one plays silently. StartAudio opens it in the background,
-// OpenAudio before it returns.
+// The audio device; a machine without one plays silently. StartAudio opens it in the background once
+// LetAudioOpen is called (when the first frame is shown), OpenAudio before it returns.
 void StartAudio();
+void LetAudioOpen();
 void OpenAudio();
 void CloseAudio();
 

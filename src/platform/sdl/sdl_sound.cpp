@@ -1,9 +1,10 @@
 // sdl_sound.cpp -- sounds on SDL2_mixer: each sound owns a few voices and a new play takes a free one
 // (or the one that started first), always from the sound's beginning.
 //
-// Opening the audio device can take a sound server tens of milliseconds, so the window opens it on a
-// thread of its own while the pictures load; a sound loaded meanwhile is decoded on a thread too, once
-// the device is open, and its first play waits for it.
+// Opening the audio device can take a sound server tens of milliseconds, so it is opened on a thread of
+// its own, and only once the first frame is on the screen (or a sound is wanted sooner): until then the
+// window, the pictures and the font have the cores to themselves. A sound loaded meanwhile is decoded on
+// a thread too, once the device is open, and its first play waits for it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,8 +31,13 @@ struct Sound {
   std::vector<Uint64> startedAt;
 };
 
+// How long the device waits for the first frame before it opens anyway.
+constexpr auto kLongestDelay = std::chrono::seconds(1);
+
 MixerLibrary mix;
 bool audioOpen = false;
+std::promise<void> goAhead;  // kept by the main thread: set when the device may open
+bool wentAhead = true;
 std::shared_future<void> opening;
 std::vector<Sound> sounds;
 int channelsInUse = 0;
@@ -84,6 +90,7 @@ void OpenDevice(bool driversChosen) {
 
 // Waits until the device is open (or known to be missing).
 void WaitForAudio() {
+  LetAudioOpen();
   if (opening.valid()) opening.wait();
 }
 
@@ -123,7 +130,22 @@ Sound* ReadySound(int handle) {
 
 void StartAudio() {
   WaitForAudio();
-  opening = std::async(std::launch::async, OpenDevice, ChooseDrivers()).share();
+  goAhead = {};
+  wentAhead = false;
+  opening = std::async(
+                std::launch::async,
+                [](std::future<void> allowed, bool driversChosen) {
+                  allowed.wait_for(kLongestDelay);
+                  OpenDevice(driversChosen);
+                },
+                goAhead.get_future(), ChooseDrivers())
+                .share();
+}
+
+void LetAudioOpen() {
+  if (wentAhead) return;
+  wentAhead = true;
+  goAhead.set_value();
 }
 
 void OpenAudio() {

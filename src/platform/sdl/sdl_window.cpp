@@ -109,6 +109,9 @@ bool Open(const WindowSettings& settings, std::string& why) {
   // Without a session bus, libdbus would fork dbus-launch to start one: a daemon the game has no use
   // for, and a fork that costs start-up time. A session that has a bus names it, and is left alone.
   SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+  // The game takes keys, never typed text, so the X input method needs no compose table; reading the
+  // locale's (thousands of lines) would take half the time it takes to open the display.
+  SDL_setenv("XCOMPOSEFILE", "/dev/null", 1);
   std::string videoWhy;
   if (!StartVideo(videoWhy)) {
     why = "cannot open a window: " + videoWhy;
@@ -183,6 +186,7 @@ void Present(const uint32_t* pixels) {
   }
   SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window);
+  sdl::LetAudioOpen();
 }
 
 std::string ExecutableDir() {
