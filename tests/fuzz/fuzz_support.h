@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -39,6 +41,15 @@ inline std::string WriteInputFile(const char* name, const uint8_t* data, size_t 
     return std::string(tmp && *tmp ? tmp : "/tmp");
   }();
   const std::string path = folder + "/zorb_fuzz_" + std::to_string(getpid()) + "_" + name;
+  // Each name is one file, rewritten for every input and removed when the run ends.
+  static std::vector<std::string> written;
+  if (std::find(written.begin(), written.end(), path) == written.end()) {
+    if (written.empty())
+      std::atexit([] {
+        for (const std::string& made : written) std::remove(made.c_str());
+      });
+    written.push_back(path);
+  }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();

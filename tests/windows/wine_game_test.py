@@ -8,6 +8,7 @@ GAME_FOLDER holds zorb.exe and media/, as zorb-windows.zip unpacks.
 
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -62,6 +63,7 @@ class WineGame(unittest.TestCase):
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zorb-wine-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
         self.trace = os.path.join(self.folder, "trace.jsonl")
         self.zorb = WineZorb(self.session, args=["--trace", self.trace])
         self.addCleanup(self.zorb.stderr.close)
