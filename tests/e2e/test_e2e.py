@@ -34,7 +34,7 @@ def make_media(maps):
     return folder
 
 
-# Level 4 an open field: the enemies reach a hero who stands still within seconds.
+# Level 4 an open field: the enemies reach a hero who walks down it within seconds.
 DEADLY = {"map4.txt": ["1" * 20] + ["1" + "0" * 18 + "1"] * 13 + ["1" * 20]}
 # Level 3 the star two cells right of the start, the enemies shut in their pockets.
 STAR = {"map3.txt": ["11111111111111111111", "10040111111111111111"] + ["11111111111110001111"] * 3 +
@@ -116,6 +116,14 @@ class Game(unittest.TestCase):
         game.press("space")
         self.assertIsNotNone(game.wait_for(timeout=6, scene={"z": 1, "x": 2, "c": 3, "q": 4}[level_key]))
         time.sleep(0.1)
+
+    def until_caught(self, game):
+        """Walks the hero down the open field until an enemy catches it. Standing still in the corner is
+        no sure death: two enemies can wedge each other beside the hero, neither touching it."""
+        game.key_down("Down")
+        caught = game.wait_for(timeout=20, scene=8)
+        game.key_up("Down")
+        self.assertIsNotNone(caught, "no enemy reached the hero")
 
     def assert_exits_promptly(self, game, action, limit=0.2):
         started = time.monotonic()
@@ -289,7 +297,7 @@ class Results(Game):
     def test_the_game_over_screen_shows_its_picture_and_the_score_and_waits_for_space_to_go(self):
         game = self.start(cwd=deadly)
         self.to_play(game, "q")
-        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        self.until_caught(game)
         time.sleep(1.2)
         self.assertTrue(wait_until(lambda: result_shown(game.screenshot(), "over.bmp")))
         game.key_down("space")
@@ -340,7 +348,7 @@ class Ending(Game):
         game = self.start(cwd=deadly)
         self.to_play(game, "q")
         game.key_down("space")
-        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        self.until_caught(game)
         time.sleep(1.5)  # past the explosion's pause, into the wait for Space to be let go
         self.assertEqual(game.state()["scene"], 8)
         self.assert_exits_promptly(game, game.close_window)
@@ -354,7 +362,7 @@ class Sound(Game):
         game = self.start(cwd=deadly, env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
         self.to_play(game, "q")
         silent_until = os.path.getsize(output)
-        self.assertIsNotNone(game.wait_for(timeout=20, scene=8), "no enemy reached the hero")
+        self.until_caught(game)
         time.sleep(1.2)
         with open(output, "rb") as f:
             f.seek(silent_until - silent_until % 4)
