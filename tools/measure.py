@@ -36,18 +36,11 @@ def cpu_share(pid, seconds):
     return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
 
 
-def peak_rss_mib(pid):
+def status_mib(pid, field):
+    """A memory figure of /proc/PID/status (VmRSS now, VmHWM at its peak) in MiB."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
-
-
-def rss_mib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return 0.0
 
@@ -190,7 +183,7 @@ def main():
             else:
                 rows.append(("CPU with Space held in the game-over wait", "no death within 2 min", "≤ 5 %"))
             game.key_up("space")
-            peak = peak_rss_mib(pid)
+            peak = status_mib(pid, "VmHWM")
             game.kill()
 
         with tempfile.TemporaryDirectory() as tmp:
@@ -202,7 +195,7 @@ def main():
             game.key_down("Right")
             time.sleep(0.5)
             game.key_up("Right")
-            rss_start = rss_mib(pid)
+            rss_start = status_mib(pid, "VmRSS")
             play_start = frame_times(times)[-1][0]
             rows.append(("CPU during play", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
             load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
@@ -213,10 +206,11 @@ def main():
                          f"{fps:.2f} fps", "60.0 ± 0.5"))
             rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "≥ 99 %"))
             rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "0"))
-            rows.append(("Memory growth during play", f"{rss_mib(pid) - rss_start:+.1f} MiB", "none"))
+            growth = status_mib(pid, "VmRSS") - rss_start
+            rows.append(("Memory growth during play", f"{growth:+.1f} MiB", "none"))
             if last_scene(trace) != 1:
                 rows.append(("(the game left play during the pacing run)", "", ""))
-            peak = max(peak, peak_rss_mib(pid))
+            peak = max(peak, status_mib(pid, "VmHWM"))
             game.kill()
         rows.append(("Peak memory (VmHWM)", f"{peak:.1f} MiB", "≤ 50 MiB"))
     finally:

@@ -245,9 +245,9 @@ class Play(Game):
         self.addCleanup(lambda: os.path.exists(times) and os.remove(times))
         game = self.start(cwd=safe, env={"ZORB_FRAME_TIMES": times})
         self.to_play(game)
-        start = int(open(times).read().split()[-2])
+        start = read_frame_stamps(times)[-1]
         time.sleep(5)
-        stamps = [int(line.split()[0]) for line in open(times) if line.strip()]
+        stamps = read_frame_stamps(times)
         stamps = [t for t in stamps if t >= start]
         intervals = [b - a for a, b in zip(stamps, stamps[1:])]
         fps = (len(stamps) - 1) / ((stamps[-1] - stamps[0]) / 1e6)
@@ -263,6 +263,7 @@ class Play(Game):
         game.key_down("Right")
         time.sleep(0.3)
         other = subprocess.Popen(["xmessage", "-center", "another window"], env=session.env)
+        self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         self.assertTrue(wait_until(lambda: harness.run("xdotool", "getactivewindow", env=session.env,
                                                        check=False).stdout.strip() not in ("", game.window)))
@@ -275,6 +276,12 @@ class Play(Game):
         self.assertEqual(game.state()["frame"], frame)
         game.activate()
         self.assertTrue(wait_until(lambda: game.state()["frame"] > frame + 10))
+
+
+def read_frame_stamps(path):
+    """The kit's clock at each present, from the file that ZORB_FRAME_TIMES names."""
+    with open(path) as f:
+        return [int(line.split()[0]) for line in f if line.strip()]
 
 
 def result_shown(shot, picture):
