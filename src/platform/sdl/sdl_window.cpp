@@ -189,12 +189,4 @@ void Present(const uint32_t* pixels) {
   sdl::LetAudioOpen();
 }
 
-std::string ExecutableDir() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "";
-  std::string dir = base;
-  SDL_free(base);
-  return dir;
-}
-
 }  // namespace backend
