@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """processes_test.py -- the programs as a player or a tool starts them: bad scripts and recordings end
 with a message naming the line and exit status 2; SIGTERM and SIGINT end a run promptly and normally; a
-missing media folder or font is said once and the game plays on.
+missing media folder or font is said once and the game plays on; a folder without the game's files is
+not its media folder.
 
     processes_test.py --zorb-replay PATH --zorb PATH [--sanitized] [unittest options]
 """
 
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -155,6 +157,36 @@ class MissingThings(Files):
         self.assertEqual(said, ["zorb: no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)"])
 
 
+class MediaFolder(Files):
+    """Only a folder holding the game's files is its media folder: started from /, the system's /media is not."""
+
+    GAME = "seed 2\n100 z\n200\n300 space\n400\n2500 right\n4000 esc\n4100\n4200 enter\n"
+
+    def decoy_working_directory(self):
+        os.makedirs(os.path.join(self.folder.name, "work", "media", "usb-stick"))
+        return os.path.join(self.folder.name, "work")
+
+    def test_a_media_folder_without_the_games_files_is_passed_over(self):
+        # The build folder holds the media beside the programs, as an install does.
+        script = self.write("game.script", self.GAME)
+        done = subprocess.run([PATHS["zorb-replay"], script], cwd=self.decoy_working_directory(),
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+
+    def test_where_it_looked_is_said_when_no_folder_holds_them(self):
+        bin_dir = os.path.join(self.folder.name, "bin")
+        os.mkdir(bin_dir)
+        program = shutil.copy(PATHS["zorb-replay"], bin_dir)
+        script = self.write("game.script", self.GAME)
+        done = subprocess.run([program, script], cwd=self.decoy_working_directory(), capture_output=True,
+                              text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        looked = ", ".join(["media", os.path.join(bin_dir, "media"), os.path.join(self.folder.name, "share", "zorb", "media")])
+        self.assertEqual(done.stderr.splitlines()[0],
+                         f"zorb: no media folder with the game's files found (looked in {looked}); "
+                         "the game runs without pictures and sound")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zorb-replay")
@@ -164,9 +196,9 @@ def main():
     global SANITIZED
     SANITIZED = args.sanitized
     if args.zorb_replay:
-        PATHS["zorb-replay"] = args.zorb_replay
+        PATHS["zorb-replay"] = os.path.abspath(args.zorb_replay)
     if args.zorb:
-        PATHS["zorb"] = args.zorb
+        PATHS["zorb"] = os.path.abspath(args.zorb)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
