@@ -157,6 +157,29 @@ class MissingThings(Files):
         self.assertEqual(said, ["zorb: no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)"])
 
 
+class NoDisplay(Files):
+    """Without a display zorb says so in one line and exits with -1 (255) at once; it never runs on in a
+    window no one can see."""
+
+    CASES = [("SDL_VIDEODRIVER unset", None), ("SDL_VIDEODRIVER set but empty", "")]
+
+    def test_zorb_says_it_cannot_open_a_window_and_exits_255(self):
+        for name, driver in self.CASES:
+            with self.subTest(name):
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                if driver is not None:
+                    env["SDL_VIDEODRIVER"] = driver
+                try:
+                    done = subprocess.run([PATHS["zorb"]], env=env, cwd=self.folder.name, capture_output=True,
+                                          text=True, timeout=20)
+                except subprocess.TimeoutExpired:
+                    self.fail("zorb still runs 20 s after it was started without a display")
+                self.assertEqual(done.returncode, 255, done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn("cannot open a window", done.stderr)
+
+
 class MediaFolder(Files):
     """Only a folder holding the game's files is its media folder: started from /, the system's /media is not."""
 
