@@ -32,7 +32,7 @@ set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
-target_link_libraries(zorb PRIVATE zorb_replay zorb_game zorb_kit zorb_kit_win32)
+target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs.
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)

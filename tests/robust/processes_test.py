@@ -4,11 +4,12 @@ with a message naming the line and exit status 2; SIGTERM and SIGINT end a run p
 missing media folder or font is said once and the game plays on; a folder without the game's files is
 not its media folder.
 
-    processes_test.py --zorb-replay PATH --zorb PATH [--sanitized] [unittest options]
+    processes_test.py --zorb-replay PATH --zorb PATH --zorb-level PATH [--sanitized] [unittest options]
 """
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -21,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
 SANITIZED = False
-PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb")}
+PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb"),
+         "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level")}
 
 # Ten hours of virtual time with nothing held: the title, frame after frame, for far longer than a test.
 LONG_SCRIPT = "seed 3\nend 36000000\n"
@@ -44,6 +46,44 @@ class Files(unittest.TestCase):
         full_env.pop("DISPLAY", None)
         full_env.pop("WAYLAND_DISPLAY", None)
         return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env)
+
+
+def project_version():
+    with open(os.path.join(REPO, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(zorb VERSION ([0-9.]+)", f.read()).group(1)
+
+
+class CommandLine(Files):
+    """--help and --version answer on stdout with status 0; an option a program does not know gets the
+    usage on stderr and status 2."""
+
+    PROGRAMS = ["zorb", "zorb-replay", "zorb-level"]
+    CASES = [
+        # (arguments, exit status, what stdout starts with, what stderr starts with; PROGRAM is the program)
+        (["--help"], 0, "usage: PROGRAM ", ""),
+        (["--version"], 0, "PROGRAM VERSION", ""),
+        (["--bogus"], 2, "", "PROGRAM: unknown option --bogus\nusage: PROGRAM "),
+        (["-x"], 2, "", "PROGRAM: unknown option -x\nusage: PROGRAM "),
+    ]
+
+    def test_help_version_and_unknown_options(self):
+        version = project_version()
+        for program in self.PROGRAMS:
+            for args, status, out, err in self.CASES:
+                with self.subTest(program=program, args=args):
+                    done = self.run_program(PATHS[program], *args)
+                    expect = lambda text: text.replace("PROGRAM", program).replace("VERSION", version)
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    self.assertTrue(done.stdout.startswith(expect(out)), done.stdout)
+                    self.assertTrue(done.stderr.startswith(expect(err)), done.stderr)
+                    if not out:
+                        self.assertEqual(done.stdout, "")
+                    if not err:
+                        self.assertEqual(done.stderr, "")
+
+    def test_the_version_is_one_line_with_git_when_built_from_a_checkout(self):
+        done = self.run_program(PATHS["zorb"], "--version")
+        self.assertRegex(done.stdout, r"^zorb [0-9.]+( \(git [0-9a-zA-Z.-]+\))?\n$")
 
 
 class BadReplayInput(Files):
@@ -214,6 +254,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zorb-replay")
     parser.add_argument("--zorb")
+    parser.add_argument("--zorb-level")
     parser.add_argument("--sanitized", action="store_true", help="the programs are built with sanitizers")
     args, rest = parser.parse_known_args()
     global SANITIZED
@@ -222,6 +263,8 @@ def main():
         PATHS["zorb-replay"] = os.path.abspath(args.zorb_replay)
     if args.zorb:
         PATHS["zorb"] = os.path.abspath(args.zorb)
+    if args.zorb_level:
+        PATHS["zorb-level"] = os.path.abspath(args.zorb_level)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
