@@ -10,3 +10,7 @@ if(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
     string(APPEND ZORB_VERSION " (git ${ZORB_GIT_DESCRIBE})")
   endif()
 endif()
+
+# The day the version in project() was released: the manual pages and the metainfo carry it. Change
+# both together, and add the release to res/changelog.
+set(ZORB_RELEASE_DATE 2026-12-15)
