@@ -40,3 +40,13 @@ install(FILES ${ZORB_GENERATED}/zorb.6.gz ${ZORB_GENERATED}/zorb-level.6.gz DEST
 # The licences of all that is installed (zorb's own and stb_image's, compiled in), in Debian's
 # machine-readable form, and the changes.
 install(FILES res/copyright ${ZORB_GENERATED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Debian keeps the programs of its games in /usr/games: the package asks for that (package.cmake). The
+# way from there to the data folder is the same as from bin.
+if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
+  install(CODE [[
+    if(ZORB_INSTALL_GAMES_DIR)
+      file(RENAME "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin" "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/games")
+    endif()
+  ]])
+endif()
