@@ -133,8 +133,10 @@ class BadReplayInput(Files):
 
 
 class LongScripts(Files):
-    @unittest.skipIf(SANITIZED, "a sanitized build is too slow for a bound on time")
     def test_a_long_script_plays_in_time_proportional_to_its_length(self):
+        # Asked when the test runs: --sanitized is read after the classes are made.
+        if SANITIZED:
+            self.skipTest("a sanitized build is too slow for a bound on time")
         # 200 000 key changes over 2000 s of virtual time; looking through all past changes at every
         # pump once made this take minutes.
         lines = ["seed 1"] + [f"{i * 10} {'up' if i % 2 else 'down'}" for i in range(200_000)]
