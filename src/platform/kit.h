@@ -232,7 +232,8 @@ int GetRand(int max);
 
 // ---- Files -------------------------------------------------------------------------------------
 
-// Opens a file for reading line by line; 0 when it cannot be opened, else a handle.
+// Opens a file for reading line by line; 0 when it cannot be opened (a regular file only: a folder, a
+// device or a pipe is refused at once), and the kit then says on stderr which file and why.
 int FileRead_open(const char* path, int async = 0);
 // Non-zero exactly when the read position is at the end of the file.
 int FileRead_eof(int fileHandle);

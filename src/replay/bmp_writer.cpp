@@ -1,12 +1,13 @@
 // bmp_writer.cpp -- an uncompressed 24-bit BMP, bottom-up rows padded to four bytes.
 #include "replay/bmp_writer.h"
 
-#include <fstream>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace replay {
 
-bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height) {
+bool WriteBmp(const std::string& program, const std::string& path, const uint32_t* pixels, int width, int height) {
   const int rowBytes = (width * 3 + 3) & ~3;
   const auto imageBytes = static_cast<uint32_t>(rowBytes * height);
   std::vector<uint8_t> file(54 + imageBytes, 0);
@@ -32,9 +33,7 @@ bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int he
       row[3 * x + 2] = (p >> 16) & 0xFF;
     }
   }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+  return files::WriteWhole(program, path, file.data(), file.size());
 }
 
 }  // namespace replay

@@ -6,7 +6,7 @@
 
 namespace replay {
 
-// False when the file cannot be written.
-bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height);
+// False when the file cannot be written whole (said on stderr, the message starting with program).
+bool WriteBmp(const std::string& program, const std::string& path, const uint32_t* pixels, int width, int height);
 
 }  // namespace replay

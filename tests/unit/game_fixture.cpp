@@ -78,28 +78,13 @@ bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, c
   return redInText > 0;
 }
 
-namespace {
-
-// The kit holds a picture's file open until the picture is first drawn, and Windows removes no open
-// file: the pictures of a test go once the test has ended the kit.
-std::vector<std::string> solidPictureFiles;
-
-void RemoveSolidPictureFiles() {
-  for (const std::string& path : solidPictureFiles) std::filesystem::remove(path);
-  solidPictureFiles.clear();
-}
-
-}  // namespace
-
 int SolidPicture(uint32_t rgb, int w, int h) {
-  static int serial = 0;
   const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".bmp"))
-          .string();
+      (std::filesystem::temp_directory_path() / ("zorb_test_picture_" + std::to_string(::getpid()) + ".bmp")).string();
   WriteBmp(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb));
-  solidPictureFiles.push_back(path);
-  return LoadGraph(path.c_str(), 0);
+  const int handle = LoadGraph(path.c_str(), 0);
+  std::filesystem::remove(path);  // the kit keeps what it read
+  return handle;
 }
 
 int FakeSound() {
@@ -118,7 +103,7 @@ void GameTest::SetUp() { Restart(seed_); }
 void GameTest::TearDown() {
   kit::SetObserver(nullptr);
   DxLib_End();
-  RemoveSolidPictureFiles();
+  kit::SetMediaRoot("");  // the next test looks for its own
 }
 
 void GameTest::Restart(uint64_t seed) {

@@ -23,6 +23,7 @@ class HeadlessKit : public ::testing::Test {
   void TearDown() override {
     DxLib_End();
     headless::SetScript({});
+    kit::SetMediaRoot("");  // the next test looks for its own
   }
 };
 

@@ -185,7 +185,9 @@ TEST_F(GameStartTest, MissingLevelFileKeepsTheMazePlayedBefore) {
   const std::string said = StartWith();
   EXPECT_EQ(game.scene, 4);
   EXPECT_EQ(std::string(game.grid[1], kGridColumns), "10000000000000000001");
-  EXPECT_NE(said.find("cannot open media\\map4.txt"), std::string::npos) << said;
+  EXPECT_NE(said.find("map4.txt: no such file\nzorb: level 4 is played on the maze already loaded\n"),
+            std::string::npos)
+      << said;
   EXPECT_EQ(game.dots[0].active, 1);
 }
 

@@ -19,6 +19,7 @@ std::string PlayToTheEnd() {
   game = GameState{};
   kit::SetMediaRoot(ZORB_SOURCE_DIR "/tests/replays/media");
   EXPECT_EQ(WinMain(), 0);
+  kit::SetMediaRoot("");
   return replay::StateLine(0, 0, 0, 0, true);
 }
 
@@ -41,7 +42,7 @@ TEST(Tape, RecordedGameReplaysToTheSameEnd) {
   kit::SetRandomSeed(77);
   const std::string recording = TempPath("zorb_tape_");
   std::string why;
-  ASSERT_TRUE(kit::RecordTo(recording, why)) << why;
+  ASSERT_TRUE(kit::RecordTo(recording));
   const std::string recorded = PlayToTheEnd();
 
   // The replay sees no keys at all: everything comes from the recording, the seed included.

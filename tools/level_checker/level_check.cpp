@@ -6,11 +6,10 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <iterator>
 
 #include "actors/contact.h"
 #include "maze/maze.h"
+#include "platform/files.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 
@@ -138,16 +137,10 @@ bool Report::Playable() const {
 }
 
 bool Check(const std::string& path, Report& report, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = "cannot open it";
-    return false;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    why = "cannot read it";
-    return false;
-  }
+  // A level is 330 bytes; a file of megabytes is no level, and its bytes are all looked at.
+  constexpr size_t kMaxLevelFileBytes = 16u << 20;
+  std::string bytes;
+  if (!files::ReadWhole(path, kMaxLevelFileBytes, bytes, why, true)) return false;
   const int handle = FileRead_open(path.c_str(), 0);
   if (handle == 0) {
     why = "cannot open it";

@@ -32,6 +32,11 @@ void Complain(const std::string& message);
 int64_t NextPresentTime(int64_t now);
 void ResetFrameClock();
 
+// Says, once each, which sounds decoded in the background turned out unplayable (at each present).
+void SettleDecodedSounds();
+// Stops and forgets every sound.
+void ResetSounds();
+
 // Notes the time of a present when asked to (ZORB_FRAME_TIMES).
 void LogPresent();
 

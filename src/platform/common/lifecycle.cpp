@@ -67,7 +67,7 @@ int DxLib_End() {
   kit::ResetText();
   kit::ResetPictures();
   kit::ResetInput();
-  backend::ReleaseSounds();
+  kit::ResetSounds();
   backend::Close();
   kit::running = false;
   return 0;

@@ -31,7 +31,9 @@ bool IsFolder(const fs::path& p) {
 
 }  // namespace
 
-void SetMediaRoot(const std::string& folder) { requestedRoot = folder; }
+void SetMediaRoot(const std::string& folder) {
+  requestedRoot = folder.empty() ? std::nullopt : std::optional<std::string>(folder);
+}
 std::string MediaRoot() { return mediaRoot; }
 bool MediaFolderFound() { return mediaFound; }
 

@@ -5,11 +5,11 @@
 // holds. Each call kind keeps its own stream, run-length coded: the game makes its calls in an order
 // that depends only on earlier answers, so the streams play back in step without any timing.
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 
 namespace kit {
 namespace {
@@ -25,7 +25,7 @@ struct Run {
 enum class Mode { kOff, kRecording, kReplaying };
 
 Mode mode = Mode::kOff;
-std::FILE* recordFile = nullptr;
+files::Output recordFile("zorb");
 Run pending[kTapeStreamCount];
 std::vector<Run> replayRuns[kTapeStreamCount];
 size_t replayNext[kTapeStreamCount];
@@ -35,8 +35,10 @@ uint64_t replaySeed = 0;
 
 void WriteRun(int stream) {
   Run& run = pending[stream];
-  if (run.count > 0 && recordFile)
-    std::fprintf(recordFile, "%c %d %lld\n", kStreamLetters[stream], run.value, run.count);
+  if (run.count > 0 && recordFile.open()) {
+    recordFile.Write(std::string(1, kStreamLetters[stream]) + " " + std::to_string(run.value) + " " +
+                     std::to_string(run.count) + "\n");
+  }
   run.count = 0;
 }
 
@@ -49,12 +51,8 @@ int StreamOf(char letter) {
 
 }  // namespace
 
-bool RecordTo(const std::string& path, std::string& why) {
-  recordFile = std::fopen(path.c_str(), "w");
-  if (!recordFile) {
-    why = "cannot write " + path;
-    return false;
-  }
+bool RecordTo(const std::string& path) {
+  if (!recordFile.Open(path)) return false;
   mode = Mode::kRecording;
   return true;
 }
@@ -121,18 +119,12 @@ std::string QuotedWord(const std::string& word) {
   return shown + (word.size() > kLongest ? "...\"" : "\"");
 }
 
-bool IsRecording(const std::string& text) { return text.rfind(kMagic, 0) == 0; }
+bool IsRecording(const std::string& text) { return text.rfind("zorb-recording", 0) == 0; }
 
 bool ReplayFrom(const std::string& path, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text;
   uint64_t seed = 0;
-  if (!ParseRecording(text.str(), seed, why)) {
+  if (!files::ReadWhole(path, kMaxReplayInputBytes, text, why) || !ParseRecording(text, seed, why)) {
     why = path + ": " + why;
     return false;
   }
@@ -155,17 +147,14 @@ bool Replaying() { return mode == Mode::kReplaying; }
 bool ReplayExhausted() { return exhausted; }
 
 void TapeStarted() {
-  if (mode == Mode::kRecording && recordFile) {
-    std::fprintf(recordFile, "%s\nseed %llu\n", kMagic, static_cast<unsigned long long>(RandomSeed()));
-  }
+  if (mode == Mode::kRecording) recordFile.Write(std::string(kMagic) + "\nseed " + std::to_string(RandomSeed()) + "\n");
 }
 
 void TapeStopped() {
   if (mode == Mode::kReplaying) mode = Mode::kOff;
-  if (mode != Mode::kRecording || !recordFile) return;
+  if (mode != Mode::kRecording) return;
   for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  std::fclose(recordFile);
-  recordFile = nullptr;
+  recordFile.Close();
   mode = Mode::kOff;
 }
 
