@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "replay/script.h"
 #include "replay/trace.h"
 

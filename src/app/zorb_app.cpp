@@ -10,7 +10,7 @@
 #include "app/guarded_main.h"
 #include "platform/files.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "replay/trace.h"
 
 namespace {

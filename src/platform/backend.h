@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_size.h"
+
 namespace backend {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+using kit::kScreenHeight;
+using kit::kScreenWidth;
 
 struct WindowSettings {
   std::string title;  // UTF-8
@@ -33,8 +35,8 @@ void SleepUntil(int64_t t);
 void Pump();
 // Handles messages, blocking until one arrives or the clock reads deadline, whichever comes first.
 void WaitForEvents(int64_t deadline);
-// The game is polling the input word in a loop: returns once the input may have changed and the
-// millisecond clock has moved on.
+// The game is polling the input word in a loop: waits until the input may have changed (or a short while
+// has passed). The common half then waits, if need be, for the millisecond clock to move on.
 void IdlePoll();
 // True once the window has been closed (close button, SIGINT, SIGTERM, end of a script).
 bool WindowClosed();

@@ -81,8 +81,7 @@ std::string StateLine(int frame, int pass, int64_t micros, int pad, bool withGri
     line += (i ? ",[" : "[") + std::to_string(game.enemies[i].x) + "," + std::to_string(game.enemies[i].y) + "]";
   }
   line += "],\"dots\":[";
-  const int dots = game.dotCount < 0 ? 0 : game.dotCount > kMaxDots ? kMaxDots : game.dotCount;
-  for (int i = 0; i < dots; ++i) {
+  for (int i = 0; i < DotsInPlay(); ++i) {
     const Dot& d = game.dots[i];
     line += (i ? ",[" : "[") + std::to_string(d.active) + "," + std::to_string(d.x) + "," + std::to_string(d.y) + "]";
   }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace replay {
 

@@ -87,6 +87,8 @@ class BadReplayInput(Files):
         ("script_malformed_time", "100 z\n2oo space\n", "line 2: expected a time in milliseconds, seed, or end: \"2oo\""),
         ("script_binary", "\x00\x01\x02zorb\n", "line 1: expected a time in milliseconds, seed, or end: \"\\x00\\x01\\x02zorb\""),
         ("script_long_word", "100 " + "k" * 5000 + "\n", "line 1: unknown key \"" + "k" * 40 + "...\""),
+        ("script_only_comments", "# to do\n\n",
+         "neither an input script nor a recording: it holds nothing but blank lines and comments"),
         ("recording_truncated", "zorb-recording 1\nseed 9\nP 0 12\nJ 16", "line 4: expected: J VALUE COUNT"),
         ("recording_unknown_entry", "zorb-recording 1\nseed 9\nQ 1 1\n", "line 3: unknown entry \"Q\""),
         ("recording_without_seed", "zorb-recording 1\nP 0 12\n", "the recording has no seed line"),

@@ -9,7 +9,7 @@
 #include "bmp_file.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace zorb_test {
 

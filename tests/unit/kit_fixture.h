@@ -9,7 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "shell/game_state.h"
 
 class HeadlessKit : public ::testing::Test {

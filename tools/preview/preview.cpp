@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "stb_image_write.h"
 
 namespace {

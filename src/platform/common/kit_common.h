@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace kit {
 
@@ -41,7 +41,9 @@ void ResetSounds();
 void LogPresent();
 
 // The answers of the input calls pass through the tape, which records or replays them.
-enum class TapeStream { kMessage, kWord, kEscape, kAnyKey };
+// One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
+// asked about) and CheckHitKeyAll.
+enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
 constexpr int kTapeStreamCount = 4;
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();

@@ -169,13 +169,13 @@ int TapeAnswer(TapeStream stream, int live) {
   }
   if (mode != Mode::kReplaying) return live;
   // A window closed by the viewer ends the replay wherever it is.
-  if (stream == TapeStream::kMessage && live != 0) exhausted = true;
+  if (stream == TapeStream::kProcessMessage && live != 0) exhausted = true;
   std::vector<Run>& runs = replayRuns[s];
   while (!exhausted && replayNext[s] < runs.size() && runs[replayNext[s]].count == 0) ++replayNext[s];
   if (exhausted || replayNext[s] >= runs.size()) {
     // Past its end, the recording behaves as a closed window: the last input stays held.
     exhausted = true;
-    return stream == TapeStream::kMessage ? -1 : lastAnswer[s];
+    return stream == TapeStream::kProcessMessage ? -1 : lastAnswer[s];
   }
   --runs[replayNext[s]].count;
   lastAnswer[s] = runs[replayNext[s]].value;

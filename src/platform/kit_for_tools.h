@@ -1,15 +1,15 @@
-// kit_extras.h -- what tools and tests may ask of the kit beyond what the game itself uses: the back
-// buffer's pixels, the random seed, the media folder, and an observer of presents and input answers.
+// kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
+// the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
+// media folder, recordings, and an observer of presents and input answers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace kit {
+#include "platform/screen_size.h"
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+namespace kit {
 
 // The back buffer: kScreenWidth * kScreenHeight pixels 0x00RRGGBB, rows top to bottom.
 const uint32_t* BackBuffer();
