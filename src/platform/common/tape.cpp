@@ -4,6 +4,10 @@
 // GetJoypadInputState, CheckHitKey and CheckHitKeyAll answer, so those answers are all a recording
 // holds. Each call kind keeps its own stream, run-length coded: the game makes its calls in an order
 // that depends only on earlier answers, so the streams play back in step without any timing.
+//
+// A recording is written as it goes: whenever an answer changes, and at least once a second, every
+// stream's answers so far go to the file and are flushed (a run may be written in parts). A game that
+// crashes or is killed leaves a recording that plays back up to that moment, then counts as closed.
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -22,11 +26,15 @@ struct Run {
   long long count = 0;
 };
 
+// About a second of main-loop passes: the most a crash can lose of an unchanging stretch of play.
+constexpr int kPassesBetweenWrites = 60;
+
 enum class Mode { kOff, kRecording, kReplaying };
 
 Mode mode = Mode::kOff;
 files::Output recordFile("zorb");
 Run pending[kTapeStreamCount];
+int passesSinceWrite = 0;
 std::vector<Run> replayRuns[kTapeStreamCount];
 size_t replayNext[kTapeStreamCount];
 int lastAnswer[kTapeStreamCount];
@@ -40,6 +48,13 @@ void WriteRun(int stream) {
                      std::to_string(run.count) + "\n");
   }
   run.count = 0;
+}
+
+// Hands every stream's answers so far to the file, so that a crash or a kill loses none of them.
+void WritePending() {
+  for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
+  recordFile.Flush();
+  passesSinceWrite = 0;
 }
 
 int StreamOf(char letter) {
@@ -147,7 +162,11 @@ bool Replaying() { return mode == Mode::kReplaying; }
 bool ReplayExhausted() { return exhausted; }
 
 void TapeStarted() {
-  if (mode == Mode::kRecording) recordFile.Write(std::string(kMagic) + "\nseed " + std::to_string(RandomSeed()) + "\n");
+  if (mode != Mode::kRecording) return;
+  for (Run& run : pending) run = Run{};
+  passesSinceWrite = 0;
+  recordFile.Write(std::string(kMagic) + "\nseed " + std::to_string(RandomSeed()) + "\n");
+  recordFile.Flush();
 }
 
 void TapeStopped() {
@@ -162,9 +181,10 @@ int TapeAnswer(TapeStream stream, int live) {
   const int s = static_cast<int>(stream);
   if (mode == Mode::kRecording) {
     Run& run = pending[s];
-    if (run.count > 0 && run.value != live) WriteRun(s);
+    if (run.count > 0 && run.value != live) WritePending();
     run.value = live;
     ++run.count;
+    if (stream == TapeStream::kProcessMessage && ++passesSinceWrite >= kPassesBetweenWrites) WritePending();
     return live;
   }
   if (mode != Mode::kReplaying) return live;
