@@ -8,6 +8,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ZORB = os.environ.get("ZORB_BINARY", os.path.join(REPO, "build", "zorb"))
@@ -113,6 +114,18 @@ class XSession:
 
     def xdotool(self, *args, check=True):
         return run("xdotool", *args, env=self.env, check=check).stdout.strip()
+
+
+class SessionTestCase(unittest.TestCase):
+    """Tests that share one X session, started before the first and closed after the last."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
 
 
 class Zorb:

@@ -19,15 +19,7 @@ import harness  # noqa: E402
 ZORB = harness.ZORB
 
 
-class Signals(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class Signals(harness.SessionTestCase):
     def end_by(self, signum, hold_key=None):
         zorb = harness.Zorb(self.session, binary=ZORB)
         self.addCleanup(zorb.kill)

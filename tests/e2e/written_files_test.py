@@ -23,15 +23,7 @@ ZORB_REPLAY = os.path.join(os.path.dirname(ZORB), "zorb-replay")
 FULL_DISK = "zorb: cannot write /dev/full: No space left on device"
 
 
-class WrittenFiles(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class WrittenFiles(harness.SessionTestCase):
     def start(self, *args):
         zorb = harness.Zorb(self.session, args=args, binary=ZORB)
         self.addCleanup(zorb.kill)
