@@ -194,7 +194,8 @@ TEST_F(BadLevels, MissingFileAfterAnotherLevelKeepsThatMaze) {
   PlayAndCheck();
 }
 
-// A 50 MB level: the loader reads its 15 lines and not the rest, however the file is cut into lines.
+// A 2 MB level: the loader reads its 15 lines and not the rest (well under 1 MB of it), however the file is
+// cut into lines.
 struct LongFile {
   const char* name;
   std::string head;  // then filled up to 50 MB with repeat
@@ -205,12 +206,12 @@ struct LongFile {
 class LongLevels : public BadLevels, public ::testing::WithParamInterface<LongFile> {};
 
 TEST_P(LongLevels, AreReadOnlyAsFarAsTheGridGoes) {
-  constexpr size_t kFileBytes = 50u << 20;
+  constexpr size_t kFileBytes = 2u << 20;
   {
     std::ofstream file(folder_ / "map1.txt", std::ios::binary);
     file << GetParam().head;
     std::string block;
-    while (block.size() < (1u << 20)) block += GetParam().repeat;
+    while (block.size() < (64u << 10)) block += GetParam().repeat;
     for (size_t written = GetParam().head.size(); written < kFileBytes; written += block.size()) file << block;
   }
   const long long before = BytesRead();

@@ -46,15 +46,7 @@ void RunFrame(void (*screen)()) {
   ScreenFlip();
 }
 
-uint32_t PixelAt(int x, int y) { return kit::BackBuffer()[y * kit::kScreenWidth + x]; }
-
-int RedPixels(int x0, int y0, int x1, int y1) {
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) count += PixelAt(x, y) == 0xFF0000 ? 1 : 0;
-  }
-  return count;
-}
+int RedPixels(int x0, int y0, int x1, int y1) { return CountColor(x0, y0, x1 - x0, y1 - y0, 0xFF0000); }
 
 std::vector<uint32_t> CopyOfBackBuffer() {
   const uint32_t* pixels = kit::BackBuffer();
