@@ -4,7 +4,8 @@ with a message naming the line and exit status 2; SIGTERM and SIGINT end a run p
 missing media folder or font is said once and the game plays on; every file read that is no regular file
 is named with its reason, and every file written that cannot be is named with the system's reason.
 
-    processes_test.py --zorb-replay PATH --zorb PATH [--zorb-level PATH] [--zorb-mediagen PATH] [--sanitized]
+    processes_test.py --zorb-replay PATH --zorb PATH [--zorb-level PATH] [--zorb-mediagen PATH]
+                      [--zorb-preview PATH] [--sanitized]
                       [unittest options]
 """
 
@@ -23,7 +24,8 @@ FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
 SANITIZED = False
 PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb"),
          "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level"),
-         "zorb-mediagen": os.path.join(REPO, "build", "tools", "mediagen", "zorb-mediagen")}
+         "zorb-mediagen": os.path.join(REPO, "build", "tools", "mediagen", "zorb-mediagen"),
+         "zorb-preview": os.path.join(REPO, "build", "tools", "preview", "zorb-preview")}
 MEDIA = os.path.join(REPO, "media")
 AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
 # A game on level 1 that ends by itself: Z, Space, a walk, Esc and a key.
@@ -271,17 +273,22 @@ class WriteRule(Files):
         self.assertEqual((done.returncode, done.stderr),
                          (2, "zorb-level: cannot write standard output: No space left on device\n"))
 
-    def test_zorb_mediagen(self):
-        for name, target, reason in self.places():
-            if target is None or name == "missing folder":  # the generator makes the folders it needs
-                continue
-            with self.subTest(name):
-                root = self.path("root-" + name.replace(" ", "-"))
-                os.makedirs(os.path.join(root, "media"))
-                os.symlink(target, os.path.join(root, "media", "I-5-1.bmp"))  # the first file it writes
-                done = self.run_program(PATHS["zorb-mediagen"], root)
-                self.assertEqual(done.returncode, 2, done.stderr)
-                self.assertEqual(done.stderr, f"zorb-mediagen: cannot write {root}/media/I-5-1.bmp: {reason}\n")
+    def test_tools_that_write_files(self):
+        # (program, its arguments for an output root, the first file it writes there)
+        tools = [("zorb-mediagen", lambda root: [root], "media/I-5-1.bmp"),
+                 ("zorb-preview", lambda root: [MEDIA, root], "title.png")]
+        places = self.places()
+        for program, args, first in tools:
+            for name, target, reason in places:
+                if target is None or name == "missing folder":  # the tools make the folders they need
+                    continue
+                with self.subTest(program=program, place=name):
+                    root = self.path(f"{program}-{name.replace(' ', '-')}")
+                    os.makedirs(os.path.dirname(os.path.join(root, first)))
+                    os.symlink(target, os.path.join(root, first))
+                    done = self.run_program(PATHS[program], *args(root))
+                    self.assertEqual((done.returncode, done.stderr),
+                                     (2, f"{program}: cannot write {root}/{first}: {reason}\n"))
 
 
 def main():
@@ -290,6 +297,7 @@ def main():
     parser.add_argument("--zorb")
     parser.add_argument("--zorb-level")
     parser.add_argument("--zorb-mediagen")
+    parser.add_argument("--zorb-preview")
     parser.add_argument("--sanitized", action="store_true", help="the programs are built with sanitizers")
     args, rest = parser.parse_known_args()
     global SANITIZED
@@ -302,6 +310,8 @@ def main():
         PATHS["zorb-level"] = args.zorb_level
     if args.zorb_mediagen:
         PATHS["zorb-mediagen"] = args.zorb_mediagen
+    if args.zorb_preview:
+        PATHS["zorb-preview"] = args.zorb_preview
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
