@@ -66,6 +66,10 @@ struct SdlThreadData {
   ~SdlThreadData() { SDL_TLSCleanup(); }
 };
 
+// Runs on a thread of its own. SDL lets the audio subsystem be started and SDL2_mixer opened from any
+// thread (only video and events are bound to the main thread); nothing else calls SDL's audio or the
+// mixer meanwhile, since every other use waits for this thread first (WaitForAudio). Hints are read here
+// but were set on the main thread before it started.
 void OpenDevice(bool driversChosen) {
   SdlThreadData freedOnReturn;
   std::string why;
@@ -102,6 +106,10 @@ Decoded Decode(const std::vector<uint8_t>& bytes) {
 }
 
 // Decoded on a thread once the device is open; without a device there is nothing to say again.
+// Runs on a thread of its own, once the device thread has ended. Mix_LoadWAV_RW only reads the mixer's
+// format, fixed since the device opened, and builds a chunk nobody sees before this thread ends (a play
+// of this sound waits for it); the main thread may meanwhile play other sounds, which SDL_mixer does
+// under the audio device's lock. SDL's error text is the calling thread's own.
 Decoded DecodeWhenOpen(std::vector<uint8_t> bytes) {
   SdlThreadData freedOnReturn;
   opening.wait();

@@ -98,7 +98,8 @@ TTF_Font* FontAt(int pixelSize) {
 
 void StartFontSearch() {
   // Reading fontconfig's configuration and caches is the slowest part of the first text; done while
-  // the pictures load, it no longer delays the first frame.
+  // the pictures load, it no longer delays the first frame. The thread calls fontconfig alone (no SDL),
+  // and nothing else does until its result is taken.
   if (!searched && !pendingSearch.valid()) pendingSearch = std::async(std::launch::async, FindFontFile);
 }
 
