@@ -1,11 +1,13 @@
 """harness.py -- the real zorb on a real X server: Xvfb, a window manager, keys from xdotool, screenshots."""
 
+import argparse
 import json
 import os
 import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -114,6 +116,22 @@ class XSession:
 
     def xdotool(self, *args, check=True):
         return run("xdotool", *args, env=self.env, check=check).stdout.strip()
+
+
+def run_tests():
+    """Runs the calling script's tests; --zorb PATH first names the game to test (beside it, zorb-replay)."""
+    global ZORB
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zorb")
+    args, rest = parser.parse_known_args()
+    if args.zorb:
+        ZORB = args.zorb
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def zorb_replay():
+    """zorb-replay, built beside the game under test."""
+    return os.path.join(os.path.dirname(ZORB), "zorb-replay")
 
 
 class SessionTestCase(unittest.TestCase):

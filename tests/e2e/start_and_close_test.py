@@ -7,7 +7,6 @@ frame, a sound decoded meanwhile) keep to their data.
     start_and_close_test.py [--zorb PATH] [unittest options]
 """
 
-import argparse
 import os
 import sys
 import time
@@ -16,12 +15,11 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-ZORB = harness.ZORB
 
 
 class StartAndClose(harness.SessionTestCase):
     def test_the_title_is_shown_then_the_window_closes(self):
-        zorb = harness.Zorb(self.session, binary=ZORB)
+        zorb = harness.Zorb(self.session, binary=harness.ZORB)
         self.addCleanup(zorb.kill)
         title = harness.Picture.from_bmp(os.path.join(harness.REPO, "media", "taitoru.bmp"))
         # The picture above the level labels, which are drawn over it.
@@ -33,15 +31,5 @@ class StartAndClose(harness.SessionTestCase):
         self.assertNotIn("ThreadSanitizer", zorb.error_text())
 
 
-def main():
-    global ZORB
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zorb")
-    args, rest = parser.parse_known_args()
-    if args.zorb:
-        ZORB = args.zorb
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.run_tests()

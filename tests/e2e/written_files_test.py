@@ -3,10 +3,9 @@
 recording or trace on a full disk is said once, at the first failed write, and the game plays on; a
 recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far.
 
-    written_files_test.py [--zorb PATH] [--zorb-replay PATH] [unittest options]
+    written_files_test.py [--zorb PATH] [unittest options]   (zorb-replay beside zorb)
 """
 
-import argparse
 import json
 import os
 import subprocess
@@ -18,14 +17,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-ZORB = harness.ZORB
-ZORB_REPLAY = os.path.join(os.path.dirname(ZORB), "zorb-replay")
 FULL_DISK = "zorb: cannot write /dev/full: No space left on device"
 
 
 class WrittenFiles(harness.SessionTestCase):
     def start(self, *args):
-        zorb = harness.Zorb(self.session, args=args, binary=ZORB)
+        zorb = harness.Zorb(self.session, args=args, binary=harness.ZORB)
         self.addCleanup(zorb.kill)
         return zorb
 
@@ -53,7 +50,7 @@ class WrittenFiles(harness.SessionTestCase):
             zorb.process.wait()
             self.assertGreater(os.path.getsize(recording), 0)
             trace = os.path.join(folder, "replay.trace")
-            done = subprocess.run([ZORB_REPLAY, recording, "--trace", trace], capture_output=True, text=True,
+            done = subprocess.run([harness.zorb_replay(), recording, "--trace", trace], capture_output=True, text=True,
                                   timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(trace) as f:
@@ -62,19 +59,5 @@ class WrittenFiles(harness.SessionTestCase):
             self.assertGreater(sum(1 for s in states if s["scene"] == 5), 30)
 
 
-def main():
-    global ZORB, ZORB_REPLAY
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zorb")
-    parser.add_argument("--zorb-replay")
-    args, rest = parser.parse_known_args()
-    if args.zorb:
-        ZORB = args.zorb
-        ZORB_REPLAY = os.path.join(os.path.dirname(ZORB), "zorb-replay")
-    if args.zorb_replay:
-        ZORB_REPLAY = args.zorb_replay
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.run_tests()
