@@ -153,7 +153,11 @@ bool Output::Open(const std::string& path) {
   }
   name_ = path;
   file_ = std::fopen(path.c_str(), "wb");
-  return file_ ? true : Fail();
+  if (file_) return true;
+  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere.
+  struct stat info {};
+  if (errno != EISDIR && stat(path.c_str(), &info) == 0 && IsFolder(info.st_mode)) errno = EISDIR;
+  return Fail();
 }
 
 bool Output::Fail() {

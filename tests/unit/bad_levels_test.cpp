@@ -187,7 +187,7 @@ TEST_F(BadLevels, MissingFileAfterAnotherLevelKeepsThatMaze) {
   StartLevel(1);
   game.scene = kSceneDotCount;
   const std::string said = StartLevel(2);
-  EXPECT_EQ(said, "zorb: cannot open " + (folder_ / "map2.txt").string() +
+  EXPECT_EQ(said, "zorb: cannot open " + kit::MapPath("media\\map2.txt") +
                       ": no such file\nzorb: level 2 is played on the maze already loaded\n");
   EXPECT_EQ(game.scene, 2);
   EXPECT_EQ(std::string(game.grid[13], kGridColumns), "10000000000000000041");

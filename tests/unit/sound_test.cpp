@@ -53,8 +53,9 @@ TEST_P(BadSoundFiles, PlayNothingAndSayWhyOnce) {
   ::testing::internal::CaptureStderr();
   const int sound = LoadSoundMem(path.c_str(), 3);
   EXPECT_EQ(PlaySoundMem(sound, DX_PLAYTYPE_BACK), -1);
+  // The kit names the file as it opened it (on Windows with forward slashes).
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "zorb: cannot load sound " + path + ": " + GetParam().reason + "\n");
+            "zorb: cannot load sound " + kit::MapPath(path.c_str()) + ": " + GetParam().reason + "\n");
   EXPECT_EQ(sound, -1);
   EXPECT_EQ(headless::SoundPlayCount(), 0);
 }
