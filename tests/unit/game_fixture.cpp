@@ -70,13 +70,22 @@ bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, c
   return redInText > 0;
 }
 
+namespace {
+
+// The kit reads a picture's pixels from its file when the picture is first drawn: the pictures of a test
+// go once the test has ended.
+std::vector<std::string> solidPictureFiles;
+
+}  // namespace
+
 int SolidPicture(uint32_t rgb, int w, int h) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / ("zorb_test_picture_" + std::to_string(::getpid()) + ".bmp")).string();
+      (std::filesystem::temp_directory_path() /
+       ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(solidPictureFiles.size()) + ".bmp"))
+          .string();
   WriteBmp(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb));
-  const int handle = LoadGraph(path.c_str(), 0);
-  std::filesystem::remove(path);  // the kit keeps what it read
-  return handle;
+  solidPictureFiles.push_back(path);
+  return LoadGraph(path.c_str(), 0);
 }
 
 int FakeSound() {
@@ -95,6 +104,8 @@ void GameTest::SetUp() { Restart(seed_); }
 void GameTest::TearDown() {
   kit::SetObserver(nullptr);
   DxLib_End();
+  for (const std::string& path : solidPictureFiles) std::filesystem::remove(path);
+  solidPictureFiles.clear();
   kit::SetMediaRoot("");  // the next test looks for its own
 }
 

@@ -212,16 +212,49 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a picture the game can read (bad masks)"}),
     [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
 
-// The whole file is read at loading and closed: replacing or removing it afterwards changes nothing drawn
-// (on Windows neither could be done while the game held the file open).
-TEST_F(Pictures, FileReplacedAfterLoadingStillDrawsTheLoadedPicture) {
+// Loading reads a picture's headers and closes its file (on Windows an open file could be neither replaced
+// nor removed); the pixels are read from the file when the picture is first drawn.
+struct FileChange {
+  const char* name;
+  void (*change)(const std::filesystem::path& square);
+  uint32_t drawn;       // the colour the picture's middle then shows; 0 for nothing drawn
+  const char* message;  // what is said at the first draw, "" for nothing
+};
+
+class FileChanges : public Pictures, public ::testing::WithParamInterface<FileChange> {};
+
+TEST_P(FileChanges, AfterLoadingAreSeenAtTheFirstDraw) {
   const int handle = LoadSquare();
   ASSERT_GT(handle, 0);
-  WriteBmp(Path("blue.bmp"), 4, 4, std::vector<uint32_t>(16, kBlue));
-  std::filesystem::rename(Path("blue.bmp"), Path("square.bmp"));
+  GetParam().change(folder_ / "square.bmp");
+  ::testing::internal::CaptureStderr();
   DrawGraph(0, 0, handle, 1);
-  EXPECT_EQ(CountColor(0, 0, 4, 4, kRed), 14);
+  DrawGraph(0, 0, handle, 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(PixelAt(1, 1), GetParam().drawn);
+  EXPECT_EQ(said, *GetParam().message ? "zorb: cannot draw picture " + kit::MapPath(Path("square.bmp").c_str()) + ": " +
+                                            GetParam().message + "\n"
+                                      : "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileChanges,
+    ::testing::Values(FileChange{"Unchanged", [](const std::filesystem::path&) {}, kRed, ""},
+                      FileChange{"ReplacedBySameSize",
+                                 [](const std::filesystem::path& square) {
+                                   WriteBmp(square.string() + ".new", 4, 4, std::vector<uint32_t>(16, kBlue));
+                                   std::filesystem::rename(square.string() + ".new", square);
+                                 },
+                                 kBlue, ""},
+                      FileChange{"ReplacedByAnotherSize",
+                                 [](const std::filesystem::path& square) {
+                                   WriteBmp(square.string(), 8, 8, std::vector<uint32_t>(64, kBlue));
+                                 },
+                                 0, "the file changed since the game loaded it"},
+                      FileChange{"Removed",
+                                 [](const std::filesystem::path& square) { std::filesystem::remove(square); }, 0,
+                                 "no such file"}),
+    [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
 
 TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
   int handle = LoadGraph(Path("missing.bmp").c_str(), 0);

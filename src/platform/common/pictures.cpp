@@ -1,5 +1,6 @@
 // pictures.cpp -- the back buffer, the picture store, colour-keyed clipped blits and the paced present.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,7 +37,6 @@ struct Picture {
   int width = 0;
   int height = 0;
   uint32_t key = 0;                                 // the transparent colour when the picture was loaded
-  std::vector<uint8_t> file;                        // the file's bytes until the picture is first drawn
   std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
   std::vector<Span> spans;                          // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
@@ -60,7 +60,7 @@ uint32_t Read16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at
 // A BMP that stops short of what its headers promise: within the headers themselves, or, uncompressed,
 // within its pixel rows. The decoder would read the missing bytes as zeros; a cut-off file is better
 // refused than drawn half black, and a few bytes must not pass for a picture of millions of pixels.
-bool TruncatedBmp(const std::vector<uint8_t>& b) {
+bool TruncatedBmp(const std::vector<uint8_t>& b, long fileSize) {
   constexpr size_t kFileHeader = 14;
   constexpr size_t kCoreHeader = 12;  // the old OS/2 header, with 16-bit sizes
   constexpr size_t kInfoHeader = 40;
@@ -76,7 +76,7 @@ bool TruncatedBmp(const std::vector<uint8_t>& b) {
   if (width > STBI_MAX_DIMENSIONS || height > STBI_MAX_DIMENSIONS) return false;
   const int64_t bits = core ? Read16(b, 24) : Read16(b, 28);
   const int64_t rowBytes = (width * bits + 31) / 32 * 4;
-  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > static_cast<int64_t>(b.size());
+  return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > fileSize;
 }
 
 void BuildSpans(Picture& picture) {
@@ -95,18 +95,35 @@ void BuildSpans(Picture& picture) {
   }
 }
 
-// Decodes the file's bytes into the pixels, converted in place. False, with why, when the decoder refuses
-// what the headers promised.
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// stb_image reads the file through these, a small buffer at a time: no copy of the file is ever held.
+int ReadFile(void* file, char* data, int size) {
+  return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(file)));
+}
+void SkipInFile(void* file, int bytes) { std::fseek(static_cast<std::FILE*>(file), bytes, SEEK_CUR); }
+int AtEndOfFile(void* file) { return std::feof(static_cast<std::FILE*>(file)); }
+constexpr stbi_io_callbacks kFileReader = {ReadFile, SkipInFile, AtEndOfFile};
+
+// Decodes the picture's file into the pixels, converted in place. False, with why, when the file is gone
+// or changed since loading, or the decoder refuses what the headers promised.
 bool Decode(Picture& picture, std::string& why) {
+  File file(files::OpenToRead(picture.path, why));
+  if (!file) return false;
   int width = 0, height = 0, channels = 0;
-  unsigned char* rgba =
-      stbi_load_from_memory(picture.file.data(), static_cast<int>(picture.file.size()), &width, &height, &channels, 4);
-  picture.file = {};
+  unsigned char* rgba = stbi_load_from_callbacks(&kFileReader, file.get(), &width, &height, &channels, 4);
   if (!rgba) {
     why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
     return false;
   }
   picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
+  if (width != picture.width || height != picture.height) {
+    why = "the file changed since the game loaded it";
+    return false;
+  }
   // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     const unsigned char* p = rgba + 4 * i;
@@ -125,6 +142,7 @@ const Picture* Find(int handle) {
     std::string why;
     if (!Decode(picture, why)) {
       Complain("cannot draw picture " + picture.path + ": " + why);
+      picture.pixels.reset();
       picture.width = 0;  // it draws nothing from now on
     }
   }
@@ -145,15 +163,29 @@ const uint32_t* BackBuffer() { return backBuffer; }
 uint32_t* WritableBackBuffer() { return backBuffer; }
 
 int LoadPicture(const std::string& path, std::string& why) {
-  // The whole file is read now and the file closed at once; decoding waits for the first draw.
+  // Loading judges the file by its headers and size, and closes it at once; the pixels are decoded from
+  // the file when the picture is first drawn, so the first frame waits only for the pictures it shows.
+  File file(files::OpenToRead(path, why));
+  if (!file) return -1;
+  const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+  std::rewind(file.get());
+  if (size == 0) {
+    why = "the file is empty";
+    return -1;
+  }
+  if (size < 0 || static_cast<unsigned long>(size) > kMaxPictureFileBytes) {
+    why = "the file is too large";
+    return -1;
+  }
+  std::vector<uint8_t> bytes(4096);  // ample for any BMP's headers
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  file.reset();
   Picture picture;
-  if (!files::ReadWhole(path, kMaxPictureFileBytes, picture.file, why)) return -1;
-  const std::vector<uint8_t>& bytes = picture.file;
   if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
     why = "not a BMP picture";
     return -1;
   }
-  if (TruncatedBmp(bytes)) {
+  if (TruncatedBmp(bytes, size)) {
     why = "the file is truncated";
     return -1;
   }
