@@ -20,7 +20,7 @@ add_library(zorb_kit_win32 STATIC
   src/platform/win32/win32_sound.cpp
   src/platform/win32/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows user32 gdi32 winmm)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows zorb_screen_fit user32 gdi32 winmm)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)

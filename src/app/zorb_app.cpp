@@ -14,8 +14,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb [--record FILE | --replay FILE] [--trace FILE]\n"
-    "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits.\n"
+    "usage: zorb [--scale N] [--fullscreen] [--record FILE | --replay FILE] [--trace FILE]\n"
+    "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
+    "switches fullscreen.\n"
+    "  --scale N      open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
+    "  --fullscreen   start in fullscreen\n"
     "  --record FILE  also write what a replay needs to play this game again into FILE\n"
     "  --replay FILE  show a recorded game in the window, at its normal speed\n"
     "  --trace FILE   write one JSON line of game state per presented frame into FILE\n";
@@ -39,6 +42,20 @@ int ZorbMain(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (arg == "--fullscreen") {
+      kit::SetStartFullscreen(true);
+      continue;
+    }
+    if (arg == "--scale" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      const int scale =
+          value.size() <= 2 && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos
+              ? std::stoi(value)
+              : 0;
+      if (scale < 1 || scale > 16) return Fail("--scale takes a whole number from 1 to 16, not " + value);
+      kit::SetWindowScale(scale);
+      continue;
     }
     if ((arg == "--record" || arg == "--replay" || arg == "--trace") && i + 1 < argc) {
       (arg == "--record" ? record : arg == "--replay" ? replay : tracePath) = argv[++i];

@@ -1,9 +1,12 @@
 // kit_common.h -- state and helpers shared by the files of the kit's common half.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/kit_extras.h"
 
 namespace kit {
@@ -16,6 +19,19 @@ uint32_t* WritableBackBuffer();
 
 // False when start-up found no media folder (and said so once).
 bool MediaFolderFound();
+
+// Handles the window's pending messages, and the kit's own keys among them.
+void PumpMessages();
+// The fullscreen keys: acts on their presses since the last call, and takes them out of the held keys.
+void HandleScreenKeys();
+void HideScreenKeys(std::array<bool, 256>& held);
+void ResetScreenKeys();
+
+// Controller 1 among the attached controllers (the first attached that can be read), or nullptr.
+const backend::ControllerState* ControllerOne(const std::vector<backend::ControllerState>& attached);
+// The bits of the input word that a controller sets, and whether any of its controls is held.
+int ControllerBits(const backend::ControllerState& pad);
+bool ControllerHeld(const backend::ControllerState& pad);
 
 // Blocks, handling messages, while the window is open but not active.
 void WaitWhileInactive();
