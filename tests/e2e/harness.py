@@ -58,6 +58,17 @@ class Picture:
                     rgb[i:i + 3] = bytes(self.pixel(wx, wy))
         return Picture(640, 480, bytes(rgb))
 
+    def black_outside(self, place):
+        """True when every pixel outside place (x, y, width, height) is black."""
+        x, y, width, height = place
+        row_bytes = 3 * self.width
+        for row in range(self.height):
+            line = self.rgb[row * row_bytes:(row + 1) * row_bytes]
+            outside = line if not y <= row < y + height else line[:3 * x] + line[3 * (x + width):]
+            if outside.count(0) != len(outside):
+                return False
+        return True
+
     def sharp(self, place, step=7):
         """For a whole multiple k: the share of k x k blocks (every step-th) that are each of one colour."""
         x0, y0, width, height = place

@@ -28,18 +28,6 @@ def shows_title(shot, place):
     return shown > 0 and same / shown > 0.99
 
 
-def borders_black(shot, place):
-    """Everything of the window outside place is black."""
-    x, y, width, height = place
-    row_bytes = 3 * shot.width
-    for row in range(shot.height):
-        line = shot.rgb[row * row_bytes:(row + 1) * row_bytes]
-        outside = line if not y <= row < y + height else line[:3 * x] + line[3 * (x + width):]
-        if outside.count(0) != len(outside):
-            return False
-    return True
-
-
 class Screen(unittest.TestCase):
     size = "1280x1024x24"
     window_manager = True
@@ -64,7 +52,7 @@ class Screen(unittest.TestCase):
 
         def shown():
             shot = game.screenshot()
-            return (shot.width, shot.height) == size and shows_title(shot, place) and borders_black(shot, place)
+            return (shot.width, shot.height) == size and shows_title(shot, place) and shot.black_outside(place)
 
         self.assertTrue(wait_until(shown), f"the picture is not shown whole at {place} in {size}")
         if sharp:
