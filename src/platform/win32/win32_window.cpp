@@ -347,6 +347,7 @@ void SetFullscreen(bool on) {
   }
   fullscreen = on;
   InvalidateRect(window, nullptr, FALSE);
+  if (HideCursorHere()) SetCursor(nullptr);  // at once, not only once the pointer moves
 }
 
 bool Fullscreen() { return fullscreen; }
