@@ -185,15 +185,19 @@ class Zorb:
 
     def _find_window(self, timeout=20):
         deadline = time.time() + timeout
+        seen = {}
         while time.time() < deadline:
             for window in self.session.xdotool("search", "--pid", str(self.process.pid), check=False).split():
                 info = run("xwininfo", "-id", window, env=self.session.env, check=False).stdout
                 if "IsViewable" in info:
                     return window
+                seen[window] = [line.strip() for line in info.splitlines() if "Map State" in line]
             if self.process.poll() is not None:
                 raise RuntimeError(f"zorb exited with {self.process.returncode}: {self.error_text()}")
             time.sleep(0.05)
-        raise RuntimeError("zorb's window did not appear")
+        self.process.kill()  # nobody else will: the caller never got this object
+        self.process.wait()
+        raise RuntimeError(f"zorb's window did not appear (its windows: {seen}); {self.error_text()}")
 
     def activate(self):
         self.session.xdotool("windowactivate", "--sync", self.window, check=False)

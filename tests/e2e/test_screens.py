@@ -54,7 +54,8 @@ class Screen(unittest.TestCase):
             shot = game.screenshot()
             return (shot.width, shot.height) == size and shows_title(shot, place) and shot.black_outside(place)
 
-        self.assertTrue(wait_until(shown), f"the picture is not shown whole at {place} in {size}")
+        # A screenshot of a huge window takes a while to read: time for a few.
+        self.assertTrue(wait_until(shown, timeout=15), f"the picture is not shown whole at {place} in {size}")
         if sharp:
             self.assertGreater(game.screenshot().sharp(place), 0.999, "the pixels are not sharp")
 
