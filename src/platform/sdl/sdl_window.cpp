@@ -29,9 +29,13 @@ bool cursorHidden = false;
 constexpr int kFrameAllowanceWidth = 16;
 constexpr int kFrameAllowanceHeight = 48;
 
-std::vector<uint32_t> shownFrame;     // the picture last presented, for showing again at a new size
-SDL_Surface* drawnSurface = nullptr;  // the window surface that has the whole of shownFrame, borders and all
-std::vector<uint32_t> staging;        // for a window surface whose pixels are not 0x00RRGGBB
+std::vector<uint32_t> shownFrame;  // the picture last presented, for showing again at a new size
+// The window surface that has the whole of shownFrame, borders and all, and its size (a new surface may
+// come at the old one's address).
+SDL_Surface* drawnSurface = nullptr;
+int drawnWidth = 0;
+int drawnHeight = 0;
+std::vector<uint32_t> staging;  // for a window surface whose pixels are not 0x00RRGGBB
 
 // The icon resource as a surface whose magenta (128, 0, 128) pixels are transparent.
 SDL_Surface* LoadIcon(int iconId) {
@@ -114,7 +118,7 @@ bool DrawRows(int first, int end, bool& whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) return false;
   const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
-  whole = whole || surface != drawnSurface;
+  whole = whole || surface != drawnSurface || surface->w != drawnWidth || surface->h != drawnHeight;
   SDL_LockSurface(surface);
   if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
     staging.resize(static_cast<size_t>(surface->w) * surface->h);
@@ -130,6 +134,8 @@ bool DrawRows(int first, int end, bool& whole) {
   }
   SDL_UnlockSurface(surface);
   drawnSurface = surface;
+  drawnWidth = surface->w;
+  drawnHeight = surface->h;
   return true;
 }
 
@@ -278,15 +284,13 @@ void Present(const uint32_t* pixels) {
     if (first == kScreenHeight) first = y;
     end = y + 1;
   }
-  if (!whole && first >= end && drawnSurface == SDL_GetWindowSurface(window)) {
-    sdl::LetAudioOpen();
-    return;
-  }
-  if (DrawRows(first, end, whole)) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const bool sameSurface = surface && surface == drawnSurface && surface->w == drawnWidth && surface->h == drawnHeight;
+  const bool nothingNew = !whole && first >= end && sameSurface;
+  if (surface && !nothingNew && DrawRows(first, end, whole)) {
     if (whole) {
       SDL_UpdateWindowSurface(window);
     } else {
-      SDL_Surface* surface = SDL_GetWindowSurface(window);
       const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
       int top = 0, bottom = 0;
       fit::CoveredRows(place, first, end, top, bottom);
