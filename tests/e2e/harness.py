@@ -153,6 +153,7 @@ class XSession:
             deadline = time.time() + 10
             while run("wmctrl", "-m", env=self.env, check=False).returncode != 0:
                 if time.time() > deadline:
+                    self.close()  # nobody else will: the caller never got this object
                     raise RuntimeError("openbox did not start")
                 time.sleep(0.05)
 

@@ -39,6 +39,7 @@ class SdlControllers : public ::testing::Test {
   void Open() {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     sdl::OpenInput();
+    sdl::OpenControllers();
   }
 
   // A pad of the standard layout: SDL knows virtual devices of the game-controller type by their layout.

@@ -229,6 +229,10 @@ void BuildKeyTable() {
 void OpenInput() {
   BuildKeyTable();
   keyEvents.clear();
+}
+
+void OpenControllers() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   // The controllers attached now arrive as device events, as later ones do, in the order SDL lists them.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) LoadPlayerMappings();
 }

@@ -299,6 +299,7 @@ void Present(const uint32_t* pixels) {
     }
   }
   sdl::LetAudioOpen();
+  sdl::OpenControllers();
 }
 
 void SetFullscreen(bool on) {
