@@ -301,8 +301,10 @@ void Present(const uint32_t* pixels) {
       if (rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
     }
   }
-  sdl::LetAudioOpen();
+  // The controllers first: the audio device's thread starts SDL's audio once let, and two subsystem
+  // starts must not overlap.
   sdl::OpenControllers();
+  sdl::LetAudioOpen();
 }
 
 void SetFullscreen(bool on) {
