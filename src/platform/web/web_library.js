@@ -1,0 +1,291 @@
+// web_library.js -- the browser's half of the web backend: keys, touches, pads, focus, the canvas,
+// WebAudio and the yields that hand the thread back to the browser between the game's steps.
+//
+// What the page shows around the game (scaling, the on-screen pad, messages) is index.html's; it
+// reaches this half through Module.zorbWeb.
+
+var ZorbWebLibrary = {
+  $ZorbWeb__postset: 'ZorbWeb.start();',
+  $ZorbWeb: {
+    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code.
+    scanCodes: {
+      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
+      Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
+      Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
+      KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
+      ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24,
+      KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A,
+      Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32,
+      Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38,
+      Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
+      F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48,
+      Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E,
+      Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, F11: 0x57,
+      F12: 0x58, KanaMode: 0x70, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x94,
+      NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadDivide: 0xB5, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7,
+      ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0,
+      PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
+    },
+    // Letters count by the character the layout types, wherever the key lies.
+    letterCodes: 'AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz',
+    // Keys whose default would scroll the page under the game.
+    scrollKeys: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End'],
+
+    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {code, readAt, released}.
+    holds: null,
+    // Counts the game's yields: a control let go before the game read it is let go after the next one.
+    epoch: 0,
+    focused: true,
+    closed: false,
+    mouseButtons: 0,
+    waiter: null,
+    posted: [],
+    channel: null,
+    canvas: null,
+    context2d: null,
+    image: null,
+    audio: null,
+    sounds: [],
+    stats: {presents: 0, soundStarts: 0, presentTimes: [], workMs: [], presentMs: [], workStart: 0, presentCost: 0},
+
+    start: function() {
+      ZorbWeb.holds = new Map();
+      ZorbWeb.channel = new MessageChannel();
+      ZorbWeb.channel.port1.onmessage = function() {
+        var fn = ZorbWeb.posted.shift();
+        if (fn) fn();
+      };
+      if (typeof window == 'undefined') return;
+      ZorbWeb.focused = document.hasFocus();
+      window.addEventListener('keydown', ZorbWeb.onKey, true);
+      window.addEventListener('keyup', ZorbWeb.onKey, true);
+      window.addEventListener('focus', function() { ZorbWeb.setFocus(true); });
+      window.addEventListener('blur', function() { ZorbWeb.setFocus(false); });
+      document.addEventListener('visibilitychange', function() { ZorbWeb.setFocus(ZorbWeb.focused); });
+      window.addEventListener('pagehide', function() { ZorbWeb.closed = true; ZorbWeb.wake(); });
+      window.addEventListener('pointerup', function(e) { if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons; });
+      window.addEventListener('pointerdown', ZorbWeb.unlockAudio, true);
+      Module['zorbWeb'] = {
+        // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.
+        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode]); },
+        release: ZorbWeb.release,
+        active: ZorbWeb.active,
+        stats: ZorbWeb.stats,
+        audioState: function() { return ZorbWeb.audio ? ZorbWeb.audio.state : 'none'; },
+      };
+    },
+
+    active: function() {
+      return ZorbWeb.focused && document.visibilityState != 'hidden';
+    },
+    setFocus: function(focused) {
+      ZorbWeb.focused = focused;
+      // Keys let go while the page had no focus send no keyup: none stays held.
+      if (!ZorbWeb.active()) {
+        ZorbWeb.holds.clear();
+        ZorbWeb.mouseButtons = 0;
+      }
+      if (Module['onActiveChange']) Module['onActiveChange'](ZorbWeb.active());
+      ZorbWeb.wake();
+    },
+
+    onKey: function(e) {
+      var code = ZorbWeb.scanCodes[e.code];
+      if (e.key && e.key.length == 1) {
+        var letter = ZorbWeb.letterCodes.indexOf(e.key);
+        if (letter >= 0) code = ZorbWeb.scanCodes['Key' + ZorbWeb.letterCodes[letter & ~1]];
+      }
+      if (ZorbWeb.scrollKeys.indexOf(e.code) >= 0) e.preventDefault();
+      if (e.type == 'keydown') {
+        ZorbWeb.unlockAudio();
+        if (code !== undefined) ZorbWeb.press('k:' + e.code, code);
+      } else {
+        ZorbWeb.release('k:' + e.code);
+      }
+    },
+    press: function(source, code) {
+      var hold = ZorbWeb.holds.get(source);
+      if (hold && hold.code == code) {
+        hold.released = false;
+      } else {
+        ZorbWeb.holds.set(source, {code: code, readAt: -1, released: false});
+      }
+      ZorbWeb.wake();
+    },
+    release: function(source) {
+      var hold = ZorbWeb.holds.get(source);
+      if (!hold) return;
+      // A tap shorter than a frame still counts once: it stays held until the game has seen it.
+      if (hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
+        ZorbWeb.holds.delete(source);
+      } else {
+        hold.released = true;
+      }
+      ZorbWeb.wake();
+    },
+
+    unlockAudio: function() {
+      // Browsers let a page sound only after a key press or a touch.
+      if (!ZorbWeb.audio && typeof AudioContext != 'undefined') ZorbWeb.audio = new AudioContext();
+      if (ZorbWeb.audio && ZorbWeb.audio.state == 'suspended') ZorbWeb.audio.resume();
+    },
+
+    post: function(fn) {
+      ZorbWeb.posted.push(fn);
+      ZorbWeb.channel.port2.postMessage(0);
+    },
+    wake: function() {
+      var waiter = ZorbWeb.waiter;
+      ZorbWeb.waiter = null;
+      if (waiter) ZorbWeb.post(waiter);
+    },
+
+    yieldUntil: function(deadline, wakeOnInput, wakeUp) {
+      var now = performance.now();
+      var stats = ZorbWeb.stats;
+      if (stats.workStart) ZorbWeb.record(stats.workMs, now - stats.workStart - stats.presentCost);
+      stats.workStart = 0;
+      stats.presentCost = 0;
+      ++ZorbWeb.epoch;
+      var done = false;
+      var timer = 0;
+      var finish = function() {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        if (ZorbWeb.waiter === finish) ZorbWeb.waiter = null;
+        stats.workStart = performance.now();
+        wakeUp();
+      };
+      // Timers fire late and, nested, no sooner than 4 ms: aim a timer 2 ms early, then take short
+      // yields through a message port until the deadline.
+      var step = function() {
+        timer = 0;
+        if (done) return;
+        var left = deadline - performance.now();
+        if (left <= 0 || ZorbWeb.closed) {
+          finish();
+        } else if (left > 6) {
+          timer = setTimeout(step, left - 2);
+        } else {
+          ZorbWeb.post(step);
+        }
+      };
+      if (wakeOnInput) ZorbWeb.waiter = finish;
+      // Always through the port first: the browser gets its turn even when the deadline has passed.
+      ZorbWeb.post(step);
+    },
+    record: function(list, value) {
+      list.push(value);
+      if (list.length > 4096) list.splice(0, list.length - 4096);
+    },
+  },
+
+  zorb_web_yield__deps: ['$Asyncify'],
+  zorb_web_yield: function(deadlineMs, wakeOnInput) {
+    Asyncify.handleSleep(function(wakeUp) { ZorbWeb.yieldUntil(deadlineMs, wakeOnInput, wakeUp); });
+  },
+
+  zorb_web_active: function() { return ZorbWeb.active() ? 1 : 0; },
+  zorb_web_closed: function() { return ZorbWeb.closed ? 1 : 0; },
+
+  zorb_web_read_keys: function(held) {
+    HEAPU8.fill(0, held, held + 256);
+    ZorbWeb.holds.forEach(function(hold, source) {
+      if (hold.released && hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
+        ZorbWeb.holds.delete(source);
+        return;
+      }
+      if (hold.readAt < 0) hold.readAt = ZorbWeb.epoch;
+      HEAPU8[held + hold.code] = 1;
+    });
+  },
+
+  zorb_web_read_pad: function(state) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var pad = null;
+    for (var i = 0; i < pads.length && !pad; ++i) {
+      if (pads[i] && pads[i].connected) pad = pads[i];
+    }
+    var words = [0, 0, 0, 0];
+    if (pad) {
+      var axis = function(v) { return Math.max(-32768, Math.min(32767, Math.round((v || 0) * 32767))); };
+      words[0] = 1;
+      words[1] = axis(pad.axes[0]);
+      words[2] = axis(pad.axes[1]);
+      for (var b = 0; b < pad.buttons.length && b < 24; ++b) {
+        if (pad.buttons[b].pressed) words[3] |= 1 << b;
+      }
+    }
+    HEAP32.set(words, state >> 2);
+  },
+
+  zorb_web_mouse_held: function() { return ZorbWeb.mouseButtons ? 1 : 0; },
+
+  zorb_web_present: function(rgba) {
+    var begin = performance.now();
+    if (!ZorbWeb.context2d) {
+      ZorbWeb.canvas = Module['canvas'];
+      ZorbWeb.context2d = ZorbWeb.canvas.getContext('2d', {alpha: false});
+      ZorbWeb.canvas.addEventListener('pointerdown', function(e) {
+        if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons;
+      });
+    }
+    // A view of the wasm memory, made again only when the memory has grown.
+    if (!ZorbWeb.image || ZorbWeb.image.data.buffer !== HEAPU8.buffer || ZorbWeb.imageAt !== rgba) {
+      ZorbWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+      ZorbWeb.imageAt = rgba;
+    }
+    ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0);
+    var end = performance.now();
+    var stats = ZorbWeb.stats;
+    stats.presentCost += end - begin;
+    ZorbWeb.record(stats.presentMs, end - begin);
+    ZorbWeb.record(stats.presentTimes, end);
+    if (++stats.presents == 1 && Module['onFirstFrame']) Module['onFirstFrame']();
+  },
+
+  zorb_web_sound_load: function(bytes, length, voices) {
+    var sound = {buffer: null, voices: voices, playing: []};
+    var handle = ZorbWeb.sounds.push(sound) - 1;
+    var data = HEAPU8.slice(bytes, bytes + length).buffer;
+    // Decoded at once, before any gesture: an offline context needs no permission to play.
+    var decoder = new OfflineAudioContext(1, 1, 44100);
+    decoder.decodeAudioData(data).then(function(buffer) { sound.buffer = buffer; }, function() {
+      err('zorb: cannot decode sound ' + handle + '; it plays nothing');
+    });
+    return handle;
+  },
+
+  zorb_web_sound_play: function(handle) {
+    var sound = ZorbWeb.sounds[handle];
+    var audio = ZorbWeb.audio;
+    if (!sound || !sound.buffer || !audio || audio.state != 'running') return;
+    // Each start has a voice of its own; past the sound's voices the oldest is cut off.
+    if (sound.playing.length >= sound.voices) sound.playing.shift().stop();
+    var source = audio.createBufferSource();
+    source.buffer = sound.buffer;
+    source.connect(audio.destination);
+    source.onended = function() {
+      var at = sound.playing.indexOf(source);
+      if (at >= 0) sound.playing.splice(at, 1);
+    };
+    sound.playing.push(source);
+    source.start();
+    ++ZorbWeb.stats.soundStarts;
+  },
+
+  zorb_web_sound_release: function() {
+    ZorbWeb.sounds.forEach(function(sound) {
+      sound.playing.forEach(function(source) { source.stop(); });
+    });
+    ZorbWeb.sounds = [];
+  },
+
+  zorb_web_ended: function(status) {
+    if (Module['onGameEnded']) Module['onGameEnded'](status);
+  },
+};
+
+autoAddDeps(ZorbWebLibrary, '$ZorbWeb');
+mergeInto(LibraryManager.library, ZorbWebLibrary);
