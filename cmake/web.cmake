@@ -30,6 +30,8 @@ target_link_options(zorb PRIVATE
   # No function pointer leads to a wait, so calls through them need no unwinding.
   -sASYNCIFY_IGNORE_INDIRECT
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH
+  # The tests put levels of their own into the page's files.
+  "-sEXPORTED_RUNTIME_METHODS=['FS']"
   "SHELL:--js-library ${ZORB_WEB_DIR}/web_library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${ZORB_GLYPH_ATLAS_FILE}@/zorb-glyphs.bin")

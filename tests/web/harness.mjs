@@ -66,6 +66,7 @@ export async function openGame(browser, url, options = {}) {
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => { if (m.type() == 'error') problems.push(m.text()); });
+  if (options.beforeLoad) await page.evaluateOnNewDocument(options.beforeLoad);
   if (options.touch) await page.setViewport({width: 800, height: 900, hasTouch: true, isMobile: true});
   else await page.setViewport({width: 1400, height: 1100});
   await page.goto(url);
@@ -79,7 +80,13 @@ export async function openGame(browser, url, options = {}) {
 // Waits until the game has presented n more frames.
 export async function frames(page, n) {
   const target = await page.evaluate(() => Module.zorbWeb.stats.presents) + n;
-  await page.waitForFunction((t) => Module.zorbWeb.stats.presents >= t, {timeout: 20000, polling: 5}, target);
+  try {
+    await page.waitForFunction((t) => Module.zorbWeb.stats.presents >= t, {timeout: 20000, polling: 5}, target);
+  } catch (e) {
+    const state = await page.evaluate(() => [Module.zorbWeb.stats.presents, Module.zorbWeb.active(), document.hasFocus(),
+      document.getElementById('message').textContent]);
+    throw new Error(`${e.message}: waiting for ${n} frames, at ${JSON.stringify(state)}`);
+  }
 }
 
 // The canvas's pixels as 0xRRGGBB numbers, row by row.

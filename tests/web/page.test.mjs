@@ -1,0 +1,240 @@
+// page.test.mjs -- the page played in headless Chromium: what it shows, keys, pace, focus, sound, the
+// on-screen pad, a controller, and the end of a game.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {frames, launch, openGame, pixels, serve} from './harness.mjs';
+
+const webDir = process.env.ZORB_WEB_DIR;
+const referenceDir = process.env.ZORB_REFERENCE_DIR;
+assert.ok(webDir && referenceDir, 'set ZORB_WEB_DIR (the page) and ZORB_REFERENCE_DIR (the desktop\'s screens)');
+
+const level = (rows) => rows.join('\r\n') + '\r\n';
+// Level 4 an open field: enemies reach a hero who walks down it within seconds.
+const OPEN_FIELD = level(['1'.repeat(20), ...Array(13).fill('1' + '0'.repeat(18) + '1'), '1'.repeat(20)]);
+// Level 1 a closed box for the hero, and each enemy shut in a pocket of its own quarter: no death spoils a test.
+const SAFE = level(['11111111111111111111', '10000111111111111111', '10000111111111111111',
+  ...Array(3).fill('11111111111110001111'), ...Array(4).fill('11111111111111111111'),
+  ...Array(3).fill('11100011111111000111'), ...Array(2).fill('11111111111111111111')]);
+const HERO_COLOUR = 0xFFD630;
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await serve(webDir);
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+// A 24-bit bottom-up BMP as 0xRRGGBB numbers, rows top to bottom.
+function readBmp(name) {
+  const bytes = fs.readFileSync(path.join(referenceDir, name));
+  const width = bytes.readInt32LE(18), height = bytes.readInt32LE(22), row = (width * 3 + 3) & ~3;
+  const out = new Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = 54 + (height - 1 - y) * row + 3 * x;
+      out[y * width + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+    }
+  }
+  return out;
+}
+
+function assertSamePicture(actual, reference, what) {
+  const differing = actual.filter((p, i) => p !== reference[i]).length;
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's`);
+}
+
+// The leftmost pixel of the hero's colour on the hero's starting row of cells, or -1.
+async function heroX(page) {
+  return page.evaluate((colour) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 32, 640, 32).data;
+    let left = -1;
+    for (let i = 0; i < data.length; i += 4) {
+      const x = (i / 4) % 640;
+      if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === colour && (left < 0 || x < left)) left = x;
+    }
+    return left;
+  }, HERO_COLOUR);
+}
+
+// A key pressed and let go within one task of the page: shorter than any frame.
+async function tap(page, code, key) {
+  await page.evaluate((c, k) => {
+    window.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k}));
+    window.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k}));
+  }, code, key);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Held for a while, not for frames: the title presents none until its key is let go.
+async function press(page, key, ms = 100) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+// Replaces a level file in the page's files; the game reads it when that level starts.
+async function putLevel(page, name, rows) {
+  await page.evaluate((n, text) => Module.FS.writeFile('/media/' + n, text), name, rows);
+}
+
+// From the title to play: a level key, then Space on the dot-count screen, then the start animation.
+async function startLevel(page, key) {
+  if (key === 'KeyZ') await putLevel(page, 'map1.txt', SAFE);
+  await press(page, key);
+  await frames(page, 10);
+  await press(page, 'Space');
+  await frames(page, 150);
+}
+
+async function presents(page) {
+  return page.evaluate(() => Module.zorbWeb.stats.presents);
+}
+
+test('the page shows the title as the desktop does, from a subfolder, fetching nothing more once loaded', async () => {
+  const {page, problems} = await openGame(chromium.browser, server.url);
+  await frames(page, 5);
+  assertSamePicture(await pixels(page), readBmp('title.bmp'), 'the title');
+  const loaded = server.sent.requests.length;
+  await startLevel(page, 'KeyZ');
+  assert.equal(server.sent.requests.length, loaded, 'the page fetched something while playing');
+  assert.ok(server.sent.requests.every((r) => r.startsWith('/zorb/')), server.sent.requests.join(' '));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a tap of Z shorter than a frame leads to the dot-count screen; Space to play; a held arrow walks', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  await putLevel(page, 'map1.txt', SAFE);
+  await tap(page, 'KeyZ', 'z');
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  await press(page, 'Space');
+  await frames(page, 150);
+  const start = await heroX(page);
+  assert.ok(start >= 32 && start < 64, `the hero starts at x ${start}`);
+  await page.keyboard.down('ArrowRight');
+  await frames(page, 10);
+  await page.keyboard.up('ArrowRight');
+  await frames(page, 2);
+  const moved = await heroX(page) - start;
+  // 4 pixels a frame; the key's first and last frames fall where the browser puts them.
+  assert.ok(moved >= 32 && moved <= 48, `the hero moved ${moved} pixels in about 10 frames`);
+  // Arrows and Space do not scroll the page under the game.
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  await page.close();
+});
+
+test('play keeps 60 frames a second over 5 s', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  await startLevel(page, 'KeyZ');
+  const first = await presents(page);
+  await sleep(5000);
+  const rate = await page.evaluate((from) => {
+    const times = Module.zorbWeb.stats.presentTimes.slice(-(Module.zorbWeb.stats.presents - from));
+    return (times.length - 1) * 1000 / (times[times.length - 1] - times[0]);
+  }, first);
+  assert.ok(Math.abs(rate - 60) <= 1, `${rate.toFixed(2)} frames a second`);
+  await page.close();
+});
+
+for (const [how, leave, back] of [
+  ['the page is hidden',
+    () => {
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+      document.dispatchEvent(new Event('visibilitychange'));
+    },
+    () => {
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }],
+  ['the page loses the focus', () => window.dispatchEvent(new Event('blur')),
+    () => window.dispatchEvent(new Event('focus'))],
+]) {
+  test(`the game stands still while ${how}, and goes on after`, async () => {
+    const {page} = await openGame(chromium.browser, server.url);
+    await startLevel(page, 'KeyZ');
+    await page.evaluate(leave);
+    await sleep(100);
+    const still = await presents(page);
+    await sleep(1000);
+    assert.equal(await presents(page), still, 'frames went on');
+    assert.match(await page.$eval('#message', (m) => m.hidden ? '' : m.textContent), /Paused/);
+    await page.evaluate(back);
+    await frames(page, 10);
+    assert.equal(await page.$eval('#message', (m) => m.hidden), true);
+    await page.close();
+  });
+}
+
+test('a death is heard', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  await putLevel(page, 'map4.txt', OPEN_FIELD);
+  assert.equal(await page.evaluate(() => Module.zorbWeb.stats.soundStarts), 0);
+  // An enemy may come before the hero walks: either way the hero dies.
+  await startLevel(page, 'KeyQ');
+  await page.keyboard.down('ArrowDown');
+  await page.waitForFunction(() => Module.zorbWeb.stats.soundStarts > 0, {timeout: 20000});
+  await page.keyboard.up('ArrowDown');
+  assert.equal(await page.evaluate(() => Module.zorbWeb.audioState()), 'running');
+  await page.close();
+});
+
+test('Esc then a key ends the game, and the page offers to start it again', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  await press(page, 'Escape');
+  await sleep(200);
+  assert.equal(await page.$eval('#message', (m) => m.hidden), true, 'ended before a key');
+  await press(page, 'Enter');
+  await page.waitForFunction(() => /ended/.test(document.getElementById('message').textContent), {timeout: 5000});
+  await Promise.all([page.waitForNavigation(), page.click('#message button')]);
+  await page.waitForFunction(() => window.Module && Module.zorbWeb && Module.zorbWeb.stats.presents > 0);
+  await page.close();
+});
+
+test('the on-screen pad: touches choose, decide and walk', async () => {
+  const {page} = await openGame(chromium.browser, server.url, {touch: true});
+  assert.equal(await page.$eval('#pad', (p) => getComputedStyle(p).display), 'flex');
+  await putLevel(page, 'map1.txt', SAFE);
+  const touch = async (key, ms) => {
+    const box = await (await page.$(`#pad button[data-key="${key}"]`)).boundingBox();
+    await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(ms);
+    await page.touchscreen.touchEnd();
+  };
+  await touch('KeyZ', 100);
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  await touch('Space', 100);
+  await frames(page, 150);
+  const start = await heroX(page);
+  await touch('ArrowRight', 150);
+  await frames(page, 2);
+  const moved = await heroX(page) - start;
+  assert.ok(moved >= 16 && moved % 4 === 0, `the hero moved ${moved} pixels in 150 ms`);
+  await page.close();
+});
+
+test('a controller: button 1 chooses level 1, as Z does', async () => {
+  // A standard pad whose first button the test holds and lets go.
+  const stubPad = () => {
+    window.padButton = false;
+    const buttons = () => Array.from({length: 17}, (_, i) => ({pressed: i === 0 && window.padButton, value: 0}));
+    navigator.getGamepads = () => [{connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons: buttons()}];
+  };
+  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPad});
+  await page.evaluate(() => { window.padButton = true; });
+  await sleep(100);
+  await page.evaluate(() => { window.padButton = false; });
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  await page.close();
+});
