@@ -1,10 +1,14 @@
 # web.cmake -- the browser build, made with Emscripten (emcmake cmake -S . -B build-web): the page in one
 # folder (index.html, zorb.js, zorb.wasm, zorb.data and the licences), and zorb-replay for node.
 
-# Debian's Emscripten runs its JavaScript tools with the system's node, which finds its modules only here.
-if(NOT DEFINED ENV{NODE_PATH})
-  set(ENV{NODE_PATH} /usr/share/nodejs)
+# Debian's Emscripten links with JavaScript tools run by the system's node, which finds their modules
+# (acorn and friends) only there.
+if(DEFINED ENV{NODE_PATH})
+  set(ZORB_NODE_PATH $ENV{NODE_PATH})
+else()
+  set(ZORB_NODE_PATH /usr/share/nodejs)
 endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZORB_NODE_PATH})
 
 set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(ZORB_GLYPH_ATLAS_FILE ${CMAKE_SOURCE_DIR}/res/glyphs/zorb-glyphs.bin)
@@ -59,4 +63,4 @@ target_include_directories(zorb_kit_headless PUBLIC src)
 target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas_node)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
-set_target_properties(zorb-replay PROPERTIES SUFFIX .js)
+set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

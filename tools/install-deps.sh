@@ -7,7 +7,10 @@ packages="build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame python3
-  g++-mingw-w64-x86-64-posix wine wine64"
+  g++-mingw-w64-x86-64-posix wine wine64
+  emscripten nodejs chromium"
+# npm comes with some builds of nodejs (NodeSource's) and conflicts with Debian's npm there.
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
 
 missing=""
 for p in $packages; do

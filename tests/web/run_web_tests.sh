@@ -7,7 +7,6 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build_dir=$(mkdir -p "${2:-$source_dir/build-web}" && cd "${2:-$source_dir/build-web}" && pwd)
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 echo "== building the page with Emscripten in $build_dir"
 emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >"$build_dir/configure.log" 2>&1 ||
