@@ -11,10 +11,13 @@ const types = {
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves dir under /zorb/ (the page must work from a subfolder), gzipped when the browser asks, and
-// counts what it sends: requests by path and bytes on the wire.
+// Serves dir under /zorb/ (the page must work from a subfolder), gzipped when the browser asks, with
+// ETags so that a reload revalidates instead of fetching again, and counts what it sends: requests by
+// path and bytes on the wire.
 export function serve(dir) {
   const sent = {requests: [], bytes: 0};
+  // Compressed once, as a static server keeps its .gz files: compressing is not the page's time.
+  const gzipped = new Map();
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const name = url.pathname.replace(/^\/zorb\//, '');
@@ -25,10 +28,18 @@ export function serve(dir) {
       res.writeHead(404).end();
       return;
     }
+    const stat = fs.statSync(file);
+    const etag = `"${stat.size}-${stat.mtimeMs}"`;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, {ETag: etag}).end();
+      return;
+    }
     let body = fs.readFileSync(file);
-    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+      ETag: etag};
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, {level: 9});
+      if (!gzipped.has(file + etag)) gzipped.set(file + etag, zlib.gzipSync(body, {level: 9}));
+      body = gzipped.get(file + etag);
       headers['Content-Encoding'] = 'gzip';
     }
     sent.bytes += body.length;
