@@ -85,6 +85,9 @@ var Module = (function() {
 
   return {
     canvas: canvas,
+    // The kit decodes the pictures and WebAudio the sound: the browser need not decode them at loading.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     setStatus: function(text) { if (!started && text) say(text.replace(/\(.*\)/, '') || 'Loading…'); },
     onFirstFrame: function() {
       started = true;
