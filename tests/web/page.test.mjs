@@ -111,10 +111,11 @@ test('the page shows the title as the desktop does, from a subfolder, fetching n
   await page.close();
 });
 
-test('a tap of Z shorter than a frame leads to the dot-count screen; Space to play; a held arrow walks', async () => {
+test('a tap shorter than a frame of the key that types Z (where a German layout puts it) leads to the ' +
+    'dot-count screen; Space to play; a held arrow walks', async () => {
   const {page} = await openGame(chromium.browser, server.url);
   await putLevel(page, 'map1.txt', SAFE);
-  await tap(page, 'KeyZ', 'z');
+  await tap(page, 'KeyY', 'z');
   await frames(page, 10);
   assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
   await press(page, 'Space');
