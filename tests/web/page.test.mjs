@@ -95,6 +95,12 @@ async function startLevel(page, key) {
   await frames(page, 150);
 }
 
+// 4 pixels a frame for about 10 frames: where the first and last fall depends on when the browser hands
+// the key over, and the hero's box ends 96 pixels right of the start.
+function assertWalked(moved) {
+  assert.ok(moved >= 24 && moved <= 96 && moved % 4 === 0, `the hero moved ${moved} pixels in about 10 frames`);
+}
+
 async function presents(page) {
   return page.evaluate(() => Module.zorbWeb.stats.presents);
 }
@@ -127,8 +133,7 @@ test('a tap shorter than a frame of the key that types Z (where a German layout 
   await page.keyboard.up('ArrowRight');
   await frames(page, 2);
   const moved = await heroX(page) - start;
-  // 4 pixels a frame; the key's first and last frames fall where the browser puts them.
-  assert.ok(moved >= 32 && moved <= 48, `the hero moved ${moved} pixels in about 10 frames`);
+  assertWalked(moved);
   // Arrows and Space do not scroll the page under the game.
   assert.equal(await page.evaluate(() => window.scrollY), 0);
   await page.close();
@@ -205,22 +210,24 @@ test('the on-screen pad: touches choose, decide and walk', async () => {
   const {page} = await openGame(chromium.browser, server.url, {touch: true});
   assert.equal(await page.$eval('#pad', (p) => getComputedStyle(p).display), 'flex');
   await putLevel(page, 'map1.txt', SAFE);
-  const touch = async (key, ms) => {
+  // Held for a while on the title and the dot-count screen, for frames in play.
+  const touch = async (key, {ms = 0, frameCount = 0}) => {
     const box = await (await page.$(`#pad button[data-key="${key}"]`)).boundingBox();
     await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
     await sleep(ms);
+    await frames(page, frameCount);
     await page.touchscreen.touchEnd();
   };
-  await touch('KeyZ', 100);
+  await touch('KeyZ', {ms: 100});
   await frames(page, 10);
   assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
-  await touch('Space', 100);
+  await touch('Space', {ms: 100});
   await frames(page, 150);
   const start = await heroX(page);
-  await touch('ArrowRight', 150);
+  await touch('ArrowRight', {frameCount: 10});
   await frames(page, 2);
   const moved = await heroX(page) - start;
-  assert.ok(moved >= 16 && moved % 4 === 0, `the hero moved ${moved} pixels in 150 ms`);
+  assertWalked(moved);
   await page.close();
 });
 

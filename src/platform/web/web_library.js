@@ -62,7 +62,12 @@ var ZorbWebLibrary = {
       window.addEventListener('focus', function() { ZorbWeb.setFocus(true); });
       window.addEventListener('blur', function() { ZorbWeb.setFocus(false); });
       document.addEventListener('visibilitychange', function() { ZorbWeb.setFocus(ZorbWeb.focused); });
-      window.addEventListener('pagehide', function() { ZorbWeb.closed = true; ZorbWeb.wake(); });
+      // A page kept for the back button is only frozen: the game goes on when it comes back.
+      window.addEventListener('pagehide', function(e) {
+        if (e.persisted) return;
+        ZorbWeb.closed = true;
+        ZorbWeb.wake();
+      });
       window.addEventListener('pointerup', function(e) { if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons; });
       window.addEventListener('pointerdown', ZorbWeb.unlockAudio, true);
       Module['zorbWeb'] = {
