@@ -45,11 +45,12 @@ var ZorbWebLibrary = {
     context2d: null,
     image: null,
     audio: null,
-    sounds: [],
+    sounds: null,
     stats: {presents: 0, soundStarts: 0, presentTimes: [], workMs: [], presentMs: [], workStart: 0, presentCost: 0},
 
     start: function() {
       ZorbWeb.holds = new Map();
+      ZorbWeb.sounds = [];
       ZorbWeb.channel = new MessageChannel();
       ZorbWeb.channel.port1.onmessage = function() {
         var fn = ZorbWeb.posted.shift();
@@ -130,9 +131,21 @@ var ZorbWebLibrary = {
     },
 
     unlockAudio: function() {
-      // Browsers let a page sound only after a key press or a touch.
-      if (!ZorbWeb.audio && typeof AudioContext != 'undefined') ZorbWeb.audio = new AudioContext();
+      // Browsers let a page sound only after a key press or a touch; the sounds are decoded then, off
+      // the way of the first frame.
+      if (!ZorbWeb.audio && typeof AudioContext != 'undefined') {
+        ZorbWeb.audio = new AudioContext();
+        ZorbWeb.sounds.forEach(ZorbWeb.decode);
+      }
       if (ZorbWeb.audio && ZorbWeb.audio.state == 'suspended') ZorbWeb.audio.resume();
+    },
+    decode: function(sound, handle) {
+      if (!ZorbWeb.audio || !sound.bytes) return;
+      var bytes = sound.bytes;
+      sound.bytes = null;
+      ZorbWeb.audio.decodeAudioData(bytes).then(function(buffer) { sound.buffer = buffer; }, function() {
+        err('zorb: cannot decode sound ' + handle + '; it plays nothing');
+      });
     },
 
     post: function(fn) {
@@ -251,14 +264,9 @@ var ZorbWebLibrary = {
   },
 
   zorb_web_sound_load: function(bytes, length, voices) {
-    var sound = {buffer: null, voices: voices, playing: []};
+    var sound = {bytes: HEAPU8.slice(bytes, bytes + length).buffer, buffer: null, voices: voices, playing: []};
     var handle = ZorbWeb.sounds.push(sound) - 1;
-    var data = HEAPU8.slice(bytes, bytes + length).buffer;
-    // Decoded at once, before any gesture: an offline context needs no permission to play.
-    var decoder = new OfflineAudioContext(1, 1, 44100);
-    decoder.decodeAudioData(data).then(function(buffer) { sound.buffer = buffer; }, function() {
-      err('zorb: cannot decode sound ' + handle + '; it plays nothing');
-    });
+    ZorbWeb.decode(sound, handle);
     return handle;
   },
 
