@@ -175,16 +175,16 @@ var ZorbWebLibrary = {
         stats.workStart = performance.now();
         wakeUp();
       };
-      // Timers fire late and, nested, no sooner than 4 ms: aim a timer 2 ms early, then take short
-      // yields through a message port until the deadline.
+      // Timers fire up to a millisecond late (measured: 0.3 ms typically) and, nested, no sooner than
+      // 4 ms: aim a timer 1.5 ms early, then take short yields through a message port to the deadline.
       var step = function() {
         timer = 0;
         if (done) return;
         var left = deadline - performance.now();
         if (left <= 0 || ZorbWeb.closed) {
           finish();
-        } else if (left > 6) {
-          timer = setTimeout(step, left - 2);
+        } else if (left > 5.5) {
+          timer = setTimeout(step, left - 1.5);
         } else {
           ZorbWeb.post(step);
         }
