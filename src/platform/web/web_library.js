@@ -104,12 +104,13 @@ var ZorbWebLibrary = {
       if (ZorbWeb.scrollKeys.indexOf(e.code) >= 0) e.preventDefault();
       if (e.type == 'keydown') {
         ZorbWeb.unlockAudio();
-        if (code !== undefined) ZorbWeb.press('k:' + e.code, code);
+        ZorbWeb.press('k:' + e.code, code);
       } else {
         ZorbWeb.release('k:' + e.code);
       }
     },
     press: function(source, code) {
+      if (code === undefined) return;
       var hold = ZorbWeb.holds.get(source);
       if (hold && hold.code == code) {
         hold.released = false;
