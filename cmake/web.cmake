@@ -41,6 +41,9 @@ target_link_options(zorb PRIVATE
   # The tests put levels of their own into the page's files.
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   "SHELL:--js-library ${ZORB_WEB_DIR}/web_library.js"
+  # The media packed with LZ4 and unpacked file by file as the game opens them: a tenth of the bytes for
+  # the page to receive and copy before the first frame.
+  -sLZ4
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${ZORB_GLYPH_ATLAS_FILE}@/zorb-glyphs.bin")
 set_target_properties(zorb PROPERTIES SUFFIX .js

@@ -66,7 +66,10 @@ async function main() {
 
     await page.bringToFront();
     await page.focus('#screen');
-    await page.evaluate((text) => Module.FS.writeFile('/media/map1.txt', text), SAFE);
+    await page.evaluate((text) => {
+      Module.FS.unlink('/media/map1.txt');
+      Module.FS.writeFile('/media/map1.txt', text);
+    }, SAFE);
     await press(page, 'KeyZ');
     await sleep(300);
     await press(page, 'Space');

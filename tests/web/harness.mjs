@@ -35,8 +35,9 @@ export function serve(dir) {
       return;
     }
     let body = fs.readFileSync(file);
+    // Isolated from other origins, the page's clock reads to 5 us instead of 100 us: finer frame timings.
     const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-      ETag: etag};
+      ETag: etag, 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       if (!gzipped.has(file + etag)) gzipped.set(file + etag, zlib.gzipSync(body, {level: 9}));
       body = gzipped.get(file + etag);

@@ -83,7 +83,11 @@ async function press(page, key, ms = 100) {
 
 // Replaces a level file in the page's files; the game reads it when that level starts.
 async function putLevel(page, name, rows) {
-  await page.evaluate((n, text) => Module.FS.writeFile('/media/' + n, text), name, rows);
+  // The shipped files are compressed and read-only: the new one takes the old one's place.
+  await page.evaluate((n, text) => {
+    Module.FS.unlink('/media/' + n);
+    Module.FS.writeFile('/media/' + n, text);
+  }, name, rows);
 }
 
 // From the title to play: a level key, then Space on the dot-count screen, then the start animation.
