@@ -1,12 +1,14 @@
 // measure_web.mjs -- the browser build's budgets, measured in headless Chromium: the page's size as
-// transferred with gzip, the first frame after a fresh start and after a warm reload, a play frame's work
-// in wasm, and the pace over 30 s of play.
+// transferred with gzip, the first frame after a fresh start and after a warm reload (and the page's main
+// thread's own CPU time until then, which other programs on the machine do not stretch), a play frame's
+// work in wasm, and the pace over 30 s of play.
 //
 //   node tools/measure_web.mjs [BUILD_DIR] [--seconds N]     (default: build-web, 30 s)
 //
 // Needs the test packages: (cd tests/web && npm ci). Prints one line per figure with its budget, then
 // the figures as JSON.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
@@ -42,6 +44,24 @@ async function firstFrame(page) {
   return page.evaluate(() => Module.zorbWeb.stats.presentTimes[0]);
 }
 
+// One more warm reload, traced: the CPU time of the page's main thread from the request of the page to
+// the end of the first present.
+async function firstFrameCpu(page) {
+  const trace = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-trace-')), 'trace.json');
+  await page.tracing.start({path: trace, categories: ['devtools.timeline', 'toplevel']});
+  await page.reload();
+  const first = await firstFrame(page);
+  await page.tracing.stop();
+  const events = JSON.parse(fs.readFileSync(trace)).traceEvents;
+  fs.rmSync(path.dirname(trace), {recursive: true});
+  const request = events.find((e) => e.name === 'ResourceSendRequest' && /\/zorb\/$/.test(e.args.data.url));
+  const script = events.find((e) => e.name === 'ResourceSendRequest' && /zorb\.js$/.test(e.args.data.url));
+  const main = events.find((e) => e.name === 'thread_name' && e.pid === script.pid && e.args.name === 'CrRendererMain');
+  const end = request.ts + first * 1000;
+  return events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.name === 'ThreadControllerImpl::RunTask' &&
+    e.ts >= request.ts && e.ts <= end).reduce((sum, e) => sum + (e.tdur || 0), 0) / 1000;
+}
+
 async function press(page, key) {
   await page.keyboard.down(key);
   await sleep(100);
@@ -63,6 +83,7 @@ async function main() {
       warm.push(await firstFrame(page));
     }
     warm.sort((a, b) => a - b);
+    const warmCpu = await firstFrameCpu(page);
 
     await page.bringToFront();
     await page.focus('#screen');
@@ -90,6 +111,7 @@ async function main() {
       servedBytesFreshStart: freshBytes,
       firstFrameFreshMs: round(fresh, 1),
       firstFrameWarmReloadMs: round(warm[Math.floor(warm.length / 2)], 1),
+      firstFrameWarmReloadMainThreadCpuMs: round(warmCpu, 1),
       playSeconds: seconds,
       framesPerSecond: round((play.times.length - 1) * 1000 / (play.times[play.times.length - 1] - play.times[0]), 2),
       intervalsWithin2Ms: round(intervals.filter((d) => Math.abs(d - 1000 / 60) <= 2).length / intervals.length, 4),
@@ -101,6 +123,7 @@ async function main() {
     console.log(`transfer (gzip)        ${(figures.transferTotalGzip / 1024).toFixed(1)} KB  (budget 600 KB)`);
     console.log(`first frame, fresh     ${figures.firstFrameFreshMs} ms`);
     console.log(`first frame, warm      ${figures.firstFrameWarmReloadMs} ms  (budget 300 ms; median of 5 reloads)`);
+    console.log(`  main thread's CPU    ${figures.firstFrameWarmReloadMainThreadCpuMs} ms of it (one traced reload)`);
     console.log(`frame work in wasm     median ${figures.frameWorkMs.median} ms, p99 ${figures.frameWorkMs.p99} ms  (budget 0.5 ms)`);
     console.log(`pace over ${seconds} s        ${figures.framesPerSecond} fps, ${(100 * figures.intervalsWithin2Ms).toFixed(1)}% of intervals within 2 ms, ${figures.droppedFrames} dropped  (budget 0 dropped)`);
     console.log(JSON.stringify(figures));
