@@ -17,9 +17,12 @@ string(APPEND CMAKE_CXX_FLAGS " -msimd128")
 set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(ZORB_GLYPH_ATLAS_FILE ${CMAKE_SOURCE_DIR}/res/glyphs/zorb-glyphs.bin)
 
-# Glyphs from the atlas that tools/glyph_atlas makes from the desktop's font.
-add_library(zorb_kit_atlas STATIC src/platform/atlas/glyph_atlas.cpp src/platform/atlas/atlas_glyphs.cpp)
-target_include_directories(zorb_kit_atlas PUBLIC src)
+# Glyphs from the atlas that tools/glyph_atlas makes from the desktop's font: the file's format, and the
+# glyph operations of a backend, each build of them naming where its atlas is.
+add_library(zorb_glyph_atlas STATIC src/platform/atlas/glyph_atlas.cpp)
+target_include_directories(zorb_glyph_atlas PUBLIC src)
+add_library(zorb_kit_atlas STATIC src/platform/atlas/atlas_glyphs.cpp)
+target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
@@ -62,8 +65,8 @@ add_custom_target(zorb-page ALL
   COMMENT "Copying the page around the game")
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
-add_library(zorb_kit_atlas_node STATIC src/platform/atlas/glyph_atlas.cpp src/platform/atlas/atlas_glyphs.cpp)
-target_include_directories(zorb_kit_atlas_node PUBLIC src)
+add_library(zorb_kit_atlas_node STATIC src/platform/atlas/atlas_glyphs.cpp)
+target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas)
 target_compile_definitions(zorb_kit_atlas_node PRIVATE ZORB_GLYPH_ATLAS="${ZORB_GLYPH_ATLAS_FILE}")
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
