@@ -124,6 +124,8 @@ test('the page shows the title as the desktop does, from a subfolder, fetching n
 test('a tap shorter than a frame of the key that types Z (where a German layout puts it) leads to the ' +
     'dot-count screen; Space to play; a held arrow walks', async () => {
   const {page} = await openGame(chromium.browser, server.url);
+  // A page longer than the window, which Space would scroll.
+  await page.evaluate(() => { document.body.style.minHeight = '4000px'; });
   await putLevel(page, 'map1.txt', SAFE);
   await tap(page, 'KeyY', 'z');
   await frames(page, 10);
