@@ -14,7 +14,8 @@ const types = {
 // Serves dir under /zorb/ (the page must work from a subfolder), gzipped when the browser asks, with
 // ETags so that a reload revalidates instead of fetching again, and counts what it sends: requests by
 // path and bytes on the wire.
-export function serve(dir) {
+// Files named in missing answer 404, as on a server where they were not copied.
+export function serve(dir, {missing = []} = {}) {
   const sent = {requests: [], bytes: 0};
   // Compressed once, as a static server keeps its .gz files: compressing is not the page's time.
   const gzipped = new Map();
@@ -23,8 +24,8 @@ export function serve(dir) {
     const name = url.pathname.replace(/^\/zorb\//, '');
     const file = path.join(dir, name === '' ? 'index.html' : name);
     sent.requests.push(url.pathname);
-    if (!url.pathname.startsWith('/zorb/') || !file.startsWith(dir) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
+    if (!url.pathname.startsWith('/zorb/') || !file.startsWith(dir) || missing.includes(name) ||
+        !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }

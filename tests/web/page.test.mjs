@@ -252,3 +252,17 @@ test('a controller: button 1 chooses level 1, as Z does', async () => {
   assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
   await page.close();
 });
+
+test('a page whose media are missing on the server says that the game could not load', async () => {
+  const partial = await serve(webDir, {missing: ['zorb.data']});
+  const page = await chromium.browser.newPage();
+  try {
+    await page.goto(partial.url);
+    await page.waitForFunction(() => /could not load/.test(document.getElementById('message').textContent),
+      {timeout: 10000});
+    assert.equal(await page.$eval('#message button', (b) => b.textContent), 'Try again');
+  } finally {
+    await page.close();
+    await partial.close();
+  }
+});
