@@ -116,7 +116,9 @@ async function main() {
       framesPerSecond: round((play.times.length - 1) * 1000 / (play.times[play.times.length - 1] - play.times[0]), 2),
       intervalsWithin2Ms: round(intervals.filter((d) => Math.abs(d - 1000 / 60) <= 2).length / intervals.length, 4),
       droppedFrames: intervals.filter((d) => d > 1.5 * 1000 / 60).length,
-      frameWorkMs: {median: round(quantile(work, 0.5)), p99: round(quantile(work, 0.99)), max: round(work[work.length - 1])},
+      frameWorkMs: {
+        median: round(quantile(work, 0.5)), p99: round(quantile(work, 0.99)), max: round(work[work.length - 1]),
+      },
       putImageDataMs: {median: round(quantile(present, 0.5)), p99: round(quantile(present, 0.99))},
     };
     figures.transferTotalGzip = Object.values(figures.transfer).reduce((sum, f) => sum + f.gzip, 0);
@@ -124,8 +126,11 @@ async function main() {
     console.log(`first frame, fresh     ${figures.firstFrameFreshMs} ms`);
     console.log(`first frame, warm      ${figures.firstFrameWarmReloadMs} ms  (budget 300 ms; median of 5 reloads)`);
     console.log(`  main thread's CPU    ${figures.firstFrameWarmReloadMainThreadCpuMs} ms of it (one traced reload)`);
-    console.log(`frame work in wasm     median ${figures.frameWorkMs.median} ms, p99 ${figures.frameWorkMs.p99} ms  (budget 0.5 ms)`);
-    console.log(`pace over ${seconds} s        ${figures.framesPerSecond} fps, ${(100 * figures.intervalsWithin2Ms).toFixed(1)}% of intervals within 2 ms, ${figures.droppedFrames} dropped  (budget 0 dropped)`);
+    const {median, p99} = figures.frameWorkMs;
+    console.log(`frame work in wasm     median ${median} ms, p99 ${p99} ms  (budget 0.5 ms)`);
+    const within = (100 * figures.intervalsWithin2Ms).toFixed(1);
+    console.log(`pace over ${seconds} s        ${figures.framesPerSecond} fps, ${within}% of intervals within 2 ms, ` +
+      `${figures.droppedFrames} dropped  (budget 0 dropped)`);
     console.log(JSON.stringify(figures));
   } finally {
     await chromium.close();

@@ -37,8 +37,10 @@ export function serve(dir, {missing = []} = {}) {
     }
     let body = fs.readFileSync(file);
     // Isolated from other origins, the page's clock reads to 5 us instead of 100 us: finer frame timings.
-    const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-      ETag: etag, 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
+    const headers = {
+      'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag,
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp',
+    };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       if (!gzipped.has(file + etag)) gzipped.set(file + etag, zlib.gzipSync(body, {level: 9}));
       body = gzipped.get(file + etag);
@@ -96,8 +98,8 @@ export async function frames(page, n) {
   try {
     await page.waitForFunction((t) => Module.zorbWeb.stats.presents >= t, {timeout: 20000, polling: 5}, target);
   } catch (e) {
-    const state = await page.evaluate(() => [Module.zorbWeb.stats.presents, Module.zorbWeb.active(), document.hasFocus(),
-      document.getElementById('message').textContent]);
+    const state = await page.evaluate(() => [Module.zorbWeb.stats.presents, Module.zorbWeb.active(),
+      document.hasFocus(), document.getElementById('message').textContent]);
     throw new Error(`${e.message}: waiting for ${n} frames, at ${JSON.stringify(state)}`);
   }
 }

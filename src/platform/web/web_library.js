@@ -69,7 +69,9 @@ var ZorbWebLibrary = {
         ZorbWeb.closed = true;
         ZorbWeb.wake();
       });
-      window.addEventListener('pointerup', function(e) { if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons; });
+      window.addEventListener('pointerup', function(e) {
+        if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons;
+      });
       window.addEventListener('pointerdown', ZorbWeb.unlockAudio, true);
       Module['zorbWeb'] = {
         // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.

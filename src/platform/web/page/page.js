@@ -78,7 +78,8 @@ var Module = (function() {
   window.addEventListener('resize', fit);
   // A file that cannot be fetched (the server, or the connection, is gone) ends the loading.
   window.addEventListener('error', function(e) {
-    if (!started) say('The game could not load: ' + e.message, {label: 'Try again', run: function() { location.reload(); }});
+    if (started) return;
+    say('The game could not load: ' + e.message, {label: 'Try again', run: function() { location.reload(); }});
   });
   window.addEventListener('pointerdown', function(e) { if (e.pointerType == 'touch') showPad(); }, true);
   if (navigator.maxTouchPoints > 0) showPad();
