@@ -88,12 +88,13 @@ var Module = (function() {
   wirePad();
   fit();
 
+  // No setStatus: given one, the runtime starts the game a timer later; the page says "Loading…" until
+  // the first frame.
   return {
     canvas: canvas,
     // The kit decodes the pictures and WebAudio the sound: the browser need not decode them at loading.
     noImageDecoding: true,
     noAudioDecoding: true,
-    setStatus: function(text) { if (!started && text) say(text.replace(/\(.*\)/, '') || 'Loading…'); },
     onFirstFrame: function() {
       started = true;
       canvas.focus();
