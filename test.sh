@@ -1,19 +1,20 @@
 #!/bin/sh
-# test.sh -- installs what is missing, builds zorb and runs every test: once as built for players, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), then each fuzz target
-# for a short while.
+# test.sh -- installs what is missing, builds zorb and runs every test: once as built for players
+# (Release), once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), then
+# each fuzz target for a short while.
 set -eu
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# As players build it (Release), with every warning an error and the tests and benchmarks built too.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON -DZORB_TESTS=ON -DZORB_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The sanitizers need clang for libFuzzer, so one build serves the sanitized tests and the fuzz targets.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZORB_SANITIZE=ON -DZORB_FUZZ=ON -DZORB_BENCHMARKS=OFF >/dev/null
+  -DZORB_WERROR=ON -DZORB_TESTS=ON -DZORB_SANITIZE=ON -DZORB_FUZZ=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp"

@@ -57,11 +57,14 @@ set(ZORB_PAGE_FILES
   ${ZORB_WEB_DIR}/page/index.html
   ${ZORB_WEB_DIR}/page/page.js
   ${ZORB_WEB_DIR}/page/page.css
-  ${CMAKE_SOURCE_DIR}/res/zorb.png
+  ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png
+  ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
   ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
-  DEPENDS ${ZORB_PAGE_FILES}
+  # With an extension, so that a web server shows it as text.
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS ${ZORB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/LICENSE
   COMMENT "Copying the page around the game")
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.

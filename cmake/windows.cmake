@@ -32,11 +32,22 @@ set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
-target_link_libraries(zorb PRIVATE zorb_replay zorb_game zorb_kit zorb_kit_win32)
+target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
-# zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs.
+# zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs, with the README and the
+# licences of what zorb.exe holds, as text files: zorb's, stb_image's, and the mingw-w64 runtime's
+# (winpthreads and the C runtime's start-up code are linked in).
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
+set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt)
+set(ZORB_MINGW_LICENCE "")
+find_file(ZORB_MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(ZORB_MINGW_COPYRIGHT)
+  set(ZORB_MINGW_LICENCE COMMAND ${CMAKE_COMMAND} -E copy ${ZORB_MINGW_COPYRIGHT} ${ZORB_ZIP_STAGE}/licenses/mingw-w64.txt)
+  list(APPEND ZORB_ZIP_TEXTS ${ZORB_MINGW_COPYRIGHT})
+else()
+  message(WARNING "No /usr/share/doc/mingw-w64-x86-64-dev/copyright: zorb-windows.zip will lack the mingw-w64 runtime's licence")
+endif()
 set(ZORB_STRIP_EXE "")
 if(CMAKE_STRIP)
   set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
@@ -44,12 +55,17 @@ endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_STAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}/licenses
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorb> ${ZORB_ZIP_STAGE}/zorb.exe
   ${ZORB_STRIP_EXE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${ZORB_ZIP_STAGE}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${ZORB_ZIP_STAGE}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
+  ${ZORB_MINGW_LICENCE}
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb.exe media
-  DEPENDS zorb ${ZORB_MEDIA_FILES}
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip
+          zorb.exe media README.txt LICENSE.txt licenses
+  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

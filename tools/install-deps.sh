@@ -1,16 +1,35 @@
 #!/bin/sh
-# install-deps.sh -- installs, on Debian 12, what building, playing and testing zorb need and the
-# machine does not have yet. Run as root (or with sudo); it does nothing when all is there.
+# install-deps.sh -- installs, on Debian 12, what zorb needs and the machine does not have yet. Run as
+# root (or with sudo); it does nothing when all is there.
+#
+#   tools/install-deps.sh play    building and playing: compiler, CMake, SDL2 and its libraries, the font
+#   tools/install-deps.sh test    that and what the tests, the cross build and the package need
 set -eu
 
-packages="build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic
-  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame python3
-  g++-mingw-w64-x86-64-posix wine wine64
-  emscripten nodejs chromium"
-# npm comes with some builds of nodejs (NodeSource's) and conflicts with Debian's npm there.
-command -v npm >/dev/null 2>&1 || packages="$packages npm"
+# Building and playing.
+play="build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic"
+
+# The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
+# Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).
+test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3"
+test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
+test_windows="g++-mingw-w64-x86-64-posix wine wine64"
+# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
+test_package="dpkg-dev file lintian appstream"
+# The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
+# of nodejs (NodeSource's), where Debian's npm conflicts with it.
+test_web="emscripten chromium nodejs"
+command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
+
+case "${1:-}" in
+  play) packages="$play" ;;
+  test) packages="$play $test_build $test_window $test_windows $test_package $test_web" ;;
+  *)
+    echo "usage: tools/install-deps.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -30,7 +30,7 @@ const round = (x, digits = 3) => Number(x.toFixed(digits));
 
 function transferSizes() {
   const sizes = {};
-  for (const name of ['index.html', 'page.js', 'page.css', 'zorb.png', 'zorb.js', 'zorb.wasm', 'zorb.data']) {
+  for (const name of ['index.html', 'page.js', 'page.css', 'zorb-32.png', 'zorb.js', 'zorb.wasm', 'zorb.data']) {
     const bytes = fs.readFileSync(path.join(dir, name));
     sizes[name] = {raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_extras.h"
@@ -16,16 +17,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb-replay SCRIPT [--trace FILE] [--screenshot N:FILE.bmp]... [--media DIR]\n"
+    "       zorb-replay --help | --version\n"
     "Plays SCRIPT (an input script, or a recording made with zorb --record) through the game on a\n"
     "virtual clock and exits with the game's exit status.\n"
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
     "  --media DIR             the media folder (default: looked for as the game does)\n";
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "zorb-replay: %s\n%s", message.c_str(), kUsage);
-  return 2;
-}
+int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
 
 }  // namespace
 
@@ -34,10 +33,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+    if (command_line::AnswerInfoOption("zorb-replay", arg, kUsage)) return 0;
     if (arg == "--trace" && i + 1 < argc) {
       tracePath = argv[++i];
     } else if (arg == "--media" && i + 1 < argc) {
@@ -48,7 +44,11 @@ int main(int argc, char** argv) {
       int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
       if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
       screenshots.emplace_back(frame, spec.substr(colon + 1));
-    } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
+    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot") {
+      return Usage(arg + " wants a value");
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage("unknown option " + arg);
+    } else if (scriptPath.empty()) {
       scriptPath = arg;
     } else {
       return Usage("unexpected argument " + arg);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "platform/kit.h"
 #include "platform/kit_extras.h"
 #include "replay/trace.h"
@@ -15,10 +16,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb [--record FILE | --replay FILE] [--trace FILE]\n"
+    "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits.\n"
     "  --record FILE  also write what a replay needs to play this game again into FILE\n"
     "  --replay FILE  show a recorded game in the window, at its normal speed\n"
-    "  --trace FILE   write one JSON line of game state per presented frame into FILE\n";
+    "  --trace FILE   write one JSON line of game state per presented frame into FILE\n"
+    "  --help         show this and exit\n"
+    "  --version      show the version and exit\n";
 
 int64_t MicrosSinceStart() {
   static const auto start = std::chrono::steady_clock::now();
@@ -36,15 +40,13 @@ int ZorbMain(int argc, char** argv) {
   std::string record, replay, tracePath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if ((arg == "--record" || arg == "--replay" || arg == "--trace") && i + 1 < argc) {
+    if (command_line::AnswerInfoOption("zorb", arg, kUsage)) return 0;
+    if (arg == "--record" || arg == "--replay" || arg == "--trace") {
+      if (i + 1 == argc) return command_line::UsageError("zorb", arg + " wants a FILE", kUsage);
       (arg == "--record" ? record : arg == "--replay" ? replay : tracePath) = argv[++i];
       continue;
     }
-    return Fail("unknown option " + arg + " (try --help)");
+    return command_line::UsageError("zorb", "unknown option " + arg, kUsage);
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   std::string why;

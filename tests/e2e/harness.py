@@ -11,6 +11,8 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ZORB = os.environ.get("ZORB_BINARY", os.path.join(REPO, "build", "zorb"))
+MEDIA = os.path.join(REPO, "media")
+RED = (255, 0, 0)
 
 
 def run(*args, env=None, check=True, timeout=10):
@@ -78,6 +80,13 @@ class Picture:
                 b, g, r = row[3 * x:3 * x + 3]
                 rgb += bytes((r, g, b))
         return Picture(width, abs(height), bytes(rgb))
+
+
+def title_shown(shot):
+    """The title picture above the labels, and red in each of the three label boxes."""
+    title = Picture.from_bmp(os.path.join(MEDIA, "taitoru.bmp"))
+    return (shot.same_as(title, 0, 0, 640, 285) > 0.99 and
+            all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 
 class XSession:

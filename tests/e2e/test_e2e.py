@@ -11,10 +11,8 @@ import time
 import unittest
 
 import harness
-from harness import Picture, TracedZorb, Zorb, wait_until
+from harness import MEDIA, RED, Picture, TracedZorb, Zorb, title_shown, wait_until
 
-MEDIA = os.path.join(harness.REPO, "media")
-RED = (255, 0, 0)
 BLACK = (0, 0, 0)
 KEY_COLOUR = (128, 0, 128)
 
@@ -72,13 +70,6 @@ def sprite_match(shot, sprite, x, y):
             drawn += 1
             same += shot.pixel(x + sx, y + sy) == colour
     return same / drawn if drawn else 0.0
-
-
-def title_shown(shot):
-    """The title picture above the labels, and red in each of the three label boxes."""
-    title = media("taitoru.bmp")
-    return (shot.same_as(title, 0, 0, 640, 285) > 0.99 and
-            all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 
 def count_screen_shown(shot):

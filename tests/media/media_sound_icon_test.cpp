@@ -109,17 +109,23 @@ TEST(DesktopIcons, IcoHoldsBothSizesIn16Colours) {
   }
 }
 
-TEST(DesktopIcons, PngIsAnRgbaPictureOf128Pixels) {
-  const std::vector<uint8_t> b = ReadBytes(Source("res/zorb.png"));
+// The desktop's icon theme takes each size from a folder of its own: a picture of another size is misdrawn.
+class DesktopPng : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(DesktopPng, IsAnRgbaPictureOfItsSize) {
+  const uint32_t size = GetParam();
+  const std::vector<uint8_t> b = ReadBytes(Source("res/icons/zorb-" + std::to_string(size) + ".png"));
   ASSERT_GE(b.size(), 33u);
   EXPECT_EQ(std::string(b.begin() + 1, b.begin() + 4), "PNG");
   EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
   auto be32 = [&](size_t at) {
     return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (b[at + 2] << 8) | b[at + 3];
   };
-  EXPECT_EQ(be32(16), 128u);
-  EXPECT_EQ(be32(20), 128u);
+  EXPECT_EQ(be32(16), size);
+  EXPECT_EQ(be32(20), size);
   EXPECT_EQ(b[25], 6) << "colour type RGBA";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopPng, ::testing::Values(16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u));
 
 }  // namespace

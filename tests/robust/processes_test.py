@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """processes_test.py -- the programs as a player or a tool starts them: bad scripts and recordings end
 with a message naming the line and exit status 2; SIGTERM and SIGINT end a run promptly and normally; a
-missing media folder or font is said once and the game plays on.
+missing media folder or font is said once and the game plays on; a folder without the game's files is
+not its media folder.
 
-    processes_test.py --zorb-replay PATH --zorb PATH [--sanitized] [unittest options]
+    processes_test.py --zorb-replay PATH --zorb PATH --zorb-level PATH [--sanitized] [unittest options]
 """
 
 import argparse
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -19,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
 SANITIZED = False
-PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb")}
+PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb"),
+         "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level")}
 
 # Ten hours of virtual time with nothing held: the title, frame after frame, for far longer than a test.
 LONG_SCRIPT = "seed 3\nend 36000000\n"
@@ -42,6 +46,44 @@ class Files(unittest.TestCase):
         full_env.pop("DISPLAY", None)
         full_env.pop("WAYLAND_DISPLAY", None)
         return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env)
+
+
+def project_version():
+    with open(os.path.join(REPO, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(zorb VERSION ([0-9.]+)", f.read()).group(1)
+
+
+class CommandLine(Files):
+    """--help and --version answer on stdout with status 0; an option a program does not know gets the
+    usage on stderr and status 2."""
+
+    PROGRAMS = ["zorb", "zorb-replay", "zorb-level"]
+    CASES = [
+        # (arguments, exit status, what stdout starts with, what stderr starts with; PROGRAM is the program)
+        (["--help"], 0, "usage: PROGRAM ", ""),
+        (["--version"], 0, "PROGRAM VERSION", ""),
+        (["--bogus"], 2, "", "PROGRAM: unknown option --bogus\nusage: PROGRAM "),
+        (["-x"], 2, "", "PROGRAM: unknown option -x\nusage: PROGRAM "),
+    ]
+
+    def test_help_version_and_unknown_options(self):
+        version = project_version()
+        for program in self.PROGRAMS:
+            for args, status, out, err in self.CASES:
+                with self.subTest(program=program, args=args):
+                    done = self.run_program(PATHS[program], *args)
+                    expect = lambda text: text.replace("PROGRAM", program).replace("VERSION", version)
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    self.assertTrue(done.stdout.startswith(expect(out)), done.stdout)
+                    self.assertTrue(done.stderr.startswith(expect(err)), done.stderr)
+                    if not out:
+                        self.assertEqual(done.stdout, "")
+                    if not err:
+                        self.assertEqual(done.stderr, "")
+
+    def test_the_version_is_one_line_with_git_when_built_from_a_checkout(self):
+        done = self.run_program(PATHS["zorb"], "--version")
+        self.assertRegex(done.stdout, r"^zorb [0-9.]+( \(git [0-9a-zA-Z.-]+\))?\n$")
 
 
 class BadReplayInput(Files):
@@ -91,8 +133,10 @@ class BadReplayInput(Files):
 
 
 class LongScripts(Files):
-    @unittest.skipIf(SANITIZED, "a sanitized build is too slow for a bound on time")
     def test_a_long_script_plays_in_time_proportional_to_its_length(self):
+        # Asked when the test runs: --sanitized is read after the classes are made.
+        if SANITIZED:
+            self.skipTest("a sanitized build is too slow for a bound on time")
         # 200 000 key changes over 2000 s of virtual time; looking through all past changes at every
         # pump once made this take minutes.
         lines = ["seed 1"] + [f"{i * 10} {'up' if i % 2 else 'down'}" for i in range(200_000)]
@@ -155,18 +199,74 @@ class MissingThings(Files):
         self.assertEqual(said, ["zorb: no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)"])
 
 
+class NoDisplay(Files):
+    """Without a display zorb says so in one line and exits with -1 (255) at once; it never runs on in a
+    window no one can see."""
+
+    CASES = [("SDL_VIDEODRIVER unset", None), ("SDL_VIDEODRIVER set but empty", "")]
+
+    def test_zorb_says_it_cannot_open_a_window_and_exits_255(self):
+        for name, driver in self.CASES:
+            with self.subTest(name):
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+                if driver is not None:
+                    env["SDL_VIDEODRIVER"] = driver
+                try:
+                    done = subprocess.run([PATHS["zorb"]], env=env, cwd=self.folder.name, capture_output=True,
+                                          text=True, timeout=20)
+                except subprocess.TimeoutExpired:
+                    self.fail("zorb still runs 20 s after it was started without a display")
+                self.assertEqual(done.returncode, 255, done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn("cannot open a window", done.stderr)
+
+
+class MediaFolder(Files):
+    """Only a folder holding the game's files is its media folder: started from /, the system's /media is not."""
+
+    GAME = "seed 2\n100 z\n200\n300 space\n400\n2500 right\n4000 esc\n4100\n4200 enter\n"
+
+    def decoy_working_directory(self):
+        os.makedirs(os.path.join(self.folder.name, "work", "media", "usb-stick"))
+        return os.path.join(self.folder.name, "work")
+
+    def test_a_media_folder_without_the_games_files_is_passed_over(self):
+        # The build folder holds the media beside the programs, as an install does.
+        script = self.write("game.script", self.GAME)
+        done = subprocess.run([PATHS["zorb-replay"], script], cwd=self.decoy_working_directory(),
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+
+    def test_where_it_looked_is_said_when_no_folder_holds_them(self):
+        bin_dir = os.path.join(self.folder.name, "bin")
+        os.mkdir(bin_dir)
+        program = shutil.copy(PATHS["zorb-replay"], bin_dir)
+        script = self.write("game.script", self.GAME)
+        done = subprocess.run([program, script], cwd=self.decoy_working_directory(), capture_output=True,
+                              text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        looked = ", ".join(["media", os.path.join(bin_dir, "media"), os.path.join(self.folder.name, "share", "zorb", "media")])
+        self.assertEqual(done.stderr.splitlines()[0],
+                         f"zorb: no media folder with the game's files found (looked in {looked}); "
+                         "the game runs without pictures and sound")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zorb-replay")
     parser.add_argument("--zorb")
+    parser.add_argument("--zorb-level")
     parser.add_argument("--sanitized", action="store_true", help="the programs are built with sanitizers")
     args, rest = parser.parse_known_args()
     global SANITIZED
     SANITIZED = args.sanitized
     if args.zorb_replay:
-        PATHS["zorb-replay"] = args.zorb_replay
+        PATHS["zorb-replay"] = os.path.abspath(args.zorb_replay)
     if args.zorb:
-        PATHS["zorb"] = args.zorb
+        PATHS["zorb"] = os.path.abspath(args.zorb)
+    if args.zorb_level:
+        PATHS["zorb-level"] = os.path.abspath(args.zorb_level)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

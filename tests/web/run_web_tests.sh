@@ -9,7 +9,7 @@ native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build_dir=$(mkdir -p "${2:-$source_dir/build-web}" && cd "${2:-$source_dir/build-web}" && pwd)
 
 echo "== building the page with Emscripten in $build_dir"
-emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >"$build_dir/configure.log" 2>&1 ||
+emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON >"$build_dir/configure.log" 2>&1 ||
   { tail -40 "$build_dir/configure.log"; exit 1; }
 cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
 

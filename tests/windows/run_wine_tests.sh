@@ -11,7 +11,7 @@ build_dir=$(mkdir -p "${1:-$source_dir/build/windows}" && cd "${1:-$source_dir/b
 
 echo "== cross-building with mingw-w64 in $build_dir"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DZORB_TESTS=ON -DZORB_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j2 --target zorb_tests zorb_win32_tests zorb-windows-zip >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
 if x86_64-w64-mingw32-objdump -p "$build_dir/zorb.exe" | grep -i "DLL Name" |
   grep -v -i -E "(kernel32|user32|gdi32|winmm|msacm32|msvcrt)\.dll"; then

@@ -260,7 +260,7 @@ bool Check(const std::string& path, Report& report, std::string& why) {
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < kGridColumns; ++c) {
       const bool border = r == 0 || c == 0 || r == kGridRows - 1 || c == kGridColumns - 1;
-      if (border && report.rows[r][c] != '1') openBorder += " " + Cell(c, r);
+      if (border && report.rows[r][c] != '1') openBorder.append(" ").append(Cell(c, r));
     }
   }
   if (!openBorder.empty()) findings.push_back("warning: border cells that are not walls:" + openBorder);

@@ -235,6 +235,6 @@ Image Explosion() {
 
 namespace mediagen {
 
-Image HeroIcon(int size) { return ChompingDisc(size, size == 16 ? 15 : 30, Facing::kRight, true); }
+Image HeroIcon(int size) { return ChompingDisc(size, size - size / 16, Facing::kRight, true); }
 
 }  // namespace mediagen

@@ -53,7 +53,12 @@ void WriteIcons(const std::string& res) {
   WriteFile(res + "/zorb-16.bmp", EncodeBmp4(small));
   WriteFile(res + "/zorb-32.bmp", EncodeBmp4(large));
   WriteFile(res + "/zorb.ico", EncodeIco({small, large}));
-  WriteFile(res + "/zorb.png", EncodePng(large, 4));
+  // The desktop's sizes: drawn for each size up to 48 px; above, the 32 px hero enlarged pixel by pixel,
+  // as the game shows its sprites, since the drawing's outline and eye are made for small pictures.
+  for (int size : {16, 22, 24, 32, 48})
+    WriteFile(res + "/icons/zorb-" + std::to_string(size) + ".png", EncodePng(HeroIcon(size), 1));
+  for (int scale : {2, 4, 8})
+    WriteFile(res + "/icons/zorb-" + std::to_string(32 * scale) + ".png", EncodePng(large, scale));
 }
 
 void WriteLevels(const std::string& media) {

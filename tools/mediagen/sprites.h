@@ -31,7 +31,8 @@ Image Dot();
 
 namespace mediagen {
 
-// The program's icon: the hero facing right with its mouth open, 16 or 32 px square, under 16 colours.
+// The program's icon: the hero facing right with its mouth open, drawn for a square of the given size (up
+// to 48 px; larger icons are the 32 px one enlarged), under 16 colours.
 Image HeroIcon(int size);
 
 }  // namespace mediagen

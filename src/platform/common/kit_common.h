@@ -1,6 +1,7 @@
 // kit_common.h -- state and helpers shared by the files of the kit's common half.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,9 @@ uint32_t* WritableBackBuffer();
 
 // False when start-up found no media folder (and said so once).
 bool MediaFolderFound();
+// The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
+// folder that holds none of them is not the game's.
+extern const std::array<const char*, 29> kMediaFiles;
 
 // Blocks, handling messages, while the window is open but not active.
 void WaitWhileInactive();

@@ -2,7 +2,9 @@
 //
 // The game names its files "media\x.bmp", relative to the working directory. A player who starts the
 // game from elsewhere still expects it to find its pictures, so the folder is also looked for beside
-// the executable and in the installed data folder.
+// the executable and in the data folder of an install, found from the executable's folder so that an
+// installed tree works wherever it is moved. A folder counts only when it holds one of the game's
+// files: started from /, the system's /media mount folder is not the game's.
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -11,11 +13,21 @@
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 
-#ifndef ZORB_DATADIR
-#define ZORB_DATADIR ""
+// The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
+// where the game lives in one folder.
+#ifndef ZORB_DATA_FROM_BINDIR
+#define ZORB_DATA_FROM_BINDIR ""
 #endif
 
 namespace kit {
+
+const std::array<const char*, 29> kMediaFiles = {
+    "I-1-1hidari.bmp", "I-5-1-0.bmp",  "I-5-1.bmp",   "I-5-2-0.bmp", "I-5-2.bmp",  "I-5-3-0.bmp",
+    "I-5-3.bmp",       "I-5-4-0.bmp",  "I-5-4.bmp",   "clear.bmp",   "dokann.bmp", "haikei.bmp",
+    "hosi.bmp",        "kagikabe.bmp", "kesu.bmp",    "key.bmp",     "over.bmp",   "renga.bmp",
+    "taitoru.bmp",     "tama.bmp",     "tekikun.bmp", "zorb1.bmp",   "zorb2.bmp",  "zorb3.bmp",
+    "bakuhatu.mp3",    "map1.txt",     "map2.txt",    "map3.txt",    "map4.txt"};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,6 +39,14 @@ bool mediaFound = true;
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
+}
+
+bool HoldsGameFiles(const fs::path& folder) {
+  for (const char* name : kMediaFiles) {
+    std::error_code ec;
+    if (fs::is_regular_file(folder / name, ec)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -46,18 +66,22 @@ void FindMediaRoot() {
     return;
   }
   std::vector<fs::path> candidates = {fs::path("media")};
-  std::string exeDir = backend::ExecutableDir();
-  if (!exeDir.empty()) candidates.push_back(fs::path(exeDir) / "media");
-  if (std::string(ZORB_DATADIR).size() > 0) candidates.push_back(fs::path(ZORB_DATADIR) / "media");
+  const std::string exeDir = backend::ExecutableDir();
+  const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
+  if (!exeDir.empty()) {
+    candidates.push_back(fs::path(exeDir) / "media");
+    if (!dataFromBindir.empty()) candidates.push_back((fs::path(exeDir) / dataFromBindir / "media").lexically_normal());
+  }
   for (const fs::path& candidate : candidates) {
-    if (IsFolder(candidate)) {
+    if (HoldsGameFiles(candidate)) {
       mediaRoot = candidate.string();
       return;
     }
   }
   std::string looked;
-  for (const fs::path& candidate : candidates) looked += (looked.empty() ? "" : ", ") + candidate.string();
-  Complain("no media folder found (looked in " + looked + "); the game runs without pictures and sound");
+  for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(candidate.string());
+  Complain("no media folder with the game's files found (looked in " + looked +
+           "); the game runs without pictures and sound");
   mediaRoot = "media";
   mediaFound = false;
 }

@@ -58,7 +58,7 @@ bool ChooseDrivers() {
   std::string drivers;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     const char* driver = SDL_GetAudioDriver(i);
-    if (WorthTrying(driver)) drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+    if (WorthTrying(driver)) drivers.append(drivers.empty() ? "" : ",").append(driver);
   }
   if (drivers.empty()) return false;
   SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());

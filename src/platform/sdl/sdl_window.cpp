@@ -44,14 +44,17 @@ bool ShowsNothing(const char* driver) {
   return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0;
 }
 
-// Starts the first video driver that reaches a display; SDL_VIDEODRIVER, when set, is obeyed as is.
+// Starts the first video driver that reaches a display; SDL_VIDEODRIVER, when set, is obeyed as is (set
+// but empty, it counts as unset). Each driver is started as SDL's video subsystem, so that SDL_Quit
+// stops it again.
 bool StartVideo(std::string& why) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     why = SDL_GetError();
     return false;
   }
-  if (SDL_getenv("SDL_VIDEODRIVER")) {
-    if (SDL_VideoInit(nullptr) == 0) return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     why = SDL_GetError();
     return false;
   }
@@ -61,7 +64,9 @@ bool StartVideo(std::string& why) {
     if (ShowsNothing(driver)) continue;
     // Without a Wayland socket the Wayland library only prints an error of its own.
     if (SDL_strcmp(driver, "wayland") == 0 && !SDL_getenv("WAYLAND_DISPLAY")) continue;
-    if (SDL_VideoInit(driver) == 0) return true;
+    // Overriding: an empty SDL_VIDEODRIVER in the environment would win over a hint of normal priority.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     if (SDL_strcmp(driver, "x11") == 0 && SDL_getenv("DISPLAY")) why = SDL_GetError();
   }
   return false;
@@ -187,14 +192,6 @@ void Present(const uint32_t* pixels) {
   SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window);
   sdl::LetAudioOpen();
-}
-
-std::string ExecutableDir() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "";
-  std::string dir = base;
-  SDL_free(base);
-  return dir;
 }
 
 }  // namespace backend

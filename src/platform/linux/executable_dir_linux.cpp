@@ -1,5 +1,6 @@
 // executable_dir_linux.cpp -- the folder of the running executable on Linux, for finding the media
-// folder beside it.
+// folder beside it. The SDL and the headless backend share it, so that the game and the tools look in
+// the same places.
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -8,8 +9,8 @@ namespace backend {
 
 std::string ExecutableDir() {
   char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return "";  // none, or cut short
   std::string exe(path, static_cast<size_t>(n));
   size_t slash = exe.rfind('/');
   return slash == std::string::npos ? "" : exe.substr(0, slash);

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""install_test.py -- zorb as a player gets it: installed with `cmake --install` into a prefix that is
+then moved elsewhere, or packed with `cpack -G DEB` and unpacked into a temporary root. Each time the
+installed game, started from an empty working directory under Xvfb, shows its title; the package also
+passes lintian.
+
+    install_test.py --build-dir DIR [--cmake PATH] [--cpack PATH] [unittest options, e.g. Install or Package]
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import harness  # noqa: E402
+from harness import title_shown, wait_until  # noqa: E402
+
+BUILD_DIR = None
+TOOLS = {"cmake": "cmake", "cpack": "cpack"}
+APP_ID = "io.github.zorbgame.zorb"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def run(*args, cwd=None, timeout=300):
+    done = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+    if done.returncode != 0:
+        raise AssertionError(f"{' '.join(args)} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
+    return done
+
+
+class Installed(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zorb-install-")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def assert_layout(self, prefix, bindir):
+        """Every file an install puts in place, relative to the prefix."""
+        expected = [f"{bindir}/zorb", f"{bindir}/zorb-level",
+                    f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
+                    "share/man/man6/zorb.6.gz", "share/man/man6/zorb-level.6.gz",
+                    "share/doc/zorb/copyright", "share/doc/zorb/changelog.gz"]
+        expected += [f"share/icons/hicolor/{n}x{n}/apps/zorb.png" for n in ICON_SIZES]
+        expected += [f"share/zorb/media/{name}" for name in os.listdir(harness.MEDIA)]
+        missing = [path for path in expected if not os.path.isfile(os.path.join(prefix, path))]
+        self.assertEqual(missing, [])
+        for program in ("zorb", "zorb-level"):
+            self.assertTrue(os.access(os.path.join(prefix, bindir, program), os.X_OK), program)
+
+    def assert_plays(self, program):
+        """Started from an empty folder, the installed game finds its media and shows the title, then
+        closes with its window."""
+        empty = os.path.join(self.folder, "empty")
+        os.makedirs(empty, exist_ok=True)
+        session = harness.XSession()
+        self.addCleanup(session.close)
+        game = harness.Zorb(session, cwd=empty, binary=program)
+        self.addCleanup(game.stderr.close)
+        self.addCleanup(game.kill)
+        self.assertTrue(wait_until(lambda: title_shown(game.screenshot())), game.error_text())
+        game.close_window()
+        self.assertEqual(game.wait(5), 0, game.error_text())
+        self.assertEqual(game.error_text(), "")
+        self.assertEqual(os.listdir(empty), [], "the game wrote into its working directory")
+
+
+class Install(Installed):
+    def test_a_moved_install_plays_from_an_empty_folder(self):
+        first = os.path.join(self.folder, "first")
+        run(TOOLS["cmake"], "--install", BUILD_DIR, "--prefix", first)
+        # Moved after installing: the game must find its data from where it is, not where it was put.
+        moved = os.path.join(self.folder, "moved")
+        os.rename(first, moved)
+        self.assert_layout(moved, "bin")
+        self.assert_plays(os.path.join(moved, "bin", "zorb"))
+
+    @unittest.skipUnless(shutil.which("appstreamcli"), "appstreamcli is not installed (tools/install-deps.sh test)")
+    def test_the_desktop_entry_metainfo_and_icons_validate(self):
+        prefix = os.path.join(self.folder, "prefix")
+        run(TOOLS["cmake"], "--install", BUILD_DIR, "--prefix", prefix)
+        run("appstreamcli", "validate-tree", "--no-net", prefix)
+
+
+class Package(Installed):
+    def test_the_debian_package_unpacked_plays_and_passes_lintian(self):
+        run(TOOLS["cpack"], "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"), "-B", self.folder)
+        packages = glob.glob(os.path.join(self.folder, "zorb_*.deb"))
+        self.assertEqual(len(packages), 1, packages)
+        package = packages[0]
+
+        fields = run("dpkg-deb", "-f", package, "Section", "Depends").stdout
+        self.assertIn("Section: games", fields)
+        depends = fields.split("Depends:", 1)[1]
+        for needed in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "fonts-ipafont-gothic"):
+            self.assertIn(needed, depends)
+
+        root = os.path.join(self.folder, "root")
+        run("dpkg-deb", "-x", package, root)
+        self.assert_layout(os.path.join(root, "usr"), "games")
+        self.assert_plays(os.path.join(root, "usr", "games", "zorb"))
+
+        # Errors fail; warnings and notes are shown for whoever reads the log.
+        lintian = subprocess.run(["lintian", "--fail-on", "error", package], capture_output=True, text=True,
+                                 timeout=600)
+        print(lintian.stdout, end="")
+        self.assertEqual(lintian.returncode, 0, lintian.stdout + lintian.stderr)
+
+
+def main():
+    global BUILD_DIR
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
+    args, rest = parser.parse_known_args()
+    BUILD_DIR = os.path.abspath(args.build_dir)
+    TOOLS.update(cmake=args.cmake, cpack=args.cpack)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
