@@ -1,6 +1,12 @@
 # web.cmake -- the browser build, made with Emscripten (emcmake cmake -S . -B build-web): the page in one
 # folder (index.html, zorb.js, zorb.wasm, zorb.data and the licences), and zorb-replay for node.
 
+# A page is for players: optimised and without debug information (a tenth of the size), unless a build
+# type was asked for.
+if("$CACHE{CMAKE_BUILD_TYPE}" STREQUAL "")
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
 # Debian's Emscripten links with JavaScript tools run by the system's node, which finds their modules
 # (acorn and friends) only there.
 if(DEFINED ENV{NODE_PATH})
