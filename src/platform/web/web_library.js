@@ -178,16 +178,17 @@ var ZorbWebLibrary = {
         stats.workStart = performance.now();
         wakeUp();
       };
-      // Timers fire up to a millisecond late (measured: 0.3 ms typically) and, nested, no sooner than
-      // 4 ms: aim a timer 1.5 ms early, then take short yields through a message port to the deadline.
+      // Timers fire late (measured: 0.3 ms typically, 1 ms at worst but for a tenth) and, nested, no
+      // sooner than 4 ms: aim a timer 0.5 ms early, then take short yields through a message port to the
+      // deadline. A thread that spins longer is one the system takes a core from, on a busy machine.
       var step = function() {
         timer = 0;
         if (done) return;
         var left = deadline - performance.now();
         if (left <= 0 || ZorbWeb.closed) {
           finish();
-        } else if (left > 5.5) {
-          timer = setTimeout(step, left - 1.5);
+        } else if (left > 4.5) {
+          timer = setTimeout(step, left - 0.5);
         } else {
           ZorbWeb.post(step);
         }
