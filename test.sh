@@ -1,7 +1,7 @@
 #!/bin/sh
 # test.sh -- installs what is missing, builds zorb and runs every test: once as built for players
-# (Release), once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), then
-# each fuzz target for a short while.
+# (Release), once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), the SDL
+# backend's threads under ThreadSanitizer, then each fuzz target for a short while.
 set -eu
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -22,4 +22,12 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The end-to-end tests measure a real window's timing, which a sanitized build cannot keep, and the
 # Windows leg builds with its own compiler: both run above.
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^(e2e|windows_wine)'
+
+# ThreadSanitizer on what runs threads: the SDL backend's tests, and the real game started under Xvfb
+# until its title shows, then closed. Only those two targets are built.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZORB_TSAN=ON -DZORB_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target zorb zorb_sdl_tests
+TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/zorb_sdl_tests
+TSAN_OPTIONS="halt_on_error=1:exitcode=66" python3 tests/e2e/start_and_close_test.py --zorb build-tsan/zorb
 tests/fuzz/run.sh build-asan 20

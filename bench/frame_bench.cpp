@@ -10,8 +10,9 @@
 #include "maze/maze.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "shell/game_state.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ class Session {
     DxLib_Init();
     game = GameState{};
     SetTransColor(128, 0, 128);
-    game.imgWall = LoadGraph("media\\renga.bmp");
-    game.imgKeyWall = LoadGraph("media\\kagikabe.bmp");
-    game.imgKeyWallOpen = LoadGraph("media\\kesu.bmp");
-    game.imgKey = LoadGraph("media\\key.bmp");
-    game.imgStar = LoadGraph("media\\hosi.bmp");
-    game.imgDot = LoadGraph("media\\tama.bmp");
-    game.imgEnemy = LoadGraph("media\\I-1-1hidari.bmp");
-    for (int frame = 0; frame < 2; ++frame) {
-      for (int dir = 0; dir < 4; ++dir) game.imgPlayer[frame][dir] = LoadGraph("media\\I-5-2.bmp");
-    }
+    LoadPictures();
     game.level = 3;
     game.scene = 3;
     if (int handle = FileRead_open("media\\map3.txt", 0)) LoadLevel(handle);

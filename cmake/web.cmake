@@ -28,7 +28,7 @@ set(ZORB_GLYPH_ATLAS_FILE ${CMAKE_SOURCE_DIR}/res/glyphs/zorb-glyphs.bin)
 add_library(zorb_glyph_atlas STATIC src/platform/atlas/glyph_atlas.cpp)
 target_include_directories(zorb_glyph_atlas PUBLIC src)
 add_library(zorb_kit_atlas STATIC src/platform/atlas/atlas_glyphs.cpp)
-target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas)
+target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas zorb_files)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
@@ -75,7 +75,7 @@ add_custom_target(zorb-page ALL
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
 add_library(zorb_kit_atlas_node STATIC src/platform/atlas/atlas_glyphs.cpp)
-target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas)
+target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas zorb_files)
 target_compile_definitions(zorb_kit_atlas_node PRIVATE ZORB_GLYPH_ATLAS="${ZORB_GLYPH_ATLAS_FILE}")
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)

@@ -3,7 +3,6 @@
 // Every draw that fails its test is drawn again. Before drawing, each placement looks at every spot it
 // could draw to find out whether any would be accepted: on a level without one the draws would never
 // end, so the dot or enemy is left out of the game instead, and the player is told once.
-#include <algorithm>
 #include <cstdio>
 
 #include "actors/actors.h"
@@ -22,14 +21,7 @@ constexpr int kDotSpotColumns = 36;
 constexpr int kDotSpotRows = 26;
 constexpr int kDotSpotStep = 16;
 
-// Each enemy starts in its own quarter of the window, never in the player's top-left one.
-struct StartRegion {
-  int x;
-  int y;
-};
-constexpr StartRegion kStartRegions[kEnemyCount] = {{320, 240}, {320, 0}, {0, 240}};
-constexpr int kRegionWidth = 320;
-constexpr int kRegionHeight = 240;
+constexpr StartRegion kStartRegions[kEnemyCount] = {{320, 240, 320, 240}, {320, 0, 320, 240}, {0, 240, 320, 240}};
 
 int DotSpot(int n) { return (n + 2) * kDotSpotStep; }
 
@@ -51,8 +43,8 @@ bool EnemySpotAccepted(int i, int x, int y) {
 }
 
 bool AnyEnemySpot(int i, const StartRegion& region) {
-  for (int x = region.x; x <= region.x + kRegionWidth; ++x) {
-    for (int y = region.y; y <= region.y + kRegionHeight; ++y) {
+  for (int x = region.x; x <= region.x + region.width; ++x) {
+    for (int y = region.y; y <= region.y + region.height; ++y) {
       if (EnemySpotAccepted(i, x, y)) return true;
     }
   }
@@ -62,7 +54,7 @@ bool AnyEnemySpot(int i, const StartRegion& region) {
 }  // namespace
 
 void PlaceDots() {
-  const int count = std::clamp(game.dotCount, 0, kMaxDots);
+  const int count = DotsInPlay();
   const bool placeable = AnyDotSpot();
   if (!placeable && count > 0)
     std::fprintf(stderr, "zorb: level %d has no floor for dots; they are left out\n", game.level);
@@ -88,7 +80,7 @@ void PlaceEnemies() {
   for (Enemy& enemy : game.enemies) enemy = Enemy{.x = 0, .y = 0, .radius = kEnemyRadius, .inPlay = 1};
   int leftOut = 0;
   for (int i = 0; i < kEnemyCount; ++i) {
-    const StartRegion& region = kStartRegions[i % kEnemyCount];
+    const StartRegion region = EnemyStartRegion(i);
     Enemy& enemy = game.enemies[i];
     if (!AnyEnemySpot(i, region)) {
       enemy.inPlay = 0;
@@ -97,8 +89,8 @@ void PlaceEnemies() {
     }
     // Both coordinates are stored before the tests; x is drawn before y.
     do {
-      enemy.x = GetRand(kRegionWidth) + region.x;
-      enemy.y = GetRand(kRegionHeight) + region.y;
+      enemy.x = GetRand(region.width) + region.x;
+      enemy.y = GetRand(region.height) + region.y;
     } while (!EnemySpotAccepted(i, enemy.x, enemy.y));
   }
   if (leftOut > 0) {
@@ -106,6 +98,8 @@ void PlaceEnemies() {
                  game.level, leftOut, kEnemyCount);
   }
 }
+
+StartRegion EnemyStartRegion(int i) { return kStartRegions[i % kEnemyCount]; }
 
 int EnemySpotFree(int i, int x, int y) {
   for (int j = 0; j < kEnemyCount; ++j) {

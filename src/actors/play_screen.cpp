@@ -1,7 +1,5 @@
 // play_screen.cpp -- one frame of play: maze, enemies, dots and texts drawn, the player moved, and what it
 // touches settled in a fixed order: dots, an enemy, the key, the star.
-#include <algorithm>
-
 #include "actors/actors.h"
 #include "actors/contact.h"
 #include "maze/maze.h"
@@ -17,8 +15,6 @@ constexpr int kStartX = 32;
 constexpr int kStartY = 32;
 constexpr int kDotPoints = 50;
 constexpr int kExplosionPauseMs = 1000;
-
-int DotsInPlay() { return std::clamp(game.dotCount, 0, kMaxDots); }
 
 void DrawDots() {
   for (int i = 0; i < DotsInPlay(); ++i) {

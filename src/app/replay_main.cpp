@@ -2,14 +2,14 @@
 // headless kit, never sleeping, with an optional trace and screenshots.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/guarded_main.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "replay/script.h"
 #include "replay/trace.h"
 
@@ -26,9 +26,7 @@ constexpr const char* kUsage =
 
 int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string scriptPath, tracePath;
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
@@ -56,18 +54,14 @@ int main(int argc, char** argv) {
   }
   if (scriptPath.empty()) return Usage("no script given");
 
-  std::ifstream file(scriptPath, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "zorb-replay: cannot read %s\n", scriptPath.c_str());
+  std::string text, why;
+  if (!files::ReadWhole(scriptPath, kit::kMaxReplayInputBytes, text, why)) {
+    std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-
-  std::string why;
-  if (kit::IsRecording(text.str())) {
+  if (kit::IsRecording(text)) {
     uint64_t seed = 0;
-    if (!kit::ParseRecording(text.str(), seed, why)) {
+    if (!kit::ParseRecording(text, seed, why)) {
       std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
       return 2;
     }
@@ -75,7 +69,7 @@ int main(int argc, char** argv) {
     headless::SetScript({});
   } else {
     replay::ParsedScript script;
-    if (!replay::ParseScript(text.str(), script, why)) {
+    if (!replay::ParseScript(text, script, why)) {
       std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
       return 2;
     }
@@ -83,19 +77,18 @@ int main(int argc, char** argv) {
     headless::SetScript(script.input);
   }
 
-  std::FILE* traceFile = nullptr;
-  if (tracePath == "-") {
-    traceFile = stdout;
-  } else if (!tracePath.empty() && !(traceFile = std::fopen(tracePath.c_str(), "w"))) {
-    std::fprintf(stderr, "zorb-replay: cannot write %s\n", tracePath.c_str());
-    return 2;
-  }
-  replay::Trace trace(traceFile, headless::NowMicros);
+  files::Output traceFile("zorb-replay");
+  if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
+  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros, "zorb-replay");
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();
   kit::SetObserver(nullptr);
-  if (traceFile && traceFile != stdout) std::fclose(traceFile);
-  if (!trace.ok()) return 2;
+  // What was asked for must be whole: a cut trace or a missing screenshot fails the run.
+  if (!traceFile.Close() || !trace.ok()) return 2;
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return GuardedMain("zorb-replay", Run, argc, argv); }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/guarded_main.h"
+#include "platform/files.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "replay/trace.h"
 
 namespace {
@@ -34,9 +36,7 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int ZorbMain(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::string record, replay, tracePath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -51,17 +51,22 @@ int ZorbMain(int argc, char** argv) {
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   std::string why;
   if (!replay.empty() && !kit::ReplayFrom(replay, why)) return Fail(why);
-  if (!record.empty() && !kit::RecordTo(record, why)) return Fail(why);
+  if (!record.empty() && !kit::RecordTo(record)) return 2;
   if (tracePath.empty()) return WinMain();
 
-  std::FILE* traceFile = std::fopen(tracePath.c_str(), "w");
-  if (!traceFile) return Fail("cannot write " + tracePath);
-  // A line at a time, so that whoever watches the file sees each frame as it is presented.
-  std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 16);
-  replay::Trace trace(traceFile, MicrosSinceStart);
+  files::Output traceFile("zorb");
+  if (!traceFile.Open(tracePath)) return 2;
+  // A line at a time, so that whoever watches the file sees each frame as it is presented. A file that
+  // cannot be written is said once; the game plays on.
+  traceFile.FlushEachLine();
+  replay::Trace trace(&traceFile, MicrosSinceStart, "zorb");
   kit::SetObserver(&trace);
   int status = WinMain();
   kit::SetObserver(nullptr);
-  std::fclose(traceFile);
+  traceFile.Close();
   return status;
 }
+
+}  // namespace
+
+int ZorbMain(int argc, char** argv) { return GuardedMain("zorb", Run, argc, argv); }

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_size.h"
+
 namespace backend {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+using kit::kScreenHeight;
+using kit::kScreenWidth;
 
 struct WindowSettings {
   std::string title;  // UTF-8
@@ -33,8 +35,8 @@ void SleepUntil(int64_t t);
 void Pump();
 // Handles messages, blocking until one arrives or the clock reads deadline, whichever comes first.
 void WaitForEvents(int64_t deadline);
-// The game is polling the input word in a loop: returns once the input may have changed and the
-// millisecond clock has moved on.
+// The game is polling the input word in a loop: waits until the input may have changed (or a short while
+// has passed). The common half then waits, if need be, for the millisecond clock to move on.
 void IdlePoll();
 // True once the window has been closed (close button, SIGINT, SIGTERM, end of a script).
 bool WindowClosed();
@@ -57,9 +59,22 @@ ControllerState ReadController();
 // True while any mouse button is held over the window.
 bool MouseButtonHeld();
 
-// Sounds: a handle >= 0 or -1 when the file cannot be decoded or there is no audio device.
-int LoadSound(const std::string& path, int voices, std::string& why);
-void PlaySound(int handle);
+// Sound: the common half reads each sound's file and chooses the voice of each play; a backend only
+// decodes, plays a decoded sound on a voice, and says whether a voice is still playing. A backend may
+// decode in the background (a browser decodes asynchronously).
+//
+// Decodes a sound file's bytes, at once or in the background. Returns the sound's number (from 0); -1
+// when it cannot be decoded (why says so) or there is no audio device (why is empty: said once already).
+int DecodeSound(std::vector<uint8_t> bytes, std::string& why);
+// Whether the sound can play: 1 decoded, 0 still decoding, -1 it cannot be decoded (why says so, or is
+// empty when the audio device turned out to be missing). With wait, blocks until it is known.
+int SoundReady(int sound, bool wait, std::string& why);
+// Plays a decoded sound from its beginning on a voice, cutting off what that voice was playing. Voices
+// are numbered from 0 by the common half; a backend provides as many as it is asked for.
+void PlayOnVoice(int sound, int voice);
+// True while the voice is playing.
+bool VoicePlaying(int voice);
+// Stops every voice and forgets every sound.
 void ReleaseSounds();
 
 // A glyph as a coverage mask with its top-left corner at the pen position on the line's top.

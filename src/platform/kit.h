@@ -180,7 +180,8 @@ int ProcessMessage();
 // Sets the colour that pictures loaded from now on leave undrawn.
 int SetTransColor(int red, int green, int blue);
 // Loads a BMP picture ("media\x.bmp": backslash paths are mapped to the media folder). Returns its
-// handle; a file that cannot be loaded gives -1, with which drawing does nothing.
+// handle; a file that cannot be loaded gives -1, with which drawing does nothing. The file is judged by
+// its headers now and closed; its pixels are read when the picture is first drawn.
 int LoadGraph(const char* path, int notUse3DFlag = 0);
 // Chooses the drawing target; DX_SCREEN_BACK is the one target the kit has.
 int SetDrawScreen(int screen);
@@ -232,7 +233,8 @@ int GetRand(int max);
 
 // ---- Files -------------------------------------------------------------------------------------
 
-// Opens a file for reading line by line; 0 when it cannot be opened, else a handle.
+// Opens a file for reading line by line; 0 when it cannot be opened (a regular file only: a folder, a
+// device or a pipe is refused at once), and the kit then says on stderr which file and why.
 int FileRead_open(const char* path, int async = 0);
 // Non-zero exactly when the read position is at the end of the file.
 int FileRead_eof(int fileHandle);

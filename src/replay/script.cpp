@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace replay {
 namespace {
@@ -58,6 +58,7 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
   int lineNumber = 0;
   int64_t lastTime = 0;
   bool sawInstruction = false;
+  bool sawSeed = false;
   while (std::getline(in, line)) {
     ++lineNumber;
     if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -76,6 +77,7 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
       if (words.size() != 2 || words[1][0] == '-') return fail("expected: seed NUMBER");
       out.seed = std::strtoull(words[1].c_str(), &end, 10);
       if (errno || *end) return fail("expected: seed NUMBER");
+      sawSeed = true;
       continue;
     }
     sawInstruction = true;
@@ -115,6 +117,10 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
       change.keys.push_back(key);
     }
     out.input.changes.push_back(change);
+  }
+  if (!sawSeed && !sawInstruction) {
+    why = "neither an input script nor a recording: it holds nothing but blank lines and comments";
+    return false;
   }
   if (!out.endMicros) out.endMicros = lastTime + kDefaultTailMicros;
   if (out.endMicros && (!out.input.closeAtMicros || *out.endMicros < *out.input.closeAtMicros)) {

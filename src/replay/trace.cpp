@@ -1,6 +1,7 @@
 // trace.cpp -- the trace line: every field of the game state that play depends on, in a fixed order.
 #include "replay/trace.h"
 
+#include <cstdio>
 #include <string>
 
 #include "replay/bmp_writer.h"
@@ -80,8 +81,7 @@ std::string StateLine(int frame, int pass, int64_t micros, int pad, bool withGri
     line += (i ? ",[" : "[") + std::to_string(game.enemies[i].x) + "," + std::to_string(game.enemies[i].y) + "]";
   }
   line += "],\"dots\":[";
-  const int dots = game.dotCount < 0 ? 0 : game.dotCount > kMaxDots ? kMaxDots : game.dotCount;
-  for (int i = 0; i < dots; ++i) {
+  for (int i = 0; i < DotsInPlay(); ++i) {
     const Dot& d = game.dots[i];
     line += (i ? ",[" : "[") + std::to_string(d.active) + "," + std::to_string(d.x) + "," + std::to_string(d.y) + "]";
   }
@@ -91,7 +91,8 @@ std::string StateLine(int frame, int pass, int64_t micros, int pad, bool withGri
   return line + "}";
 }
 
-Trace::Trace(std::FILE* out, int64_t (*microsNow)()) : out_(out), microsNow_(microsNow) {}
+Trace::Trace(files::Output* out, int64_t (*microsNow)(), std::string program)
+    : out_(out), microsNow_(microsNow), program_(std::move(program)) {}
 
 void Trace::ScreenshotAt(int frame, const std::string& path) { screenshots_[frame] = path; }
 
@@ -110,17 +111,15 @@ void Trace::OnInputWord(int word) {
 void Trace::OnPresent() {
   ++frame_;
   auto shot = screenshots_.find(frame_);
-  if (shot != screenshots_.end() && !WriteBmp(shot->second, kit::BackBuffer(), kit::kScreenWidth, kit::kScreenHeight)) {
-    std::fprintf(stderr, "zorb: cannot write screenshot %s\n", shot->second.c_str());
+  if (shot != screenshots_.end() &&
+      !WriteBmp(program_, shot->second, kit::BackBuffer(), kit::kScreenWidth, kit::kScreenHeight)) {
     ok_ = false;
   }
   if (!out_) return;
   std::string grid(reinterpret_cast<const char*>(game.grid), sizeof game.grid);
   const bool gridChanged = frame_ == 1 || grid != lastGrid_;
   lastGrid_ = grid;
-  std::string line = StateLine(frame_, pass_, microsNow_(), pad_, gridChanged);
-  std::fputs(line.c_str(), out_);
-  std::fputc('\n', out_);
+  out_->Write(StateLine(frame_, pass_, microsNow_(), pad_, gridChanged) + "\n");
 }
 
 }  // namespace replay

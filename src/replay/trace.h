@@ -2,22 +2,23 @@
 // frames: what replays are compared by and what a bug report carries.
 #pragma once
 
-#include <cstdio>
 #include <map>
 #include <string>
 
-#include "platform/kit_extras.h"
+#include "platform/files.h"
+#include "platform/kit_for_tools.h"
 
 namespace replay {
 
 class Trace : public kit::Observer {
  public:
-  // out may be nullptr when only screenshots are wanted. microsNow gives the clock for the "ms" field.
-  Trace(std::FILE* out, int64_t (*microsNow)());
+  // out may be nullptr when only screenshots are wanted. microsNow gives the clock for the "ms" field;
+  // program names the messages about files that cannot be written.
+  Trace(files::Output* out, int64_t (*microsNow)(), std::string program);
   // Writes the back buffer to path when frame (counted from 1) is presented.
   void ScreenshotAt(int frame, const std::string& path);
-  // False if a screenshot could not be written (the message is on stderr).
-  bool ok() const { return ok_; }
+  // False once a line or a screenshot could not be written (the message is on stderr).
+  bool ok() const { return ok_ && (!out_ || out_->ok()); }
   int frames() const { return frame_; }
 
   void OnEscapeTest() override;
@@ -25,8 +26,9 @@ class Trace : public kit::Observer {
   void OnPresent() override;
 
  private:
-  std::FILE* out_;
+  files::Output* out_;
   int64_t (*microsNow_)();
+  std::string program_;
   std::map<int, std::string> screenshots_;
   std::string lastGrid_;
   int frame_ = 0;

@@ -61,7 +61,8 @@ void ReadLevelFile() {
       std::fprintf(stderr, "zorb: %s has lines that end in LF alone, read as one line; save it with CR LF\n", path);
     }
   } else {
-    std::fprintf(stderr, "zorb: cannot open %s; level %d is played on the maze already loaded\n", path, game.level);
+    // The kit has said which file it could not open, and why.
+    std::fprintf(stderr, "zorb: level %d is played on the maze already loaded\n", game.level);
   }
 }
 

@@ -1,6 +1,8 @@
 // game_state.cpp -- the one GameState of the run, and the reset that ends every game.
 #include "shell/game_state.h"
 
+#include <algorithm>
+
 GameState game;
 
 void ResetAfterGame() {
@@ -12,3 +14,5 @@ void ResetAfterGame() {
   game.starReached = 0;
   game.altEnemyLook = 0;
 }
+
+int DotsInPlay() { return std::clamp(game.dotCount, 0, kMaxDots); }

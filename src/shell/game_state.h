@@ -90,3 +90,5 @@ extern GameState game;
 
 // What both result screens do when they return to the title: only these fields start afresh.
 void ResetAfterGame();
+// How many of the dots are in the game: dotCount, kept within 0 ... kMaxDots.
+int DotsInPlay();

@@ -4,8 +4,7 @@
 #include "platform/kit.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
-
-namespace {
+#include "shell/shell.h"
 
 void LoadPictures() {
   game.imgPlayer[0][kFacingLeft - 1] = LoadGraph("media\\I-5-1.bmp", 0);
@@ -34,6 +33,8 @@ void LoadPictures() {
   game.imgCountBack = LoadGraph("media\\haikei.bmp", 0);
   game.imgEnemyAlt = LoadGraph("media\\tekikun.bmp", 0);
 }
+
+namespace {
 
 void DrawScene() {
   switch (game.scene) {

@@ -1,13 +1,16 @@
 """harness.py -- the real zorb on a real X server: Xvfb, a window manager, keys from xdotool, screenshots."""
 
+import argparse
 import json
 import os
 import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ZORB = os.environ.get("ZORB_BINARY", os.path.join(REPO, "build", "zorb"))
@@ -122,6 +125,34 @@ class XSession:
 
     def xdotool(self, *args, check=True):
         return run("xdotool", *args, env=self.env, check=check).stdout.strip()
+
+
+def run_tests():
+    """Runs the calling script's tests; --zorb PATH first names the game to test (beside it, zorb-replay)."""
+    global ZORB
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zorb")
+    args, rest = parser.parse_known_args()
+    if args.zorb:
+        ZORB = args.zorb
+    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+def zorb_replay():
+    """zorb-replay, built beside the game under test."""
+    return os.path.join(os.path.dirname(ZORB), "zorb-replay")
+
+
+class SessionTestCase(unittest.TestCase):
+    """Tests that share one X session, started before the first and closed after the last."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
 
 
 class Zorb:

@@ -6,7 +6,6 @@ be let go.
     signals_test.py [--zorb PATH] [unittest options]
 """
 
-import argparse
 import os
 import signal
 import sys
@@ -16,20 +15,11 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-ZORB = harness.ZORB
 
 
-class Signals(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.XSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class Signals(harness.SessionTestCase):
     def end_by(self, signum, hold_key=None):
-        zorb = harness.Zorb(self.session, binary=ZORB)
+        zorb = harness.Zorb(self.session, binary=harness.ZORB)
         self.addCleanup(zorb.kill)
         time.sleep(0.5)
         if hold_key:
@@ -51,15 +41,5 @@ class Signals(unittest.TestCase):
         self.end_by(signal.SIGINT, hold_key="z")
 
 
-def main():
-    global ZORB
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zorb")
-    args, rest = parser.parse_known_args()
-    if args.zorb:
-        ZORB = args.zorb
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    harness.run_tests()

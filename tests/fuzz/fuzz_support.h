@@ -13,7 +13,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace zorb_fuzz {
 

@@ -2,8 +2,11 @@
 # run.sh -- runs every fuzz target for a while over its seed corpus; fails on the first finding.
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS_EACH]     (default 25 s; the build needs -DZORB_FUZZ=ON)
 # New inputs go to a temporary corpus that is thrown away; a finding is kept in BUILD_DIR/fuzz-findings.
+# The seeds are the test fixtures and the shipped media where they serve, read where they are, and
+# tests/fuzz/corpus for what only the fuzzers need.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
 build="$1"
 seconds="${2:-25}"
 findings="$build/fuzz-findings"
@@ -11,11 +14,20 @@ findings="$build/fuzz-findings"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}"
 mkdir -p "$findings"
 status=0
+# The seed folders and files of each target.
+seeds() {
+  case "$1" in
+    level) echo "$repo/tests/fixtures/levels -seed_inputs=$(ls "$repo"/media/map*.txt | paste -sd, -)" ;;
+    picture) echo "$here/corpus/picture -seed_inputs=$repo/media/renga.bmp,$repo/media/tama.bmp,$repo/media/zorb3.bmp" ;;
+    replay_input) echo "$here/corpus/replay_input" ;;
+  esac
+}
 for target in level picture replay_input; do
   work="$(mktemp -d)"
   log="$work/log"
   # 10 s for one input is a hang; a single allocation over 512 MB is a finding too.
-  if "$build/tests/fuzz/fuzz_$target" "$work" "$here/corpus/$target" -max_total_time="$seconds" -timeout=10 \
+  # shellcheck disable=SC2046 # the seeds are words without spaces
+  if "$build/tests/fuzz/fuzz_$target" "$work" $(seeds "$target") -max_total_time="$seconds" -timeout=10 \
       -malloc_limit_mb=512 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
       >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

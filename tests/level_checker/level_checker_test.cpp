@@ -171,7 +171,7 @@ TEST(LevelCheckerStatus, AnUnreadableFileGivesTwoAndTheOthersAreStillChecked) {
   const std::string good = WriteTemp("Good.txt", Join(Base()));
   const CheckerRun run = RunChecker({good, "/nonexistent/map9.txt"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.output.find("zorb-level: /nonexistent/map9.txt: cannot open it"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("zorb-level: /nonexistent/map9.txt: no such file"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("star 576 32"), std::string::npos);
 }
 

@@ -2,9 +2,11 @@
 """processes_test.py -- the programs as a player or a tool starts them: bad scripts and recordings end
 with a message naming the line and exit status 2; SIGTERM and SIGINT end a run promptly and normally; a
 missing media folder or font is said once and the game plays on; a folder without the game's files is
-not its media folder.
+not its media folder; every file read that is no regular file is named with its reason, and every file
+written that cannot be is named with the system's reason.
 
-    processes_test.py --zorb-replay PATH --zorb PATH --zorb-level PATH [--sanitized] [unittest options]
+    processes_test.py --zorb-replay PATH --zorb PATH --zorb-level PATH [--zorb-mediagen PATH]
+                      [--zorb-preview PATH] [--sanitized] [unittest options]
 """
 
 import argparse
@@ -23,7 +25,13 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
 SANITIZED = False
 PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb"),
-         "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level")}
+         "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level"),
+         "zorb-mediagen": os.path.join(REPO, "build", "tools", "mediagen", "zorb-mediagen"),
+         "zorb-preview": os.path.join(REPO, "build", "tools", "preview", "zorb-preview")}
+MEDIA = os.path.join(REPO, "media")
+AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
+# A game on level 1 that ends by itself: Z, Space, a walk, Esc and a key.
+LEVEL_1_SCRIPT = "seed 2\n100 z\n200\n300 space\n400\n2500 right\n4000 esc\n4100\n4200 enter\n"
 
 # Ten hours of virtual time with nothing held: the title, frame after frame, for far longer than a test.
 LONG_SCRIPT = "seed 3\nend 36000000\n"
@@ -40,12 +48,37 @@ class Files(unittest.TestCase):
             f.write(text)
         return path
 
-    def run_program(self, *args, env=None, timeout=60):
+    def run_program(self, *args, env=None, timeout=60, stdout=None):
         full_env = dict(os.environ, **(env or {}))
         # No display: zorb must refuse its input before it looks for one.
         full_env.pop("DISPLAY", None)
         full_env.pop("WAYLAND_DISPLAY", None)
-        return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env)
+        if stdout is None:
+            return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env)
+        with open(stdout, "w") as out:
+            return subprocess.run(list(args), stdout=out, stderr=subprocess.PIPE, text=True, timeout=timeout,
+                                  env=full_env)
+
+    def path(self, name):
+        return os.path.join(self.folder.name, name)
+
+    def make(self, kind, name):
+        """Puts a thing of this kind at name in the test's folder; its path, or None where it cannot be shown."""
+        path = self.path(name)
+        if kind == "folder":
+            os.mkdir(path)
+        elif kind == "pipe with no writer":
+            os.mkfifo(path)
+        elif kind == "device":
+            os.symlink("/dev/zero", path)
+        elif kind == "empty":
+            open(path, "w").close()
+        elif kind == "no permission":
+            if AS_ROOT:
+                return None
+            self.write(name, "secret")
+            os.chmod(path, 0)
+        return path
 
 
 def project_version():
@@ -96,6 +129,8 @@ class BadReplayInput(Files):
         ("script_malformed_time", "100 z\n2oo space\n", "line 2: expected a time in milliseconds, seed, or end: \"2oo\""),
         ("script_binary", "\x00\x01\x02zorb\n", "line 1: expected a time in milliseconds, seed, or end: \"\\x00\\x01\\x02zorb\""),
         ("script_long_word", "100 " + "k" * 5000 + "\n", "line 1: unknown key \"" + "k" * 40 + "...\""),
+        ("script_only_comments", "# to do\n\n",
+         "neither an input script nor a recording: it holds nothing but blank lines and comments"),
         ("recording_truncated", "zorb-recording 1\nseed 9\nP 0 12\nJ 16", "line 4: expected: J VALUE COUNT"),
         ("recording_unknown_entry", "zorb-recording 1\nseed 9\nQ 1 1\n", "line 3: unknown entry \"Q\""),
         ("recording_without_seed", "zorb-recording 1\nP 0 12\n", "the recording has no seed line"),
@@ -109,10 +144,6 @@ class BadReplayInput(Files):
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertEqual(done.stderr, f"zorb-replay: {path}: {message}\n")
 
-    def test_zorb_replay_of_a_missing_file_exits_2(self):
-        path = os.path.join(self.folder.name, "nothing.script")
-        done = self.run_program(PATHS["zorb-replay"], path)
-        self.assertEqual((done.returncode, done.stderr), (2, f"zorb-replay: cannot read {path}\n"))
 
     def test_zorb_replay_names_the_recordings_line_and_exits_2(self):
         for name, text, message in self.CASES:
@@ -184,7 +215,8 @@ class MissingThings(Files):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr.splitlines(), [
             f"zorb: media folder {missing} not found; the game runs without pictures and sound",
-            "zorb: cannot open media\\map1.txt; level 1 is played on the maze already loaded",
+            f"zorb: cannot open {missing}/map1.txt: no such file",
+            "zorb: level 1 is played on the maze already loaded",
             "zorb: level 1 has no floor for dots; they are left out",
         ])
 
@@ -197,6 +229,108 @@ class MissingThings(Files):
         self.assertEqual(done.returncode, 0, done.stderr)
         said = [line for line in done.stderr.splitlines() if "cannot load" not in line]
         self.assertEqual(said, ["zorb: no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)"])
+
+# What a file read must be, and the plain reason each thing that is not gets.
+READ_KINDS = {"missing": "no such file", "folder": "is a folder", "pipe with no writer": "is a pipe, not a file",
+              "device": "is a device, not a file", "empty": "the file is empty", "no permission": "permission denied"}
+
+
+class ReadRule(Files):
+    """Every file a program reads: a regular file, or a refusal naming it and why, at once (a pipe nobody
+    writes to must not keep a program waiting)."""
+
+    def test_inputs_named_on_the_command_line(self):
+        good_level = os.path.join(MEDIA, "map2.txt")
+        for kind, reason in READ_KINDS.items():
+            with self.subTest(kind):
+                path = self.make(kind, kind.replace(" ", "-"))
+                if path is None:
+                    continue  # as root every file can be read
+                done = self.run_program(PATHS["zorb-replay"], path, "--media", FIXTURE_MEDIA, timeout=20)
+                self.assertEqual((done.returncode, done.stderr), (2, f"zorb-replay: {path}: {reason}\n"))
+                done = self.run_program(PATHS["zorb"], "--replay", path, timeout=20)
+                self.assertEqual((done.returncode, done.stderr), (2, f"zorb: {path}: {reason}\n"))
+                # A level author checks many files at once: the others are still checked.
+                done = self.run_program(PATHS["zorb-level"], path, good_level, timeout=20)
+                if kind == "empty":  # an empty level is a level, with nothing in it: not playable
+                    self.assertEqual((done.returncode, done.stderr), (1, ""))
+                    continue
+                self.assertEqual((done.returncode, done.stderr), (2, f"zorb-level: {path}: {reason}\n"))
+                self.assertIn(good_level + "\n", done.stdout)
+
+    def test_the_games_own_files(self):
+        for kind, reason in READ_KINDS.items():
+            if kind == "missing":
+                continue  # a missing file is the bad-media tests' case
+            with self.subTest(kind):
+                media = self.path("media-" + kind.replace(" ", "-"))
+                os.mkdir(media)
+                for name in os.listdir(MEDIA):
+                    if name not in ("taitoru.bmp", "bakuhatu.mp3", "map1.txt"):
+                        os.symlink(os.path.join(MEDIA, name), os.path.join(media, name))
+                if any(self.make(kind, os.path.join(os.path.basename(media), name)) is None
+                       for name in ("taitoru.bmp", "bakuhatu.mp3", "map1.txt")):
+                    continue
+                script = self.write("game.script", LEVEL_1_SCRIPT)
+                done = self.run_program(PATHS["zorb-replay"], script, "--media", media, timeout=30)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                said = done.stderr.splitlines()
+                self.assertEqual(said[:2], [f"zorb: cannot load picture {media}/taitoru.bmp: {reason}",
+                                            f"zorb: cannot load sound {media}/bakuhatu.mp3: {reason}"])
+                if kind == "empty":  # read as a level of walls, as always
+                    self.assertNotIn("cannot open", done.stderr)
+                else:
+                    self.assertEqual(said[2:4], [f"zorb: cannot open {media}/map1.txt: {reason}",
+                                                 "zorb: level 1 is played on the maze already loaded"])
+
+
+class WriteRule(Files):
+    """Every file a program writes: the first failure named once with the system's reason; a tool whose
+    output is incomplete exits 2."""
+
+    def places(self):
+        """(name, path to write, the system's reason); None for a place that cannot be shown here."""
+        locked = self.path("locked")
+        os.mkdir(locked)
+        os.chmod(locked, 0o500)
+        return [("full disk", "/dev/full", "No space left on device"),
+                ("folder", self.folder.name, "Is a directory"),
+                ("missing folder", self.path("no/such/out"), "No such file or directory"),
+                ("no permission", None if AS_ROOT else os.path.join(locked, "out"), "Permission denied")]
+
+    def test_zorb_replay_trace_and_screenshot(self):
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        for name, target, reason in self.places():
+            if target is None:
+                continue
+            for option in (["--trace", target], ["--screenshot", "3:" + target]):
+                with self.subTest(name=name, option=option[0]):
+                    done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA, *option)
+                    said = [line for line in done.stderr.splitlines() if "cannot write" in line]
+                    self.assertEqual(done.returncode, 2, done.stderr)
+                    self.assertEqual(said, [f"zorb-replay: cannot write {target}: {reason}"])
+
+    def test_zorb_level_report_on_a_full_disk(self):
+        done = self.run_program(PATHS["zorb-level"], os.path.join(MEDIA, "map1.txt"), stdout="/dev/full")
+        self.assertEqual((done.returncode, done.stderr),
+                         (2, "zorb-level: cannot write standard output: No space left on device\n"))
+
+    def test_tools_that_write_files(self):
+        # (program, its arguments for an output root, the first file it writes there)
+        tools = [("zorb-mediagen", lambda root: [root], "media/I-5-1.bmp"),
+                 ("zorb-preview", lambda root: [MEDIA, root], "title.png")]
+        places = self.places()
+        for program, args, first in tools:
+            for name, target, reason in places:
+                if target is None or name == "missing folder":  # the tools make the folders they need
+                    continue
+                with self.subTest(program=program, place=name):
+                    root = self.path(f"{program}-{name.replace(' ', '-')}")
+                    os.makedirs(os.path.dirname(os.path.join(root, first)))
+                    os.symlink(target, os.path.join(root, first))
+                    done = self.run_program(PATHS[program], *args(root))
+                    self.assertEqual((done.returncode, done.stderr),
+                                     (2, f"{program}: cannot write {root}/{first}: {reason}\n"))
 
 
 class NoDisplay(Files):
@@ -257,6 +391,8 @@ def main():
     parser.add_argument("--zorb-replay")
     parser.add_argument("--zorb")
     parser.add_argument("--zorb-level")
+    parser.add_argument("--zorb-mediagen")
+    parser.add_argument("--zorb-preview")
     parser.add_argument("--sanitized", action="store_true", help="the programs are built with sanitizers")
     args, rest = parser.parse_known_args()
     global SANITIZED
@@ -267,6 +403,10 @@ def main():
         PATHS["zorb"] = os.path.abspath(args.zorb)
     if args.zorb_level:
         PATHS["zorb-level"] = os.path.abspath(args.zorb_level)
+    if args.zorb_mediagen:
+        PATHS["zorb-mediagen"] = os.path.abspath(args.zorb_mediagen)
+    if args.zorb_preview:
+        PATHS["zorb-preview"] = os.path.abspath(args.zorb_preview)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

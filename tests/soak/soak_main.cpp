@@ -34,7 +34,7 @@
 #include "maze/maze.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "shell/game_state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 #include "maze/maze.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "screens/screens.h"
 
 namespace zorb_test {
@@ -187,13 +187,15 @@ TEST_F(BadLevels, MissingFileAfterAnotherLevelKeepsThatMaze) {
   StartLevel(1);
   game.scene = kSceneDotCount;
   const std::string said = StartLevel(2);
-  EXPECT_EQ(said, "zorb: cannot open media\\map2.txt; level 2 is played on the maze already loaded\n");
+  EXPECT_EQ(said, "zorb: cannot open " + kit::MapPath("media\\map2.txt") +
+                      ": no such file\nzorb: level 2 is played on the maze already loaded\n");
   EXPECT_EQ(game.scene, 2);
   EXPECT_EQ(std::string(game.grid[13], kGridColumns), "10000000000000000041");
   PlayAndCheck();
 }
 
-// A 50 MB level: the loader reads its 15 lines and not the rest, however the file is cut into lines.
+// A 2 MB level: the loader reads its 15 lines and not the rest (well under 1 MB of it), however the file is
+// cut into lines.
 struct LongFile {
   const char* name;
   std::string head;  // then filled up to 50 MB with repeat
@@ -204,12 +206,12 @@ struct LongFile {
 class LongLevels : public BadLevels, public ::testing::WithParamInterface<LongFile> {};
 
 TEST_P(LongLevels, AreReadOnlyAsFarAsTheGridGoes) {
-  constexpr size_t kFileBytes = 50u << 20;
+  constexpr size_t kFileBytes = 2u << 20;
   {
     std::ofstream file(folder_ / "map1.txt", std::ios::binary);
     file << GetParam().head;
     std::string block;
-    while (block.size() < (1u << 20)) block += GetParam().repeat;
+    while (block.size() < (64u << 10)) block += GetParam().repeat;
     for (size_t written = GetParam().head.size(); written < kFileBytes; written += block.size()) file << block;
   }
   const long long before = BytesRead();

@@ -16,7 +16,7 @@
 #include "game_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace zorb_test {
 namespace {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"Complete", [](const fs::path&) {}, {}},
         MediaCase{"OnePictureMissing",
                   [](const fs::path& f) { fs::remove(f / "tama.bmp"); },
-                  {"cannot load picture {}/tama.bmp: cannot open it"}},
+                  {"cannot load picture {}/tama.bmp: no such file"}},
         MediaCase{
             "TitlePictureNotABmp",
             [](const fs::path& f) { WriteBytes((f / "taitoru.bmp").string(), "GIF89a, a picture of another kind"); },
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"cannot load picture {}/renga.bmp: the file is truncated"}},
         MediaCase{"SoundMissing",
                   [](const fs::path& f) { fs::remove(f / "bakuhatu.mp3"); },
-                  {"cannot load sound {}/bakuhatu.mp3: cannot open it"}},
+                  {"cannot load sound {}/bakuhatu.mp3: no such file"}},
         MediaCase{"SoundEmpty",
                   [](const fs::path& f) { WriteBytes((f / "bakuhatu.mp3").string(), ""); },
                   {"cannot load sound {}/bakuhatu.mp3: the file is empty"}},
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"FolderMissing",
                   [](const fs::path& f) { fs::remove_all(f); },
                   {"media folder {} not found; the game runs without pictures and sound",
-                   "cannot open media\\map1.txt; level 1 is played on the maze already loaded",
+                   "cannot open {}/map1.txt: no such file", "level 1 is played on the maze already loaded",
                    "level 1 has no floor for dots; they are left out"},
                   0}),
     CaseName());

@@ -9,7 +9,7 @@
 #include "game_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "screens/screens.h"
 
 namespace zorb_test {

@@ -9,7 +9,7 @@
 #include "bmp_file.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace zorb_test {
 
@@ -46,15 +46,7 @@ void RunFrame(void (*screen)()) {
   ScreenFlip();
 }
 
-uint32_t PixelAt(int x, int y) { return kit::BackBuffer()[y * kit::kScreenWidth + x]; }
-
-int RedPixels(int x0, int y0, int x1, int y1) {
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) count += PixelAt(x, y) == 0xFF0000 ? 1 : 0;
-  }
-  return count;
-}
+int RedPixels(int x0, int y0, int x1, int y1) { return CountColor(x0, y0, x1 - x0, y1 - y0, 0xFF0000); }
 
 std::vector<uint32_t> CopyOfBackBuffer() {
   const uint32_t* pixels = kit::BackBuffer();
@@ -80,22 +72,16 @@ bool ShowsText(const std::vector<uint32_t>& frame, int x, int y, int fontSize, c
 
 namespace {
 
-// The kit holds a picture's file open until the picture is first drawn, and Windows removes no open
-// file: the pictures of a test go once the test has ended the kit.
+// The kit reads a picture's pixels from its file when the picture is first drawn: the pictures of a test
+// go once the test has ended.
 std::vector<std::string> solidPictureFiles;
-
-void RemoveSolidPictureFiles() {
-  for (const std::string& path : solidPictureFiles) std::filesystem::remove(path);
-  solidPictureFiles.clear();
-}
 
 }  // namespace
 
 int SolidPicture(uint32_t rgb, int w, int h) {
-  static int serial = 0;
   const std::string path =
       (std::filesystem::temp_directory_path() /
-       ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".bmp"))
+       ("zorb_test_picture_" + std::to_string(::getpid()) + "_" + std::to_string(solidPictureFiles.size()) + ".bmp"))
           .string();
   WriteBmp(path, w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, rgb));
   solidPictureFiles.push_back(path);
@@ -118,7 +104,9 @@ void GameTest::SetUp() { Restart(seed_); }
 void GameTest::TearDown() {
   kit::SetObserver(nullptr);
   DxLib_End();
-  RemoveSolidPictureFiles();
+  for (const std::string& path : solidPictureFiles) std::filesystem::remove(path);
+  solidPictureFiles.clear();
+  kit::SetMediaRoot("");  // the next test looks for its own
 }
 
 void GameTest::Restart(uint64_t seed) {

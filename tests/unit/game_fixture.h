@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "back_buffer.h"
 #include "shell/game_state.h"
 
 namespace zorb_test {
@@ -43,9 +44,6 @@ int SolidPicture(uint32_t rgb, int w = 32, int h = 32);
 
 // A sound the headless kit loads and counts when played.
 int FakeSound();
-
-// The colour of one pixel of the back buffer.
-uint32_t PixelAt(int x, int y);
 
 // Names each case of a parameterised test after the name field of its parameter.
 struct CaseName {

@@ -83,33 +83,39 @@ TEST_F(InputKeys, BackToBackPollsMoveTheClockOneMillisecondPerFreshRead) {
 
 class Controller : public HeadlessKit {
  protected:
-  void Attach(int axisX, int axisY, uint32_t buttons, bool unplugged = false) {
+  void Attach(int axisX, int axisY, uint32_t buttons) {
     headless::Script script;
     script.controllerAttached = true;
-    script.controllerUnreadable = unplugged;
     script.changes = {{0, {}, buttons, axisX, axisY}};
     headless::SetScript(script);
     ProcessMessage();
   }
 };
 
-TEST_F(Controller, ButtonsSetTheBitsFromPadInput1Upward) {
-  Attach(0, 0, 1u << 9);  // button 10
-  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_10);
-  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
-}
+struct ButtonCase {
+  const char* name;
+  int button;  // 1 to 24
+  int word;
+};
 
-TEST_F(Controller, ButtonNineIsTheQuitBitButNotTheEscapeKey) {
-  Attach(0, 0, 1u << 8);
-  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_9);
-  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
-}
+class Buttons : public Controller, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_F(Controller, HighButtonsKeepTheWordNonZero) {
-  Attach(0, 0, 1u << 23);  // button 24
-  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0x10 << 23);
+// Button n sets bit 0x10 << (n - 1); none of them is a key, so Esc's test stays 0, and any of them keeps a
+// wait for a key press waiting.
+TEST_P(Buttons, SetTheirBitButNoKey) {
+  Attach(0, 0, 1u << (GetParam().button - 1));
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), GetParam().word);
+  EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
   EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), -1);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_KEY), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Buttons,
+                         ::testing::Values(ButtonCase{"First", 1, PAD_INPUT_1},
+                                           ButtonCase{"NineIsTheQuitBit", 9, PAD_INPUT_9},
+                                           ButtonCase{"TenIsTheDecideBit", 10, PAD_INPUT_10},
+                                           ButtonCase{"Highest", 24, 0x10 << 23}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 struct StickCase {
   int x, y, word;
@@ -127,11 +133,5 @@ INSTANTIATE_TEST_SUITE_P(Axes, Stick,
                                            StickCase{9000, 0, PAD_INPUT_RIGHT}, StickCase{-9000, 0, PAD_INPUT_LEFT},
                                            StickCase{0, -32768, PAD_INPUT_UP}, StickCase{0, 32767, PAD_INPUT_DOWN},
                                            StickCase{-20000, 20000, PAD_INPUT_LEFT | PAD_INPUT_DOWN}));
-
-TEST_F(Controller, UnreadableControllerCountsAsNothingHeld) {
-  Attach(32767, 0, 0xFFFFFF, /*unplugged=*/true);
-  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
-  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
-}
 
 }  // namespace

@@ -32,6 +32,7 @@ class MainLoop : public ::testing::Test {
   void TearDown() override {
     kit::SetObserver(nullptr);
     headless::SetScript({});
+    kit::SetMediaRoot("");
   }
   QuitOnPresent observer_{-1};
 };

@@ -15,14 +15,16 @@ constexpr uint32_t kBlue = 0x0000FF;
 class Pictures : public HeadlessKit {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    // ctest runs tests side by side: each process takes its own folder.
+    // ctest runs tests side by side: each process takes its own folder. It is the media folder, so that
+    // what is wrong with a picture in it is said.
     folder_ = std::filesystem::temp_directory_path() / ("zorb_pictures_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder_);
+    kit::SetMediaRoot(folder_.string());
+    HeadlessKit::SetUp();
     SetTransColor(128, 0, 128);
   }
   void TearDown() override {
-    HeadlessKit::TearDown();  // first: it closes the files of pictures never drawn
+    HeadlessKit::TearDown();
     std::filesystem::remove_all(folder_);
   }
   std::string Path(const char* name) { return (folder_ / name).string(); }
@@ -112,13 +114,6 @@ TEST_F(Pictures, ScreenFlipKeepsTheBackBuffer) {
   EXPECT_EQ(PixelAt(1, 1), kRed);
 }
 
-struct BadPicture {
-  const char* name;
-  std::string bytes;
-};
-
-class BadPictures : public Pictures, public ::testing::WithParamInterface<BadPicture> {};
-
 std::string BmpHeader(int32_t width, int32_t height, int bitsPerPixel) {
   std::string h(54, '\0');
   auto put32 = [&](size_t at, uint32_t v) {
@@ -153,119 +148,119 @@ std::string OneBitPicture(int width, int height) {
   return bmp + std::string(rowBytes * height, '\x55');
 }
 
-TEST_P(BadPictures, GiveAHandleThatDrawsNothing) {
-  WriteBytes(Path("bad.bmp"), GetParam().bytes);
-  int handle = LoadGraph(Path("bad.bmp").c_str(), 0);
-  EXPECT_EQ(handle, -1);
+// A bad picture draws nothing, and a player who reskinned the game learns which file and why, on one line:
+// when it is loaded, or, for what only decoding finds, when it is first drawn.
+struct BadPicture {
+  const char* name;
+  std::string bytes;
+  const char* when;  // "load" or "draw"
+  const char* reason;
+};
+
+class BadPictures : public Pictures, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictures, DrawNothingAndSayWhyOnce) {
+  WriteBytes(Path("skin.bmp"), GetParam().bytes);
+  ::testing::internal::CaptureStderr();
+  const int handle = LoadGraph(Path("skin.bmp").c_str(), 0);
   EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("zorb: cannot ") + GetParam().when + " picture " +
+                                                          kit::MapPath(Path("skin.bmp").c_str()) + ": " +
+                                                          GetParam().reason + "\n");
+  if (std::string(GetParam().when) == "load") {
+    EXPECT_EQ(handle, -1);
+  }
   EXPECT_EQ(CountColor(0, 0, kit::kScreenWidth, kit::kScreenHeight, 0), kit::kScreenWidth * kit::kScreenHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPictures,
-    ::testing::
-        Values(
-            BadPicture{"Empty", ""}, BadPicture{"NotABmp", "GIF89a and then some bytes"},
-            BadPicture{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f')},
-            BadPicture{"AbsurdDimensions", BmpHeader(100000, 100000, 24) + std::string(64, '\0')},
-            BadPicture{"NegativeWidth", BmpHeader(-5, 5, 24) + std::string(64, '\0')},
-            BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0')},
-            BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0')},
-            BadPicture{"HeaderSizesNearTwoToThe31", BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0')},
-            BadPicture{"CutInItsHeader", BmpHeader(1024, 2323, 8).substr(0, 34)},
-            BadPicture{
-                "UnknownCompressionAndNoRows",
-                [] {
-                  std::string bmp = BmpHeader(2304, 1792, 1);
-                  bmp[33] = '\x80';
-                  return bmp + std::string(36, '\0');
-                }()},
-            BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80')},
-            BadPicture{"RunLengthCoded", RunLengthCoded()}, BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000)}),
+    ::testing::Values(
+        BadPicture{"Empty", "", "load", "the file is empty"},
+        BadPicture{"NotABmp", "GIF89a and then some bytes", "load", "not a BMP picture"},
+        BadPicture{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f'), "load", "the file is truncated"},
+        BadPicture{"CutInItsHeader", BmpHeader(1024, 2323, 8).substr(0, 34), "load", "the file is truncated"},
+        BadPicture{"UnknownCompressionAndNoRows",
+                   [] {
+                     std::string bmp = BmpHeader(2304, 1792, 1);
+                     bmp[33] = '\x80';
+                     return bmp + std::string(36, '\0');
+                   }(),
+                   "load", "the file is truncated"},
+        // A header claiming 100000 x 100000 is refused before a pixel is allocated, coded or not.
+        BadPicture{"AbsurdDimensions", BmpHeader(100000, 100000, 24) + std::string(64, '\0'), "load",
+                   "the picture is too large (100000 x 100000 pixels; at most 4194304)"},
+        BadPicture{"AbsurdDimensionsRunLengthCoded",
+                   [] {
+                     std::string bmp = BmpHeader(100000, 100000, 8);
+                     bmp[30] = 1;
+                     return bmp + std::string(64, '\0');
+                   }(),
+                   "load", "not a picture the game can read (BMP RLE)"},
+        BadPicture{"HeaderSizesNearTwoToThe31", BmpHeader(INT32_MIN, INT32_MAX, 24) + std::string(64, '\0'), "load",
+                   "the picture is too large (2147483648 x 2147483647 pixels; at most 4194304)"},
+        BadPicture{"OversizedOneBit", OneBitPicture(3000, 3000), "load",
+                   "the picture is too large (3000 x 3000 pixels; at most 4194304)"},
+        BadPicture{"TallerThanTheDecoderTakes", OneBitPicture(1, 10000), "load",
+                   "the picture is too large (1 x 10000 pixels; at most 8192 a side)"},
+        BadPicture{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80'), "load", "the picture has no pixels"},
+        BadPicture{"RunLengthCoded", RunLengthCoded(), "load", "not a picture the game can read (BMP RLE)"},
+        BadPicture{"UnknownBitDepth", BmpHeader(4, 4, 7) + std::string(64, '\0'), "draw",
+                   "not a picture the game can read (invalid)"},
+        BadPicture{"BitDepth64", BmpHeader(4, 4, 64) + std::string(128, '\0'), "draw",
+                   "not a picture the game can read (bad masks)"}),
     [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
 
-// A picture's rows are read from its file when it is first drawn; what was loaded is what is drawn.
-TEST_F(Pictures, FileReplacedAfterLoadingStillDrawsTheLoadedPicture) {
+// Loading reads a picture's headers and closes its file (on Windows an open file could be neither replaced
+// nor removed); the pixels are read from the file when the picture is first drawn.
+struct FileChange {
+  const char* name;
+  void (*change)(const std::filesystem::path& square);
+  uint32_t drawn;       // the colour the picture's middle then shows; 0 for nothing drawn
+  const char* message;  // what is said at the first draw, "" for nothing
+};
+
+class FileChanges : public Pictures, public ::testing::WithParamInterface<FileChange> {};
+
+TEST_P(FileChanges, AfterLoadingAreSeenAtTheFirstDraw) {
   const int handle = LoadSquare();
   ASSERT_GT(handle, 0);
-  WriteBmp(Path("blue.bmp"), 4, 4, std::vector<uint32_t>(16, kBlue));
-  std::error_code refusedOnWindows;  // where an open file cannot be replaced, the old one stays anyway
-  std::filesystem::rename(Path("blue.bmp"), Path("square.bmp"), refusedOnWindows);
+  GetParam().change(folder_ / "square.bmp");
+  ::testing::internal::CaptureStderr();
   DrawGraph(0, 0, handle, 1);
-  EXPECT_EQ(CountColor(0, 0, 4, 4, kRed), 14);
+  DrawGraph(0, 0, handle, 1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(PixelAt(1, 1), GetParam().drawn);
+  EXPECT_EQ(said, *GetParam().message ? "zorb: cannot draw picture " + kit::MapPath(Path("square.bmp").c_str()) + ": " +
+                                            GetParam().message + "\n"
+                                      : "");
 }
 
-TEST_F(Pictures, FileCutShortAfterLoadingDrawsNothingAndSaysSoOnce) {
-  const int handle = LoadSquare();
-  ASSERT_GT(handle, 0);
-  std::filesystem::resize_file(Path("square.bmp"), 60);
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
-  EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zorb: cannot draw picture " +
-                                                          kit::MapPath(Path("square.bmp").c_str()) +
-                                                          ": the file was cut short after the game loaded it\n");
-  EXPECT_EQ(CountColor(0, 0, 4, 4, 0), 16);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileChanges,
+    ::testing::Values(FileChange{"Unchanged", [](const std::filesystem::path&) {}, kRed, ""},
+                      FileChange{"ReplacedBySameSize",
+                                 [](const std::filesystem::path& square) {
+                                   WriteBmp(square.string() + ".new", 4, 4, std::vector<uint32_t>(16, kBlue));
+                                   std::filesystem::rename(square.string() + ".new", square);
+                                 },
+                                 kBlue, ""},
+                      FileChange{"ReplacedByAnotherSize",
+                                 [](const std::filesystem::path& square) {
+                                   WriteBmp(square.string(), 8, 8, std::vector<uint32_t>(64, kBlue));
+                                 },
+                                 0, "the file changed since the game loaded it"},
+                      FileChange{"Removed",
+                                 [](const std::filesystem::path& square) { std::filesystem::remove(square); }, 0,
+                                 "no such file"}),
+    [](const ::testing::TestParamInfo<FileChange>& info) { return std::string(info.param.name); });
 
 TEST_F(Pictures, MissingFileGivesAHandleThatDrawsNothing) {
   int handle = LoadGraph(Path("missing.bmp").c_str(), 0);
   EXPECT_EQ(handle, -1);
   EXPECT_EQ(DrawGraph(0, 0, handle, 1), -1);
 }
-
-}  // namespace
-
-namespace {
-
-// What a player who reskinned the game needs to know: which picture and why, on one line.
-struct PictureMessage {
-  const char* name;
-  std::string bytes;
-  const char* reason;
-};
-
-class PictureMessages : public Pictures, public ::testing::WithParamInterface<PictureMessage> {
- protected:
-  void SetUp() override {
-    Pictures::SetUp();
-    DxLib_End();
-    kit::SetMediaRoot(folder_.string());  // a media folder was found, so its faults are worth telling
-    ASSERT_EQ(DxLib_Init(), 0);
-  }
-};
-
-TEST_P(PictureMessages, NameTheFileAndTheReasonOnOneLine) {
-  WriteBytes(Path("skin.bmp"), GetParam().bytes);
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadGraph(Path("skin.bmp").c_str(), 0), -1);
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  // The kit names the file as it opened it (on Windows with forward slashes).
-  EXPECT_EQ(message,
-            "zorb: cannot load picture " + kit::MapPath(Path("skin.bmp").c_str()) + ": " + GetParam().reason + "\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, PictureMessages,
-    ::testing::Values(
-        PictureMessage{"Truncated", BmpHeader(32, 32, 24) + std::string(100, '\x7f'), "the file is truncated"},
-        PictureMessage{"OversizedOneBit", OneBitPicture(3000, 3000),
-                       "the picture is too large (3000 x 3000 pixels; at most 4194304)"},
-        // A header claiming 100000 x 100000 is refused before a pixel is allocated, coded or not.
-        PictureMessage{"AbsurdDimensions", BmpHeader(100000, 100000, 24) + std::string(64, '\0'),
-                       "the picture is too large (100000 x 100000 pixels; at most 4194304)"},
-        PictureMessage{"AbsurdDimensionsRunLengthCoded",
-                       [] {
-                         std::string bmp = BmpHeader(100000, 100000, 8);
-                         bmp[30] = 1;
-                         return bmp + std::string(64, '\0');
-                       }(),
-                       "not a picture the game can read (BMP RLE)"},
-        PictureMessage{"Empty", "", "the file is empty"},
-        PictureMessage{"NotABmp", "GIF89a and then some bytes", "not a BMP picture"},
-        PictureMessage{"RunLengthCoded", RunLengthCoded(), "not a picture the game can read (BMP RLE)"},
-        PictureMessage{"NoPixels", BmpHeader(0, 0, 24) + std::string(64, '\x80'), "the picture has no pixels"}),
-    [](const ::testing::TestParamInfo<PictureMessage>& info) { return std::string(info.param.name); });
 
 // The old OS/2 header of 12 bytes, with 16-bit sizes, is no truncated one.
 TEST_F(Pictures, CoreHeaderPictureLoads) {

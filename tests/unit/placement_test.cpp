@@ -1,5 +1,5 @@
-// placement_test.cpp -- dots on floor cells only, enemies in their quarters never closer than 28 px, the
-// draw sequence a replay relies on, and levels that have no room for a dot or an enemy.
+// placement_test.cpp -- dots on floor cells only, enemies in their quarters never closer than 28 px, and
+// levels that have no room for a dot or an enemy. (The order of the draws is pinned by the replays.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,20 +78,17 @@ TEST_F(PlacementTest, EnemiesStartInTheirQuartersApartAndClearOfWalls) {
   rows[10] = "10000111100000111101";
   rows[3] = "10000000000001111111";
   SetGrid(rows);
-  struct Quarter {
-    int x0, y0;
-  };
-  const Quarter quarters[] = {{320, 240}, {320, 0}, {0, 240}};
+  const int quarters[kEnemyCount][2] = {{320, 240}, {320, 0}, {0, 240}};
   for (int round = 0; round < 200; ++round) {
     PlaceEnemies();
     for (int i = 0; i < kEnemyCount; ++i) {
       const Enemy& e = game.enemies[i];
       ASSERT_EQ(e.inPlay, 1);
       ASSERT_EQ(e.radius, 14.0f);
-      ASSERT_GE(e.x, quarters[i].x0);
-      ASSERT_LE(e.x, quarters[i].x0 + 320);
-      ASSERT_GE(e.y, quarters[i].y0);
-      ASSERT_LE(e.y, quarters[i].y0 + 240);
+      ASSERT_GE(e.x, quarters[i][0]);
+      ASSERT_LE(e.x, quarters[i][0] + 320);
+      ASSERT_GE(e.y, quarters[i][1]);
+      ASSERT_LE(e.y, quarters[i][1] + 240);
       ASSERT_EQ(CanPass(e.x + 16, e.y + 16, 14), 1) << "enemy " << i << " at " << e.x << ", " << e.y;
       for (int j = i + 1; j < kEnemyCount; ++j) {
         ASSERT_GE(CentreDistanceSquared(e, game.enemies[j]), 28.0 * 28.0);
@@ -129,71 +126,6 @@ TEST_F(PlacementTest, SpotFreeSkipsTheEnemyItselfAndThoseOutOfPlay) {
   game.enemies[2] = {.x = 400, .y = 400, .radius = 14.0f};
   EXPECT_EQ(EnemySpotFree(0, 100, 100), 1);
   EXPECT_EQ(EnemySpotFree(2, 100, 100), 0);
-}
-
-// The draws a replay expects: all dots first, x before y, then each enemy, x before y, drawn again until
-// the spot passes.
-struct Placed {
-  std::vector<std::pair<int, int>> dots;
-  std::vector<std::pair<int, int>> enemies;
-  bool operator==(const Placed&) const = default;
-};
-
-Placed DrawAsReplayExpects(int dots, const std::vector<bool>& enemyHasRoom) {
-  Placed placed;
-  for (int i = 0; i < dots; ++i) {
-    int x, y;
-    do {
-      x = (GetRand(36) + 2) * 16;
-      y = (GetRand(26) + 2) * 16;
-    } while (game.grid[y / 32][x / 32] != '0');
-    placed.dots.push_back({x, y});
-  }
-  const int origins[][2] = {{320, 240}, {320, 0}, {0, 240}};
-  std::vector<std::pair<int, int>> taken;
-  for (int i = 0; i < kEnemyCount; ++i) {
-    if (!enemyHasRoom[i]) continue;
-    int x, y;
-    bool apart;
-    do {
-      x = GetRand(320) + origins[i][0];
-      y = GetRand(240) + origins[i][1];
-      apart = true;
-      for (auto [tx, ty] : taken) apart = apart && (x - tx) * (x - tx) + (y - ty) * (y - ty) >= 28 * 28;
-    } while (CanPass(x + 16, y + 16, 14) != 1 || !apart);
-    taken.push_back({x, y});
-    placed.enemies.push_back({x, y});
-  }
-  return placed;
-}
-
-Placed WhatWasPlaced() {
-  Placed placed;
-  for (int i = 0; i < game.dotCount; ++i) placed.dots.push_back({game.dots[i].x, game.dots[i].y});
-  for (const Enemy& e : game.enemies) {
-    if (e.inPlay) placed.enemies.push_back({e.x, e.y});
-  }
-  return placed;
-}
-
-TEST_F(PlacementTest, DrawsFollowTheReplaySequence) {
-  std::vector<std::string> rows = Walled('0');
-  for (int r = 1; r < 8; ++r) rows[r].replace(10, 9, "111111111");  // the top-right quarter is walled up
-  for (uint64_t seed : {1u, 2u, 3u}) {
-    Restart(seed);
-    SetGrid(rows);
-    game.dotCount = 30;
-    ::testing::internal::CaptureStderr();
-    PlaceDots();
-    PlaceEnemies();
-    ::testing::internal::GetCapturedStderr();
-    const Placed placed = WhatWasPlaced();
-    EXPECT_EQ(game.enemies[1].inPlay, 0);
-
-    Restart(seed);
-    SetGrid(rows);
-    EXPECT_EQ(placed, DrawAsReplayExpects(30, {true, false, true})) << "seed " << seed;
-  }
 }
 
 struct NoRoomCase {

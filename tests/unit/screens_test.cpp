@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -185,7 +187,9 @@ TEST_F(GameStartTest, MissingLevelFileKeepsTheMazePlayedBefore) {
   const std::string said = StartWith();
   EXPECT_EQ(game.scene, 4);
   EXPECT_EQ(std::string(game.grid[1], kGridColumns), "10000000000000000001");
-  EXPECT_NE(said.find("cannot open media\\map4.txt"), std::string::npos) << said;
+  EXPECT_NE(said.find("map4.txt: no such file\nzorb: level 4 is played on the maze already loaded\n"),
+            std::string::npos)
+      << said;
   EXPECT_EQ(game.dots[0].active, 1);
 }
 
@@ -271,40 +275,55 @@ TEST_F(GameTest, GameOverWaitEndsWhenTheWindowCloses) {
   EXPECT_EQ(game.scene, kSceneTitle);
 }
 
-TEST_F(GameTest, ResetAfterAGameKeepsAllButItsOwnFields) {
-  game.scene = kSceneCleared;
-  game.score = 900;
-  game.playerX = 300;
-  game.playerY = 200;
-  game.keyTaken = game.starReached = game.altEnemyLook = 1;
-  game.level = 3;
-  game.countCursorY = 250;
-  game.dotCount = 50;
-  game.playerDir = kFacingRight;
-  game.dashBonus = 16;
-  game.stepCount = 3;
-  game.animFrame = 1;
-  game.keyX = 64;
-  SetGrid(Walled('0'));
-  Hold({KEY_INPUT_SPACE});
-  RunFrame(ClearScreen);
-  EXPECT_EQ(game.scene, kSceneTitle);
-  EXPECT_EQ(game.score, 150);
-  EXPECT_EQ(game.playerX, 32);
-  EXPECT_EQ(game.playerY, 32);
-  EXPECT_EQ(game.keyTaken, 0);
-  EXPECT_EQ(game.starReached, 0);
-  EXPECT_EQ(game.altEnemyLook, 0);
-  // What carries over into the next game.
-  EXPECT_EQ(game.level, 3);
-  EXPECT_EQ(game.countCursorY, 250);
-  EXPECT_EQ(game.dotCount, 50);
-  EXPECT_EQ(game.playerDir, kFacingRight);
-  EXPECT_EQ(game.dashBonus, 16);
-  EXPECT_EQ(game.stepCount, 3);
-  EXPECT_EQ(game.animFrame, 1);
-  EXPECT_EQ(game.keyX, 64);
-  EXPECT_EQ(game.grid[1][1], '0');
+// After a game, Space on the result screen leads back to the title, and the next game starts as the
+// first did: the score, the player's place, the key and the star afresh, every dot in play, and the same
+// texts on the screen.
+TEST_F(GameTest, ASecondGameStartsAsTheFirstDid) {
+  struct Start {
+    int score, playerX, playerY, keyTaken, starReached, altEnemyLook, dotsInPlay;
+    std::vector<uint32_t> texts;  // the score line and the coordinates
+    bool operator==(const Start&) const = default;
+  };
+  struct FirstPlayFrames : kit::Observer {
+    // The first present in scene 1 closes the start animation; the second is the first frame of play.
+    void OnPresent() override {
+      cleared = cleared || game.scene == kSceneCleared;
+      playFrames = game.scene == 1 ? playFrames + 1 : 0;
+      if (playFrames == 2) {
+        int active = 0;
+        for (int i = 0; i < DotsInPlay(); ++i) active += game.dots[i].active;
+        std::vector<uint32_t> texts;
+        for (int y = 0; y < kit::kScreenHeight; ++y) {
+          if (y >= 40 && y < 420) continue;  // the maze and the actors between the texts
+          for (int x = 0; x < kit::kScreenWidth; ++x) texts.push_back(PixelAt(x, y));
+        }
+        starts.push_back({game.score, game.playerX, game.playerY, game.keyTaken, game.starReached, game.altEnemyLook,
+                          active, texts});
+      }
+    }
+    int playFrames = 0;
+    bool cleared = false;
+    std::vector<Start> starts;
+  } observer;
+  DxLib_End();
+  kit::SetMediaRoot(FixturePath("media"));
+  headless::Script script;
+  auto at = [](int64_t ms, std::vector<int> keys) { return headless::InputChange{ms * kMs, std::move(keys)}; };
+  // Level 1 along its corridor to the star, back to the title, and level 1 again.
+  script.changes = {at(0, {KEY_INPUT_Z}),        at(50, {}),   at(400, {KEY_INPUT_SPACE}),  at(450, {}),
+                    at(2500, {KEY_INPUT_RIGHT}), at(5000, {}), at(5500, {KEY_INPUT_SPACE}), at(5550, {}),
+                    at(6000, {KEY_INPUT_Z}),     at(6050, {}), at(6400, {KEY_INPUT_SPACE}), at(6450, {})};
+  script.closeAtMicros = 9000 * kMs;
+  headless::SetScript(script);
+  kit::SetObserver(&observer);
+  ::testing::internal::CaptureStderr();  // the fixture media have no pictures
+  EXPECT_EQ(WinMain(), 0);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(observer.starts.size(), 2u);
+  EXPECT_TRUE(observer.cleared) << "the first game reached the star, its score grown, the key perhaps taken";
+  EXPECT_EQ(observer.starts[0].dotsInPlay, 10);
+  EXPECT_GT(std::count(observer.starts[0].texts.begin(), observer.starts[0].texts.end(), 0xFF0000u), 0);
+  EXPECT_TRUE(observer.starts[1] == observer.starts[0]);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"SeedNotANumber", "seed four\n", "line 1: expected: seed NUMBER"},
         BadScript{"SeedNegative", "seed -4\n", "line 1: expected: seed NUMBER"},
         BadScript{"EndWithoutTime", "end\n", "line 1: expected: end MILLISECONDS"},
+        BadScript{"OnlyCommentsAndBlanks", "# a note\n\n   \n",
+                  "neither an input script nor a recording: it holds nothing but blank lines and comments"},
         BadScript{"HugeTime", "99999999999999 z\n",
                   "line 1: expected a time in milliseconds, seed, or end: \"99999999999999\""}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });

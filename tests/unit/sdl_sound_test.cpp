@@ -1,43 +1,48 @@
-// sdl_sound_test.cpp -- the SDL backend's sound on a machine without an audio device, and sound files
-// that are missing, empty, too large or not sound at all: a handle of -1 that plays nothing, and a reason.
+// sdl_sound_test.cpp -- the SDL backend's part of sound: decoding bytes (at once, or in the background while
+// the device opens), playing a sound on a chosen voice until it ends, and a machine without an audio device.
+// What a file must be and which voice a play takes is the common half's, tested headless.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+std::vector<uint8_t> Beep() {
+  std::ifstream file(ZORB_FIXTURES "/sounds/beep.mp3", std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 class SdlSound : public ::testing::Test {
  protected:
-  // The dummy driver plays into nothing, so the tests need no sound card.
-  void Open(const char* driver) {
+  // The dummy driver plays into nothing in real time, so the tests need no sound card.
+  void Open(const char* driver, bool inBackground = false) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     ASSERT_EQ(SDL_Init(0), 0);
     ::testing::internal::CaptureStderr();
-    sdl::OpenAudio();
+    if (inBackground) {
+      sdl::StartAudio();
+    } else {
+      sdl::OpenAudio();
+    }
     said_ = ::testing::internal::GetCapturedStderr();
   }
   void TearDown() override {
     sdl::CloseAudio();
     SDL_Quit();
-    fs::remove_all(folder_);
-  }
-  std::string Write(const char* name, const std::string& bytes) {
-    fs::create_directories(folder_);
-    std::ofstream((folder_ / name).string(), std::ios::binary) << bytes;
-    return (folder_ / name).string();
   }
 
   std::string said_;
-  fs::path folder_ = fs::temp_directory_path() / ("zorb_sdl_sound_" + std::to_string(getpid()));
 };
 
 TEST_F(SdlSound, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
@@ -45,85 +50,65 @@ TEST_F(SdlSound, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
   EXPECT_EQ(said_.rfind("zorb: no audio device (", 0), 0u) << said_;
   EXPECT_NE(said_.find("); the game plays without sound\n"), std::string::npos) << said_;
   std::string why;
-  const int handle = backend::LoadSound(ZORB_FIXTURES "/sounds/beep.mp3", 3, why);
-  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(backend::DecodeSound(Beep(), why), -1);
   EXPECT_EQ(why, "") << "already said once";
-  backend::PlaySound(handle);
+  EXPECT_FALSE(backend::VoicePlaying(0));
 }
 
-TEST_F(SdlSound, RealMp3Loads) {
+TEST_F(SdlSound, DecodedSoundPlaysOnItsVoiceUntilItEnds) {
   Open("dummy");
   EXPECT_EQ(said_, "");
   std::string why;
-  const int handle = backend::LoadSound(ZORB_FIXTURES "/sounds/beep.mp3", 3, why);
-  EXPECT_GE(handle, 0) << why;
-  for (int i = 0; i < 5; ++i) backend::PlaySound(handle);  // more plays than voices
+  const int sound = backend::DecodeSound(Beep(), why);
+  ASSERT_GE(sound, 0) << why;
+  EXPECT_EQ(backend::SoundReady(sound, false, why), 1);
+  backend::PlayOnVoice(sound, 4);  // voices are made as they are asked for
+  EXPECT_TRUE(backend::VoicePlaying(4));
+  EXPECT_FALSE(backend::VoicePlaying(3));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (backend::VoicePlaying(4) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(backend::VoicePlaying(4)) << "the beep lasts well under a second";
 }
 
-struct BadSound {
+struct NotASound {
   const char* name;
-  std::string bytes;   // the file's contents; "-" for no file at all
-  const char* reason;  // the start of the reason given
+  std::string bytes;
 };
 
-class BadSounds : public SdlSound, public ::testing::WithParamInterface<BadSound> {};
+class NotSounds : public SdlSound, public ::testing::WithParamInterface<NotASound> {};
 
-TEST_P(BadSounds, GiveMinusOneAndAReason) {
-  Open("dummy");
-  const std::string path =
-      GetParam().bytes == "-" ? (folder_ / "missing.mp3").string() : Write("bakuhatu.mp3", GetParam().bytes);
-  std::string why;
-  const int handle = backend::LoadSound(path, 3, why);
-  EXPECT_EQ(handle, -1);
-  EXPECT_EQ(why.rfind(GetParam().reason, 0), 0u) << why;
-  backend::PlaySound(handle);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, BadSounds,
-                         ::testing::Values(BadSound{"Missing", "-", "cannot open it"},
-                                           BadSound{"Empty", "", "the file is empty"},
-                                           BadSound{"Text", "This is no sound but a note about one.\n", "not a sound"},
-                                           BadSound{"Zeros", std::string(4096, '\0'), "not a sound"}),
-                         [](const ::testing::TestParamInfo<BadSound>& info) { return std::string(info.param.name); });
-
-// While the device is still opening, a sound is decoded in the background; its first play waits for it.
-TEST_F(SdlSound, SoundLoadedWhileTheDeviceOpensStillPlays) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_EQ(SDL_Init(0), 0);
-  sdl::StartAudio();
-  std::string why;
-  const int handle = backend::LoadSound(ZORB_FIXTURES "/sounds/beep.mp3", 3, why);
-  EXPECT_GE(handle, 0) << why;
-  for (int i = 0; i < 4; ++i) backend::PlaySound(handle);
-}
-
-TEST_F(SdlSound, BadSoundLoadedWhileTheDeviceOpensPlaysNothingAndIsNamedOnce) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_EQ(SDL_Init(0), 0);
-  const std::string path = Write("bakuhatu.mp3", "This is no sound but a note about one.\n");
-  ::testing::internal::CaptureStderr();
-  sdl::StartAudio();
-  std::string why;
-  const int handle = backend::LoadSound(path, 3, why);
-  backend::PlaySound(handle);
-  backend::PlaySound(handle);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  if (handle >= 0) {
-    // Decoded after LoadSound returned: the reason comes on stderr, once.
-    EXPECT_EQ(said.rfind("zorb: cannot load sound " + path + ": not a sound", 0), 0u) << said;
-    EXPECT_EQ(said.find("zorb:", 1), std::string::npos) << said;
-  } else {
-    EXPECT_EQ(why.rfind("not a sound", 0), 0u) << why;  // the device was open already
+// Decoded at once when the device is open, and in the background while it opens: the same verdict.
+TEST_P(NotSounds, AreRefusedWithTheDecodersReason) {
+  for (bool inBackground : {false, true}) {
+    Open("dummy", inBackground);
+    std::string why;
+    const int sound = backend::DecodeSound(Bytes(GetParam().bytes), why);
+    if (sound >= 0) {
+      EXPECT_EQ(backend::SoundReady(sound, true, why), -1);
+    }
+    EXPECT_EQ(why.rfind("not a sound the game can play (", 0), 0u) << why;
+    TearDown();
   }
 }
 
-TEST_F(SdlSound, TooLargeIsRefusedBeforeItIsRead) {
-  Open("dummy");
-  const std::string path = Write("huge.mp3", "");
-  fs::resize_file(path, 40u << 20);  // sparse: nothing is written
+INSTANTIATE_TEST_SUITE_P(Bytes, NotSounds,
+                         ::testing::Values(NotASound{"Text", "This is no sound but a note about one.\n"},
+                                           NotASound{"Zeros", std::string(4096, '\0')}),
+                         [](const ::testing::TestParamInfo<NotASound>& info) { return std::string(info.param.name); });
+
+// While the device is still opening, a sound is decoded in the background; asked without waiting it may
+// still be under way, asked with waiting it is ready, and its play is heard.
+TEST_F(SdlSound, SoundDecodedWhileTheDeviceOpensPlaysOnceReady) {
+  Open("dummy", true);
   std::string why;
-  EXPECT_EQ(backend::LoadSound(path, 3, why), -1);
-  EXPECT_EQ(why, "the file is too large");
+  const int sound = backend::DecodeSound(Beep(), why);
+  ASSERT_GE(sound, 0) << why;
+  EXPECT_GE(backend::SoundReady(sound, false, why), 0);
+  EXPECT_EQ(backend::SoundReady(sound, true, why), 1) << why;
+  backend::PlayOnVoice(sound, 0);
+  EXPECT_TRUE(backend::VoicePlaying(0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// tape_test.cpp -- a recorded game replays to the same end, and a damaged recording is refused.
+// tape_test.cpp -- a recorded game replays to the same end, a recording cut short by a crash replays up to
+// the cut, and a damaged recording is refused.
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,10 +20,11 @@ std::string PlayToTheEnd() {
   game = GameState{};
   kit::SetMediaRoot(ZORB_SOURCE_DIR "/tests/replays/media");
   EXPECT_EQ(WinMain(), 0);
+  kit::SetMediaRoot("");
   return replay::StateLine(0, 0, 0, 0, true);
 }
 
-TEST(Tape, RecordedGameReplaysToTheSameEnd) {
+headless::Script Level2Game() {
   headless::Script script;
   // Level 2 (an open field), 20 dots, some moving about, then Esc and a key.
   script.changes = {{300'000, {KEY_INPUT_X}},
@@ -37,11 +39,15 @@ TEST(Tape, RecordedGameReplaysToTheSameEnd) {
                     {5'000'000, {KEY_INPUT_ESCAPE}},
                     {5'100'000, {}},
                     {5'300'000, {KEY_INPUT_RETURN}}};
-  headless::SetScript(script);
+  return script;
+}
+
+TEST(Tape, RecordedGameReplaysToTheSameEnd) {
+  headless::SetScript(Level2Game());
   kit::SetRandomSeed(77);
   const std::string recording = TempPath("zorb_tape_");
   std::string why;
-  ASSERT_TRUE(kit::RecordTo(recording, why)) << why;
+  ASSERT_TRUE(kit::RecordTo(recording));
   const std::string recorded = PlayToTheEnd();
 
   // The replay sees no keys at all: everything comes from the recording, the seed included.
@@ -52,6 +58,51 @@ TEST(Tape, RecordedGameReplaysToTheSameEnd) {
   EXPECT_EQ(replayed, recorded);
   EXPECT_NE(recorded.find("\"level\":2"), std::string::npos);
   std::filesystem::remove(recording);
+}
+
+// Keeps the state of every presented frame; at one chosen present, a copy of the recording as it stands,
+// which is all a game killed at that moment would leave behind.
+class FrameStates : public kit::Observer {
+ public:
+  FrameStates(std::string recording = "", int cutAt = 0) : recording_(std::move(recording)), cutAt_(cutAt) {}
+  void OnPresent() override {
+    states.push_back(replay::StateLine(static_cast<int>(states.size()), 0, 0, 0, true));
+    if (static_cast<int>(states.size()) == cutAt_) std::filesystem::copy_file(recording_, recording_ + ".cut");
+  }
+  std::vector<std::string> states;
+
+ private:
+  std::string recording_;
+  int cutAt_;
+};
+
+TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
+  headless::SetScript(Level2Game());
+  kit::SetRandomSeed(77);
+  const std::string recording = TempPath("zorb_tape_cut_");
+  ASSERT_TRUE(kit::RecordTo(recording));
+  constexpr int kCutAt = 150;  // in play, well after the last key press before it
+  FrameStates recorded(recording, kCutAt);
+  kit::SetObserver(&recorded);
+  PlayToTheEnd();
+  ASSERT_GT(recorded.states.size(), static_cast<size_t>(kCutAt));
+
+  headless::SetScript({});
+  std::string why;
+  ASSERT_TRUE(kit::ReplayFrom(recording + ".cut", why)) << why;
+  FrameStates replayed;
+  kit::SetObserver(&replayed);
+  PlayToTheEnd();
+  kit::SetObserver(nullptr);
+  // At most a second of passes is lost; the frame in which the recording runs out may differ.
+  ASSERT_GE(replayed.states.size(), static_cast<size_t>(kCutAt - 61));
+  ASSERT_LE(replayed.states.size(), static_cast<size_t>(kCutAt + 1));
+  replayed.states.pop_back();
+  EXPECT_EQ(replayed.states,
+            std::vector<std::string>(recorded.states.begin(), recorded.states.begin() + replayed.states.size()));
+  EXPECT_NE(replayed.states.back().find("\"scene\":2"), std::string::npos) << "the cut came during play";
+  std::filesystem::remove(recording);
+  std::filesystem::remove(recording + ".cut");
 }
 
 struct BadRecording {

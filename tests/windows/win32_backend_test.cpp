@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 #include "platform/win32/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 

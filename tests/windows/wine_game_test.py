@@ -16,7 +16,7 @@ import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
-from harness import Picture, XSession, Zorb  # noqa: E402
+from harness import Picture, SessionTestCase, Zorb  # noqa: E402
 
 TITLE = "ゾルブゲーム"
 RED = (255, 0, 0)
@@ -52,15 +52,7 @@ def read_trace(path):
         return [json.loads(line) for line in f if line.strip()]
 
 
-class WineGame(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = XSession()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class WineGame(SessionTestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zorb-wine-")
         self.addCleanup(shutil.rmtree, self.folder, True)

@@ -5,12 +5,11 @@
 //   zorb-glyph-atlas --check FILE exits 1 when FILE is not what this machine's font makes
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/atlas/glyph_atlas.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -40,11 +39,6 @@ bool Render(atlas::Atlas& out) {
   return true;
 }
 
-std::string ReadAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,21 +52,20 @@ int main(int argc, char** argv) {
     std::fputs("zorb-glyph-atlas: no usable Japanese font (install fonts-ipafont-gothic)\n", stderr);
     return 2;
   }
-  const std::vector<uint8_t> bytes = atlas::Encode(glyphs);
-  const std::string made(bytes.begin(), bytes.end());
+  const std::vector<uint8_t> made = atlas::Encode(glyphs);
   if (check) {
-    if (ReadAll(argv[2]) == made) return 0;
+    std::vector<uint8_t> committed;
+    std::string why;
+    if (!files::ReadWhole(argv[2], made.size() + 1, committed, why)) {
+      std::fprintf(stderr, "zorb-glyph-atlas: %s: %s\n", argv[2], why.c_str());
+      return 1;
+    }
+    if (committed == made) return 0;
     std::fprintf(stderr,
                  "zorb-glyph-atlas: %s is not what this machine's font makes; if the font changed on purpose,\n"
                  "rebuild it: cmake --build build --target regenerate-glyph-atlas\n",
                  argv[2]);
     return 1;
   }
-  std::ofstream out(argv[1], std::ios::binary);
-  out << made;
-  if (!out.flush()) {
-    std::fprintf(stderr, "zorb-glyph-atlas: cannot write %s\n", argv[1]);
-    return 2;
-  }
-  return 0;
+  return files::WriteWhole("zorb-glyph-atlas", argv[1], made.data(), made.size()) ? 0 : 2;
 }

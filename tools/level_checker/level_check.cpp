@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <fstream>
-#include <iterator>
 
+#include "actors/actors.h"
 #include "actors/contact.h"
 #include "maze/maze.h"
+#include "platform/files.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 
@@ -73,6 +73,12 @@ bool Touches(const Reach& reach, int x, int y, float radius) {
     if (CirclesOverlap(p.x, p.y, kPlayerRadius, x, y, radius)) return true;
   }
   return false;
+}
+
+// A start region as a level author sees it: the quarter of the window it lies in.
+std::string RegionName(const StartRegion& r) {
+  const bool right = r.x >= kGridColumns * kCellSize / 2, bottom = r.y >= kGridRows * kCellSize / 2;
+  return std::string("the ") + (bottom ? "bottom" : "top") + "-" + (right ? "right" : "left") + " quarter";
 }
 
 std::string Cell(int column, int row) {
@@ -138,16 +144,10 @@ bool Report::Playable() const {
 }
 
 bool Check(const std::string& path, Report& report, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = "cannot open it";
-    return false;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    why = "cannot read it";
-    return false;
-  }
+  // A level is 330 bytes; a file of megabytes is no level, and its bytes are all looked at.
+  constexpr size_t kMaxLevelFileBytes = 16u << 20;
+  std::string bytes;
+  if (!files::ReadWhole(path, kMaxLevelFileBytes, bytes, why, true)) return false;
   const int handle = FileRead_open(path.c_str(), 0);
   if (handle == 0) {
     why = "cannot open it";
@@ -237,21 +237,19 @@ bool Check(const std::string& path, Report& report, std::string& why) {
                        " floor cells lie where the player cannot go: dots placed there cannot be eaten");
   }
 
-  // Each enemy starts at a spot of its quarter whose square passes CanPass with the key walls closed.
-  const struct {
-    int x, y;
-    const char* name;
-  } regions[kEnemyCount] = {{320, 240, "bottom-right"}, {320, 0, "top-right"}, {0, 240, "bottom-left"}};
+  // Each enemy starts at a spot of its region (the game's own) whose square passes CanPass with the key
+  // walls closed.
   for (int i = 0; i < kEnemyCount; ++i) {
+    const StartRegion region = EnemyStartRegion(i);
     bool spot = false;
-    for (int x = regions[i].x; x <= regions[i].x + 320 && !spot; ++x) {
-      for (int y = regions[i].y; y <= regions[i].y + 240 && !spot; ++y) {
+    for (int x = region.x; x <= region.x + region.width && !spot; ++x) {
+      for (int y = region.y; y <= region.y + region.height && !spot; ++y) {
         spot = CanPass(x + 16, y + 16, kEnemyHalf) == 1;
       }
     }
     if (!spot) {
-      findings.push_back("error: no room for enemy " + std::to_string(i) + " in its start region (the " +
-                         regions[i].name + " quarter)");
+      findings.push_back("error: no room for enemy " + std::to_string(i) + " in its start region (" +
+                         RegionName(region) + ")");
     }
   }
 

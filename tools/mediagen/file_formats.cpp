@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <tuple>
 
 #include "palette.h"
+#include "platform/files.h"
 #include "stb_image_write.h"
 
 namespace mediagen {
@@ -221,10 +221,7 @@ Bytes EncodeWav(const std::vector<int16_t>& samples, int sampleRate) {
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream file(p, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw std::runtime_error("cannot write " + path);
+  if (!files::WriteWhole("zorb-mediagen", path, bytes.data(), bytes.size())) throw WriteFailed();
 }
 
 }  // namespace mediagen

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,12 @@ Bytes EncodePng(const Image& image, int scale);
 // 16-bit mono PCM WAV.
 Bytes EncodeWav(const std::vector<int16_t>& samples, int sampleRate);
 
-// Writes the bytes to the file, creating its folder; throws with the path on failure.
+// A file that could not be written whole; the reason has been said on stderr already.
+struct WriteFailed : std::runtime_error {
+  WriteFailed() : std::runtime_error("a file could not be written") {}
+};
+
+// Writes the bytes to the file, creating its folder; throws WriteFailed, having said why, on failure.
 void WriteFile(const std::string& path, const Bytes& bytes);
 
 }  // namespace mediagen

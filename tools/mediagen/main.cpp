@@ -95,9 +95,14 @@ int main(int argc, char** argv) {
     WriteLevels(root + "/media");
     WriteIcons(root + "/res");
     WriteSound(root + "/media");
+  } catch (const WriteFailed&) {
+    return 2;  // the file and the reason have been said
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorb-mediagen: %s\n", e.what());
-    return 1;
+    return 2;
+  } catch (...) {
+    std::fprintf(stderr, "zorb-mediagen: unexpected error\n");
+    return 2;
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/atlas/glyph_atlas.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 
 #ifndef ZORB_GLYPH_ATLAS
 #error "ZORB_GLYPH_ATLAS names the glyph atlas file"
@@ -12,6 +13,9 @@
 namespace backend {
 namespace {
 
+// The atlas of the game's texts is some tens of kilobytes; a larger file is a mistaken one.
+constexpr size_t kMaxAtlasBytes = 4u << 20;
+
 bool loaded = false;
 atlas::Atlas glyphs;
 
@@ -19,16 +23,10 @@ const atlas::Atlas& Glyphs() {
   if (loaded) return glyphs;
   loaded = true;
   std::vector<uint8_t> bytes;
-  if (std::FILE* file = std::fopen(ZORB_GLYPH_ATLAS, "rb")) {
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
-  }
   std::string why;
-  if (!atlas::Decode(bytes, glyphs, why)) {
-    // The kit says once that texts are missing; this says why.
-    std::fprintf(stderr, "zorb: glyph atlas %s: %s\n", ZORB_GLYPH_ATLAS,
-                 bytes.empty() ? "cannot read it" : why.c_str());
+  // The kit says once that texts are missing; this says why.
+  if (!files::ReadWhole(ZORB_GLYPH_ATLAS, kMaxAtlasBytes, bytes, why) || !atlas::Decode(bytes, glyphs, why)) {
+    std::fprintf(stderr, "zorb: glyph atlas %s: %s\n", ZORB_GLYPH_ATLAS, why.c_str());
   }
   return glyphs;
 }

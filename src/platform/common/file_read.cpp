@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 #include "platform/kit.h"
 
 namespace kit {
@@ -72,8 +73,13 @@ void ResetFiles() { openFiles.clear(); }
 
 int FileRead_open(const char* path, int /*async*/) {
   if (!path) return 0;
-  std::FILE* file = std::fopen(kit::MapPath(path).c_str(), "rb");
-  if (!file) return 0;
+  const std::string mapped = kit::MapPath(path);
+  std::string why;
+  std::FILE* file = files::OpenToRead(mapped, why);
+  if (!file) {
+    kit::Complain("cannot open " + mapped + ": " + why);
+    return 0;
+  }
   int handle = kit::nextHandle++;
   kit::openFiles[handle] = std::make_unique<kit::LineReader>(file);
   return handle;

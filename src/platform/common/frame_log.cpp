@@ -7,11 +7,12 @@
 
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 
 namespace kit {
 namespace {
 
-std::FILE* logFile = nullptr;
+files::Output logFile("zorb");
 bool looked = false;
 
 }  // namespace
@@ -19,17 +20,18 @@ bool looked = false;
 void LogPresent() {
   if (!looked) {
     looked = true;
-    if (const char* path = std::getenv("ZORB_FRAME_TIMES"); path && *path) logFile = std::fopen(path, "w");
+    if (const char* path = std::getenv("ZORB_FRAME_TIMES"); path && *path && logFile.Open(path)) {
+      logFile.FlushEachLine();
+    }
   }
-  if (!logFile) return;
+  if (!logFile.open()) return;
   long long monotonic = 0;
 #if defined(CLOCK_MONOTONIC)
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   monotonic = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 #endif
-  std::fprintf(logFile, "%lld %lld\n", static_cast<long long>(backend::NowMicros()), monotonic);
-  std::fflush(logFile);
+  logFile.Write(std::to_string(backend::NowMicros()) + " " + std::to_string(monotonic) + "\n");
 }
 
 }  // namespace kit

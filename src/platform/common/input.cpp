@@ -71,11 +71,9 @@ void Sample() {
   WaitWhileInactive();
   if (pollStreak && NowMillis() == lastReadMillis) {
     // A replay's input comes from the tape: waiting for the devices would only slow it down.
-    if (Replaying()) {
-      backend::SleepUntil((lastReadMillis + 1) * 1000);
-    } else {
-      backend::IdlePoll();
-    }
+    if (!Replaying()) backend::IdlePoll();
+    // Whatever woke the backend, the devices are read afresh only once the millisecond has moved on.
+    if (NowMillis() == lastReadMillis) backend::SleepUntil((lastReadMillis + 1) * 1000);
   }
   pollStreak = true;
   const int64_t now = NowMillis();
@@ -119,7 +117,7 @@ int GetJoypadInputState(int inputType) {
   int word = 0;
   if (inputType & 0x1000) word |= kit::KeyboardWord();
   if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
-  word = kit::TapeAnswer(kit::TapeStream::kWord, word);
+  word = kit::TapeAnswer(kit::TapeStream::kInputWord, word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
   return word;
 }
@@ -129,12 +127,12 @@ int CheckHitKey(int keyCode) {
     if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
   }
   kit::Sample();
-  return kit::TapeAnswer(kit::TapeStream::kEscape, keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0);
+  return kit::TapeAnswer(kit::TapeStream::kHitKey, keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0);
 }
 
 int CheckHitKeyAll(int checkType) {
   kit::Sample();
-  return kit::TapeAnswer(kit::TapeStream::kAnyKey, kit::HitKeyAll(checkType));
+  return kit::TapeAnswer(kit::TapeStream::kHitKeyAll, kit::HitKeyAll(checkType));
 }
 
 namespace kit {

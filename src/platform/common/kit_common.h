@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/kit_extras.h"
+#include "platform/kit_for_tools.h"
 
 namespace kit {
 
@@ -36,11 +36,18 @@ void Complain(const std::string& message);
 int64_t NextPresentTime(int64_t now);
 void ResetFrameClock();
 
+// Says, once each, which sounds decoded in the background turned out unplayable (at each present).
+void SettleDecodedSounds();
+// Stops and forgets every sound.
+void ResetSounds();
+
 // Notes the time of a present when asked to (ZORB_FRAME_TIMES).
 void LogPresent();
 
 // The answers of the input calls pass through the tape, which records or replays them.
-enum class TapeStream { kMessage, kWord, kEscape, kAnyKey };
+// One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
+// asked about) and CheckHitKeyAll.
+enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
 constexpr int kTapeStreamCount = 4;
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();

@@ -67,7 +67,7 @@ int DxLib_End() {
   kit::ResetText();
   kit::ResetPictures();
   kit::ResetInput();
-  backend::ReleaseSounds();
+  kit::ResetSounds();
   backend::Close();
   kit::running = false;
   return 0;
@@ -76,7 +76,7 @@ int DxLib_End() {
 int ProcessMessage() {
   backend::Pump();
   kit::WaitWhileInactive();
-  return kit::TapeAnswer(kit::TapeStream::kMessage, backend::WindowClosed() ? -1 : 0);
+  return kit::TapeAnswer(kit::TapeStream::kProcessMessage, backend::WindowClosed() ? -1 : 0);
 }
 
 int SetDrawScreen(int screen) { return screen == DX_SCREEN_BACK ? 0 : -1; }

@@ -51,7 +51,9 @@ bool HoldsGameFiles(const fs::path& folder) {
 
 }  // namespace
 
-void SetMediaRoot(const std::string& folder) { requestedRoot = folder; }
+void SetMediaRoot(const std::string& folder) {
+  requestedRoot = folder.empty() ? std::nullopt : std::optional<std::string>(folder);
+}
 std::string MediaRoot() { return mediaRoot; }
 bool MediaFolderFound() { return mediaFound; }
 

@@ -10,13 +10,13 @@
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 #include "platform/common/stb_image_config.h"
+#include "platform/files.h"
 #include "platform/kit.h"
 
 namespace kit {
 namespace {
 
-constexpr long kMaxPictureFileBytes = 64L * 1024 * 1024;
-constexpr int64_t kMaxPictureSide = 1 << 16;
+constexpr size_t kMaxPictureFileBytes = 64u << 20;
 // Ample for a 640 x 480 game, and it keeps a reskin's oversized picture (a 1-bit BMP of 8192 x 8192 is an
 // 8 MB file) from taking hundreds of megabytes once decoded.
 constexpr int64_t kMaxPicturePixels = 2048 * 2048;
@@ -32,26 +32,11 @@ struct FreeDecoded {
   void operator()(uint32_t* pixels) const { stbi_image_free(pixels); }
 };
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
-
-// A plain BMP's file, held open from loading until the picture is first drawn and its rows are read:
-// the picture stays the one that was loaded even if the file is replaced or removed meanwhile.
-struct PlainRows {
-  File file;  // null once read
-  std::string path;
-  long offset = 0;
-  int bytesPerPixel = 0;
-  bool bottomUp = true;
-};
-
 struct Picture {
+  std::string path;
   int width = 0;
   int height = 0;
-  uint32_t key = 0;  // the transparent colour when the picture was loaded
-  PlainRows unread;
+  uint32_t key = 0;                                 // the transparent colour when the picture was loaded
   std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
   std::vector<Span> spans;                          // opaque runs, row after row
   std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
@@ -66,50 +51,16 @@ uint32_t Rgb(int r, int g, int b) {
          static_cast<uint32_t>(b & 0xFF);
 }
 
-// Reads the rest of the file; false, with why, when it goes past the limit.
-bool ReadRest(std::FILE* file, std::vector<unsigned char>& bytes, std::string& why) {
-  unsigned char chunk[64 * 1024];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > static_cast<size_t>(kMaxPictureFileBytes)) {
-      why = "the file is too large";
-      return false;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return true;
-}
-
-// The file's first headBytes bytes, and its size. A file no longer than that, or one whose size cannot
-// be known before it is read (a pipe), is read whole.
-bool ReadStart(std::FILE* file, long headBytes, std::vector<unsigned char>& bytes, long& size, std::string& why) {
-  size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  std::rewind(file);
-  bytes.clear();
-  if (size > kMaxPictureFileBytes) {
-    why = "the file is too large";
-    return false;
-  }
-  if (size > headBytes) {
-    bytes.resize(static_cast<size_t>(headBytes));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    return true;
-  }
-  const bool read = ReadRest(file, bytes, why);
-  size = static_cast<long>(bytes.size());
-  return read;
-}
-
-uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
+uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-uint32_t Read16(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t Read16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
 // A BMP that stops short of what its headers promise: within the headers themselves, or, uncompressed,
 // within its pixel rows. The decoder would read the missing bytes as zeros; a cut-off file is better
 // refused than drawn half black, and a few bytes must not pass for a picture of millions of pixels.
-bool TruncatedBmp(const std::vector<unsigned char>& b, long fileSize) {
+bool TruncatedBmp(const std::vector<uint8_t>& b, long fileSize) {
   constexpr size_t kFileHeader = 14;
   constexpr size_t kCoreHeader = 12;  // the old OS/2 header, with 16-bit sizes
   constexpr size_t kInfoHeader = 40;
@@ -122,54 +73,10 @@ bool TruncatedBmp(const std::vector<unsigned char>& b, long fileSize) {
   const int64_t width = core ? Read16(b, 18) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 18))));
   const int64_t height = core ? Read16(b, 20) : std::abs(static_cast<int64_t>(static_cast<int32_t>(Read32(b, 22))));
   // Sizes the decoder refuses anyway are left to it; below them the arithmetic cannot overflow.
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return false;
+  if (width > STBI_MAX_DIMENSIONS || height > STBI_MAX_DIMENSIONS) return false;
   const int64_t bits = core ? Read16(b, 24) : Read16(b, 28);
   const int64_t rowBytes = (width * bits + 31) / 32 * 4;
   return static_cast<int64_t>(Read32(b, 10)) + rowBytes * height > fileSize;
-}
-
-// The kind of BMP every picture of the game is: 24 or 32 bits a pixel without compression, whose file
-// is known not to be truncated. True, with its size, when the picture is of that kind.
-bool PlainBmp(const std::vector<unsigned char>& b, long fileSize, int& width, int& height) {
-  if (b.size() < 54 || Read32(b, 14) < 40 || Read16(b, 26) != 1 || Read32(b, 30) != 0) return false;
-  const int bits = static_cast<int>(Read16(b, 28));
-  const auto w = static_cast<int32_t>(Read32(b, 18));
-  const auto h = static_cast<int32_t>(Read32(b, 22));
-  if ((bits != 24 && bits != 32) || w <= 0 || h == 0 || h == INT32_MIN) return false;
-  if (static_cast<int64_t>(w) * std::abs(static_cast<int64_t>(h)) > kMaxPicturePixels) return false;
-  const size_t rowBytes = (static_cast<size_t>(w) * bits + 31) / 32 * 4;
-  if (Read32(b, 10) + rowBytes * std::abs(h) > static_cast<size_t>(fileSize)) return false;
-  width = w;
-  height = std::abs(h);
-  return true;
-}
-
-// Reads a plain BMP's rows straight into place: several times faster than the general decoder, and no
-// copy of the file is kept. Null, with why, when the file was cut short since it was loaded.
-uint32_t* ReadPlainRows(const PlainRows& rows, int width, int height, std::string& why) {
-  std::FILE* file = rows.file.get();
-  if (std::fseek(file, rows.offset, SEEK_SET) != 0) {
-    why = "the file was cut short after the game loaded it";
-    return nullptr;
-  }
-  const size_t rowBytes = (static_cast<size_t>(width) * rows.bytesPerPixel * 8 + 31) / 32 * 4;
-  std::vector<unsigned char> row(rowBytes);
-  auto* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * width * height));
-  if (!pixels) {
-    why = "out of memory";
-    return nullptr;
-  }
-  for (int y = 0; y < height; ++y) {
-    if (std::fread(row.data(), 1, rowBytes, file) != rowBytes) {
-      std::free(pixels);
-      why = "the file was cut short after the game loaded it";
-      return nullptr;
-    }
-    const unsigned char* src = row.data();
-    uint32_t* dest = pixels + static_cast<size_t>(rows.bottomUp ? height - 1 - y : y) * width;
-    for (int x = 0; x < width; ++x, src += rows.bytesPerPixel) dest[x] = Rgb(src[2], src[1], src[0]);
-  }
-  return pixels;
 }
 
 void BuildSpans(Picture& picture) {
@@ -188,21 +95,56 @@ void BuildSpans(Picture& picture) {
   }
 }
 
-// A plain picture is read when it is first drawn: the first frame then waits only for the pictures it
-// shows. Loading has already judged the file, so what can fail here is a file changed since.
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// stb_image reads the file through these, a small buffer at a time: no copy of the file is ever held.
+int ReadFile(void* file, char* data, int size) {
+  return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(file)));
+}
+void SkipInFile(void* file, int bytes) { std::fseek(static_cast<std::FILE*>(file), bytes, SEEK_CUR); }
+int AtEndOfFile(void* file) { return std::feof(static_cast<std::FILE*>(file)); }
+constexpr stbi_io_callbacks kFileReader = {ReadFile, SkipInFile, AtEndOfFile};
+
+// Decodes the picture's file into the pixels, converted in place. False, with why, when the file is gone
+// or changed since loading, or the decoder refuses what the headers promised.
+bool Decode(Picture& picture, std::string& why) {
+  File file(files::OpenToRead(picture.path, why));
+  if (!file) return false;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgba = stbi_load_from_callbacks(&kFileReader, file.get(), &width, &height, &channels, 4);
+  if (!rgba) {
+    why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
+  if (width != picture.width || height != picture.height) {
+    why = "the file changed since the game loaded it";
+    return false;
+  }
+  // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    const unsigned char* p = rgba + 4 * i;
+    picture.pixels[i] = Rgb(p[0], p[1], p[2]);
+  }
+  BuildSpans(picture);
+  return true;
+}
+
+// A picture is decoded when it is first drawn: the first frame then waits only for the pictures it
+// shows. Loading has judged the headers; what the decoder still refuses is said here, once.
 const Picture* Find(int handle) {
   if (handle < 1 || handle > static_cast<int>(pictures.size())) return nullptr;
   Picture& picture = pictures[handle - 1];
-  if (picture.unread.file) {
+  if (!picture.pixels && picture.width > 0) {
     std::string why;
-    picture.pixels.reset(ReadPlainRows(picture.unread, picture.width, picture.height, why));
-    if (picture.pixels) {
-      BuildSpans(picture);
-    } else {
-      Complain("cannot draw picture " + picture.unread.path + ": " + why);
+    if (!Decode(picture, why)) {
+      Complain("cannot draw picture " + picture.path + ": " + why);
+      picture.pixels.reset();
       picture.width = 0;  // it draws nothing from now on
     }
-    picture.unread = {};
   }
   return picture.width > 0 ? &picture : nullptr;
 }
@@ -221,19 +163,24 @@ const uint32_t* BackBuffer() { return backBuffer; }
 uint32_t* WritableBackBuffer() { return backBuffer; }
 
 int LoadPicture(const std::string& path, std::string& why) {
-  std::vector<unsigned char> bytes;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    why = "cannot open it";
-    return -1;
-  }
-  long size = 0;
-  // The headers are enough to judge a file, and to take a plain BMP's rows later from the file itself.
-  if (!ReadStart(file.get(), 4096, bytes, size, why)) return -1;
-  if (bytes.empty()) {
+  // Loading judges the file by its headers and size, and closes it at once; the pixels are decoded from
+  // the file when the picture is first drawn, so the first frame waits only for the pictures it shows.
+  File file(files::OpenToRead(path, why));
+  if (!file) return -1;
+  const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+  std::rewind(file.get());
+  if (size == 0) {
     why = "the file is empty";
     return -1;
   }
+  if (size < 0 || static_cast<unsigned long>(size) > kMaxPictureFileBytes) {
+    why = "the file is too large";
+    return -1;
+  }
+  std::vector<uint8_t> bytes(4096);  // ample for any BMP's headers
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  file.reset();
+  Picture picture;
   if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
     why = "not a BMP picture";
     return -1;
@@ -242,46 +189,32 @@ int LoadPicture(const std::string& path, std::string& why) {
     why = "the file is truncated";
     return -1;
   }
-  Picture picture;
-  picture.key = transColor;
   int width = 0, height = 0, channels = 0;
-  if (PlainBmp(bytes, size, width, height)) {
-    picture.width = width;
-    picture.height = height;
-    picture.unread = {std::move(file), path, static_cast<long>(Read32(bytes, 10)),
-                      static_cast<int>(Read16(bytes, 28)) / 8, static_cast<int32_t>(Read32(bytes, 22)) > 0};
-    pictures.push_back(std::move(picture));
-    return static_cast<int>(pictures.size());
-  }
-  if (static_cast<long>(bytes.size()) < size && !ReadStart(file.get(), kMaxPictureFileBytes, bytes, size, why)) {
-    return -1;
-  }
-  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
-      static_cast<int64_t>(width) * height > kMaxPicturePixels) {
-    why = "the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-          std::to_string(kMaxPicturePixels) + ")";
-    return -1;
-  }
-  unsigned char* rgba =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba) {
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+    // The header is refused; decoding stops at the same place, and gives the reason as BMP sees it.
+    stbi_image_free(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4));
     why = std::string("not a picture the game can read (") + stbi_failure_reason() + ")";
     return -1;
   }
-  picture.pixels.reset(reinterpret_cast<uint32_t*>(rgba));
-  if (width <= 0 || height <= 0) {
+  // The width as stored, unsigned; a negative height means rows stored top-down.
+  const int64_t columns = static_cast<uint32_t>(width);
+  const int64_t rows = std::abs(static_cast<int64_t>(height));
+  if (columns * rows > kMaxPicturePixels || columns > STBI_MAX_DIMENSIONS || rows > STBI_MAX_DIMENSIONS) {
+    why = "the picture is too large (" + std::to_string(columns) + " x " + std::to_string(rows) + " pixels; at most " +
+          (columns * rows > kMaxPicturePixels ? std::to_string(kMaxPicturePixels)
+                                              : std::to_string(STBI_MAX_DIMENSIONS) + " a side") +
+          ")";
+    return -1;
+  }
+  if (columns == 0 || rows == 0) {
     // A handle that loaded must draw something.
     why = "the picture has no pixels";
     return -1;
   }
-  // Each RGBA quadruple becomes the 0x00RRGGBB word that takes its place.
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-    const unsigned char* p = rgba + 4 * i;
-    picture.pixels[i] = Rgb(p[0], p[1], p[2]);
-  }
-  picture.width = width;
-  picture.height = height;
-  BuildSpans(picture);
+  picture.path = path;
+  picture.width = static_cast<int>(columns);
+  picture.height = static_cast<int>(rows);
+  picture.key = transColor;
   pictures.push_back(std::move(picture));
   return static_cast<int>(pictures.size());
 }
@@ -342,6 +275,7 @@ int ScreenFlip() {
   if (!backend::WindowClosed()) backend::SleepUntil(kit::NextPresentTime(backend::NowMicros()));
   backend::Present(kit::backBuffer);
   kit::LogPresent();
+  kit::SettleDecodedSounds();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
   return 0;
 }

@@ -1,18 +1,98 @@
-// sound.cpp -- LoadSoundMem and PlaySoundMem, handed to the backend's mixer.
+// sound.cpp -- LoadSoundMem and PlaySoundMem: each sound's file read and judged here, and the voice of
+// each play chosen here, the same on every platform; the backend only decodes and plays.
+//
+// A sound owns the few voices it was loaded with. A play takes a voice that is free, or else the one
+// whose play started first, and always starts from the sound's beginning.
+#include <algorithm>
+#include <vector>
+
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 #include "platform/kit.h"
 
-int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
-  std::string mapped = kit::MapPath(path);
+namespace kit {
+namespace {
+
+// A sound effect is some kilobytes; this keeps a damaged or mistaken file from being read into memory.
+constexpr size_t kMaxSoundFileBytes = 32u << 20;
+
+struct Sound {
+  std::string path;
+  int decoded = -1;  // the backend's number
+  bool ready = false;
+  bool failed = false;
+  int firstVoice = 0;
+  std::vector<uint64_t> startedAt;  // per voice: the number of the play it started last, 0 for none
+};
+
+std::vector<Sound> sounds;
+int voicesInUse = 0;
+uint64_t plays = 0;
+
+// Whether a sound (perhaps decoded in the background) can play; a failure is said once.
+bool Ready(Sound& sound, bool wait) {
+  if (sound.ready || sound.failed) return sound.ready;
   std::string why;
-  int handle = backend::LoadSound(mapped, bufferNum < 1 ? 1 : bufferNum, why);
-  if (handle < 0 && !why.empty() && kit::MediaFolderFound()) kit::Complain("cannot load sound " + mapped + ": " + why);
-  return handle;
+  const int state = backend::SoundReady(sound.decoded, wait, why);
+  sound.ready = state > 0;
+  sound.failed = state < 0;
+  if (sound.failed && !why.empty()) Complain("cannot load sound " + sound.path + ": " + why);
+  return sound.ready;
+}
+
+int ChooseVoice(const Sound& sound) {
+  size_t chosen = 0;
+  for (size_t v = 0; v < sound.startedAt.size(); ++v) {
+    if (!backend::VoicePlaying(sound.firstVoice + static_cast<int>(v))) return static_cast<int>(v);
+    if (sound.startedAt[v] < sound.startedAt[chosen]) chosen = v;
+  }
+  return static_cast<int>(chosen);
+}
+
+}  // namespace
+
+void SettleDecodedSounds() {
+  for (Sound& sound : sounds) Ready(sound, false);
+}
+
+void ResetSounds() {
+  backend::ReleaseSounds();
+  sounds.clear();
+  voicesInUse = 0;
+  plays = 0;
+}
+
+}  // namespace kit
+
+int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
+  const std::string mapped = kit::MapPath(path);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  int decoded = -1;
+  if (files::ReadWhole(mapped, kit::kMaxSoundFileBytes, bytes, why))
+    decoded = backend::DecodeSound(std::move(bytes), why);
+  if (decoded < 0) {
+    if (!why.empty() && kit::MediaFolderFound()) kit::Complain("cannot load sound " + mapped + ": " + why);
+    return -1;
+  }
+  kit::Sound sound;
+  sound.path = mapped;
+  sound.decoded = decoded;
+  sound.firstVoice = kit::voicesInUse;
+  sound.startedAt.assign(static_cast<size_t>(std::max(1, bufferNum)), 0);
+  kit::voicesInUse += static_cast<int>(sound.startedAt.size());
+  kit::sounds.push_back(std::move(sound));
+  return static_cast<int>(kit::sounds.size()) - 1;
 }
 
 int PlaySoundMem(int soundHandle, int /*playType*/, int /*topPositionFlag*/) {
-  if (soundHandle < 0) return -1;
-  backend::PlaySound(soundHandle);
+  if (soundHandle < 0 || soundHandle >= static_cast<int>(kit::sounds.size())) return -1;
+  kit::Sound& sound = kit::sounds[soundHandle];
+  // The first play waits for a sound still being decoded, so that the first explosion is heard.
+  if (!kit::Ready(sound, true)) return -1;
+  const int voice = kit::ChooseVoice(sound);
+  sound.startedAt[voice] = ++kit::plays;
+  backend::PlayOnVoice(sound.decoded, sound.firstVoice + voice);
   return 0;
 }

@@ -10,6 +10,8 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wshadow"
 #endif
+// A header claiming more is refused before anything is allocated.
+#define STBI_MAX_DIMENSIONS 8192
 #if __has_include(<stb/stb_image.h>)
 #include <stb/stb_image.h>
 #else

@@ -6,5 +6,4 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 8192  // a header claiming more is refused before anything is allocated
 #include "platform/common/stb_image_config.h"

@@ -4,12 +4,16 @@
 // GetJoypadInputState, CheckHitKey and CheckHitKeyAll answer, so those answers are all a recording
 // holds. Each call kind keeps its own stream, run-length coded: the game makes its calls in an order
 // that depends only on earlier answers, so the streams play back in step without any timing.
+//
+// A recording is written as it goes: whenever an answer changes, and at least once a second, every
+// stream's answers so far go to the file and are flushed (a run may be written in parts). A game that
+// crashes or is killed leaves a recording that plays back up to that moment, then counts as closed.
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 
 namespace kit {
 namespace {
@@ -22,11 +26,15 @@ struct Run {
   long long count = 0;
 };
 
+// About a second of main-loop passes: the most a crash can lose of an unchanging stretch of play.
+constexpr int kPassesBetweenWrites = 60;
+
 enum class Mode { kOff, kRecording, kReplaying };
 
 Mode mode = Mode::kOff;
-std::FILE* recordFile = nullptr;
+files::Output recordFile("zorb");
 Run pending[kTapeStreamCount];
+int passesSinceWrite = 0;
 std::vector<Run> replayRuns[kTapeStreamCount];
 size_t replayNext[kTapeStreamCount];
 int lastAnswer[kTapeStreamCount];
@@ -35,9 +43,18 @@ uint64_t replaySeed = 0;
 
 void WriteRun(int stream) {
   Run& run = pending[stream];
-  if (run.count > 0 && recordFile)
-    std::fprintf(recordFile, "%c %d %lld\n", kStreamLetters[stream], run.value, run.count);
+  if (run.count > 0 && recordFile.open()) {
+    recordFile.Write(std::string(1, kStreamLetters[stream]) + " " + std::to_string(run.value) + " " +
+                     std::to_string(run.count) + "\n");
+  }
   run.count = 0;
+}
+
+// Hands every stream's answers so far to the file, so that a crash or a kill loses none of them.
+void WritePending() {
+  for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
+  recordFile.Flush();
+  passesSinceWrite = 0;
 }
 
 int StreamOf(char letter) {
@@ -49,12 +66,8 @@ int StreamOf(char letter) {
 
 }  // namespace
 
-bool RecordTo(const std::string& path, std::string& why) {
-  recordFile = std::fopen(path.c_str(), "w");
-  if (!recordFile) {
-    why = "cannot write " + path;
-    return false;
-  }
+bool RecordTo(const std::string& path) {
+  if (!recordFile.Open(path)) return false;
   mode = Mode::kRecording;
   return true;
 }
@@ -121,18 +134,12 @@ std::string QuotedWord(const std::string& word) {
   return shown + (word.size() > kLongest ? "...\"" : "\"");
 }
 
-bool IsRecording(const std::string& text) { return text.rfind(kMagic, 0) == 0; }
+bool IsRecording(const std::string& text) { return text.rfind("zorb-recording", 0) == 0; }
 
 bool ReplayFrom(const std::string& path, std::string& why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = "cannot read " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text;
   uint64_t seed = 0;
-  if (!ParseRecording(text.str(), seed, why)) {
+  if (!files::ReadWhole(path, kMaxReplayInputBytes, text, why) || !ParseRecording(text, seed, why)) {
     why = path + ": " + why;
     return false;
   }
@@ -155,17 +162,18 @@ bool Replaying() { return mode == Mode::kReplaying; }
 bool ReplayExhausted() { return exhausted; }
 
 void TapeStarted() {
-  if (mode == Mode::kRecording && recordFile) {
-    std::fprintf(recordFile, "%s\nseed %llu\n", kMagic, static_cast<unsigned long long>(RandomSeed()));
-  }
+  if (mode != Mode::kRecording) return;
+  for (Run& run : pending) run = Run{};
+  passesSinceWrite = 0;
+  recordFile.Write(std::string(kMagic) + "\nseed " + std::to_string(RandomSeed()) + "\n");
+  recordFile.Flush();
 }
 
 void TapeStopped() {
   if (mode == Mode::kReplaying) mode = Mode::kOff;
-  if (mode != Mode::kRecording || !recordFile) return;
+  if (mode != Mode::kRecording) return;
   for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  std::fclose(recordFile);
-  recordFile = nullptr;
+  recordFile.Close();
   mode = Mode::kOff;
 }
 
@@ -173,20 +181,21 @@ int TapeAnswer(TapeStream stream, int live) {
   const int s = static_cast<int>(stream);
   if (mode == Mode::kRecording) {
     Run& run = pending[s];
-    if (run.count > 0 && run.value != live) WriteRun(s);
+    if (run.count > 0 && run.value != live) WritePending();
     run.value = live;
     ++run.count;
+    if (stream == TapeStream::kProcessMessage && ++passesSinceWrite >= kPassesBetweenWrites) WritePending();
     return live;
   }
   if (mode != Mode::kReplaying) return live;
   // A window closed by the viewer ends the replay wherever it is.
-  if (stream == TapeStream::kMessage && live != 0) exhausted = true;
+  if (stream == TapeStream::kProcessMessage && live != 0) exhausted = true;
   std::vector<Run>& runs = replayRuns[s];
   while (!exhausted && replayNext[s] < runs.size() && runs[replayNext[s]].count == 0) ++replayNext[s];
   if (exhausted || replayNext[s] >= runs.size()) {
     // Past its end, the recording behaves as a closed window: the last input stays held.
     exhausted = true;
-    return stream == TapeStream::kMessage ? -1 : lastAnswer[s];
+    return stream == TapeStream::kProcessMessage ? -1 : lastAnswer[s];
   }
   --runs[replayNext[s]].count;
   lastAnswer[s] = runs[replayNext[s]].value;

@@ -34,10 +34,15 @@ void CloseWindow();
 // Makes the next Open fail, as it does without a display.
 void FailNextOpen();
 
+// How long every sound plays, on the virtual clock: its voice is busy meanwhile.
+constexpr int64_t kSoundMicros = 1'000'000;
+
 // The virtual clock.
 int64_t NowMicros();
 // Presents so far, and sound starts so far, since the backend was opened.
 int PresentCount();
 int SoundPlayCount();
+// The voice of each sound start so far, in order.
+const std::vector<int>& VoicesPlayed();
 
 }  // namespace headless

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -24,8 +23,9 @@ bool failNextOpen = false;
 std::array<bool, 256> keys{};
 InputChange current;
 int presents = 0;
-int soundPlays = 0;
-int soundsLoaded = 0;
+int soundsDecoded = 0;
+std::vector<int64_t> voiceEnds;  // per voice: when its play ends on the virtual clock
+std::vector<int> voicesPlayed;
 std::atomic<bool> signalled{false};
 
 void OnSignal(int) { signalled = true; }
@@ -85,7 +85,8 @@ void CloseWindow() {
 void FailNextOpen() { failNextOpen = true; }
 int64_t NowMicros() { return now; }
 int PresentCount() { return presents; }
-int SoundPlayCount() { return soundPlays; }
+int SoundPlayCount() { return static_cast<int>(voicesPlayed.size()); }
+const std::vector<int>& VoicesPlayed() { return voicesPlayed; }
 
 }  // namespace headless
 
@@ -103,8 +104,9 @@ bool Open(const WindowSettings&, std::string& why) {
   closed = false;
   active = true;
   presents = 0;
-  soundPlays = 0;
-  soundsLoaded = 0;
+  soundsDecoded = 0;
+  voiceEnds.clear();
+  voicesPlayed.clear();
   signalled = false;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -153,22 +155,25 @@ ControllerState ReadController() {
 
 bool MouseButtonHeld() { return false; }
 
-int LoadSound(const std::string& path, int, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    why = "cannot open it";
-    return -1;
-  }
-  bool empty = std::fgetc(file) == EOF;
-  std::fclose(file);
-  if (empty) {
-    why = "the file is empty";
-    return -1;
-  }
-  return soundsLoaded++;
+// Any bytes make a sound here: decoding is the real backends' business. Each lasts kSoundMicros.
+int DecodeSound(std::vector<uint8_t>, std::string&) { return soundsDecoded++; }
+
+int SoundReady(int sound, bool, std::string&) { return sound >= 0 && sound < soundsDecoded ? 1 : -1; }
+
+void PlayOnVoice(int, int voice) {
+  if (voice < 0) return;
+  if (voice >= static_cast<int>(voiceEnds.size())) voiceEnds.resize(voice + 1, 0);
+  voiceEnds[voice] = now + kSoundMicros;
+  voicesPlayed.push_back(voice);
 }
 
-void PlaySound(int) { ++soundPlays; }
-void ReleaseSounds() { soundsLoaded = 0; }
+bool VoicePlaying(int voice) {
+  return voice >= 0 && voice < static_cast<int>(voiceEnds.size()) && now < voiceEnds[voice];
+}
+
+void ReleaseSounds() {
+  soundsDecoded = 0;
+  voiceEnds.clear();
+}
 
 }  // namespace backend

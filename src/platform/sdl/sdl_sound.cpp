@@ -1,11 +1,9 @@
-// sdl_sound.cpp -- sounds on SDL2_mixer: each sound owns a few voices and a new play takes a free one
-// (or the one that started first), always from the sound's beginning.
+// sdl_sound.cpp -- sounds on SDL2_mixer: a sound's bytes decoded into a chunk, a voice a mixer channel.
 //
 // Opening the audio device can take a sound server tens of milliseconds, so it is opened on a thread of
 // its own, and only once the first frame is on the screen (or a sound is wanted sooner): until then the
 // window, the pictures and the font have the cores to themselves. A sound loaded meanwhile is decoded on
 // a thread too, once the device is open, and its first play waits for it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,14 +19,14 @@
 namespace sdl {
 namespace {
 
-constexpr long long kMaxSoundFileBytes = 32LL * 1024 * 1024;
+struct Decoded {
+  Mix_Chunk* chunk = nullptr;  // null when the bytes are no sound
+  std::string why;
+};
 
 struct Sound {
-  std::shared_future<Mix_Chunk*> decoding;  // until the sound is first needed
-  Mix_Chunk* chunk = nullptr;
-  int firstChannel = 0;
-  int voices = 0;
-  std::vector<Uint64> startedAt;
+  std::shared_future<Decoded> decoding;  // until it is known whether the sound decodes
+  Decoded decoded;
 };
 
 // How long the device waits for the first frame before it opens anyway.
@@ -40,8 +38,6 @@ std::promise<void> goAhead;  // kept by the main thread: set when the device may
 bool wentAhead = true;
 std::shared_future<void> opening;
 std::vector<Sound> sounds;
-int channelsInUse = 0;
-Uint64 plays = 0;
 
 // A driver worth trying here: ALSA, sndio and OSS only where their device nodes exist (otherwise they fill
 // stderr with errors of their own), the file and null drivers only when asked for by SDL_AUDIODRIVER.
@@ -70,6 +66,10 @@ struct SdlThreadData {
   ~SdlThreadData() { SDL_TLSCleanup(); }
 };
 
+// Runs on a thread of its own. SDL lets the audio subsystem be started and SDL2_mixer opened from any
+// thread (only video and events are bound to the main thread); nothing else calls SDL's audio or the
+// mixer meanwhile, since every other use waits for this thread first (WaitForAudio). Hints are read here
+// but were set on the main thread before it started.
 void OpenDevice(bool driversChosen) {
   SdlThreadData freedOnReturn;
   std::string why;
@@ -98,32 +98,33 @@ bool AudioStillOpening() {
   return opening.valid() && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-Mix_Chunk* Decode(const std::string& path, std::string& why) {
-  Mix_Chunk* chunk = mix.LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) why = std::string("not a sound the game can play (") + SDL_GetError() + ")";
-  return chunk;
+Decoded Decode(const std::vector<uint8_t>& bytes) {
+  Decoded decoded;
+  decoded.chunk = mix.LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!decoded.chunk) decoded.why = std::string("not a sound the game can play (") + SDL_GetError() + ")";
+  return decoded;
 }
 
-// Decoded on a thread once the device is open; a failure is said there, as LoadSoundMem would have.
-Mix_Chunk* DecodeWhenOpen(std::string path) {
+// Decoded on a thread once the device is open; without a device there is nothing to say again.
+// Runs on a thread of its own, once the device thread has ended. Mix_LoadWAV_RW only reads the mixer's
+// format, fixed since the device opened, and builds a chunk nobody sees before this thread ends (a play
+// of this sound waits for it); the main thread may meanwhile play other sounds, which SDL_mixer does
+// under the audio device's lock. SDL's error text is the calling thread's own.
+Decoded DecodeWhenOpen(std::vector<uint8_t> bytes) {
   SdlThreadData freedOnReturn;
   opening.wait();
-  if (!audioOpen) return nullptr;
-  std::string why;
-  Mix_Chunk* chunk = Decode(path, why);
-  if (!chunk) std::fprintf(stderr, "zorb: cannot load sound %s: %s\n", path.c_str(), why.c_str());
-  return chunk;
+  return audioOpen ? Decode(bytes) : Decoded{};
 }
 
-// The sound ready to play, or nullptr for one that plays nothing.
-Sound* ReadySound(int handle) {
+// The chunk of a sound whose decoding has ended, or null.
+Mix_Chunk* Settled(int handle) {
   if (handle < 0 || handle >= static_cast<int>(sounds.size())) return nullptr;
   Sound& sound = sounds[handle];
   if (sound.decoding.valid()) {
-    sound.chunk = sound.decoding.get();
+    sound.decoded = sound.decoding.get();
     sound.decoding = {};
   }
-  return sound.chunk ? &sound : nullptr;
+  return sound.decoded.chunk;
 }
 
 }  // namespace
@@ -167,61 +168,55 @@ void CloseAudio() {
 
 namespace backend {
 
-int LoadSound(const std::string& path, int voices, std::string& why) {
+int DecodeSound(std::vector<uint8_t> bytes, std::string& why) {
   const bool later = sdl::AudioStillOpening();
   if (!later && !sdl::audioOpen) return -1;  // already reported once
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    why = "cannot open it";
-    return -1;
-  }
-  if (info.st_size > sdl::kMaxSoundFileBytes) {
-    why = "the file is too large";
-    return -1;
-  }
-  if (info.st_size == 0) {
-    why = "the file is empty";
-    return -1;
-  }
   sdl::Sound sound;
   if (later) {
-    sound.decoding = std::async(std::launch::async, sdl::DecodeWhenOpen, path).share();
-  } else if (!(sound.chunk = sdl::Decode(path, why))) {
-    return -1;
+    sound.decoding = std::async(std::launch::async, sdl::DecodeWhenOpen, std::move(bytes)).share();
+  } else {
+    sound.decoded = sdl::Decode(bytes);
+    if (!sound.decoded.chunk) {
+      why = sound.decoded.why;
+      return -1;
+    }
   }
-  sound.firstChannel = sdl::channelsInUse;
-  sound.voices = voices;
-  sound.startedAt.assign(voices, 0);
-  sdl::channelsInUse += voices;
   sdl::sounds.push_back(std::move(sound));
   return static_cast<int>(sdl::sounds.size()) - 1;
 }
 
-void PlaySound(int handle) {
-  sdl::WaitForAudio();
-  sdl::Sound* sound = sdl::audioOpen ? sdl::ReadySound(handle) : nullptr;
-  if (!sound) return;
-  if (sdl::mix.AllocateChannels(-1) < sdl::channelsInUse) sdl::mix.AllocateChannels(sdl::channelsInUse);
-  int voice = 0;
-  for (int v = 0; v < sound->voices; ++v) {
-    if (!sdl::mix.Playing(sound->firstChannel + v)) {
-      voice = v;
-      break;
-    }
-    if (sound->startedAt[v] < sound->startedAt[voice]) voice = v;
+int SoundReady(int handle, bool wait, std::string& why) {
+  if (handle < 0 || handle >= static_cast<int>(sdl::sounds.size())) return -1;
+  const sdl::Sound& sound = sdl::sounds[handle];
+  if (!wait && sound.decoding.valid() &&
+      sound.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return 0;
   }
-  sound->startedAt[voice] = ++sdl::plays;
-  sdl::mix.PlayChannelTimed(sound->firstChannel + voice, sound->chunk, 0, -1);
+  if (sdl::Settled(handle)) return 1;
+  why = sdl::sounds[handle].decoded.why;
+  return -1;
+}
+
+void PlayOnVoice(int handle, int voice) {
+  sdl::WaitForAudio();
+  Mix_Chunk* chunk = sdl::audioOpen ? sdl::Settled(handle) : nullptr;
+  if (!chunk || voice < 0) return;
+  if (sdl::mix.AllocateChannels(-1) <= voice) sdl::mix.AllocateChannels(voice + 1);
+  sdl::mix.PlayChannelTimed(voice, chunk, 0, -1);
+}
+
+bool VoicePlaying(int voice) {
+  sdl::WaitForAudio();
+  return sdl::audioOpen && voice >= 0 && voice < sdl::mix.AllocateChannels(-1) && sdl::mix.Playing(voice) != 0;
 }
 
 void ReleaseSounds() {
   sdl::WaitForAudio();
   if (sdl::audioOpen) sdl::mix.HaltChannel(-1);
   for (int handle = 0; handle < static_cast<int>(sdl::sounds.size()); ++handle) {
-    if (sdl::Sound* sound = sdl::ReadySound(handle)) sdl::mix.FreeChunk(sound->chunk);
+    if (Mix_Chunk* chunk = sdl::Settled(handle)) sdl::mix.FreeChunk(chunk);
   }
   sdl::sounds.clear();
-  sdl::channelsInUse = 0;
 }
 
 }  // namespace backend

@@ -167,9 +167,7 @@ void WaitForEvents(int64_t deadline) {
 void IdlePoll() {
   // Input changes only with an event, so waiting for one costs nothing and loses nothing; the
   // timeout only bounds how long a signal could go unnoticed.
-  const int64_t startMillis = NowMicros() / 1000;
   WaitForEvents(NowMicros() + 10'000);
-  if (NowMicros() / 1000 == startMillis) SleepUntil((startMillis + 1) * 1000);
 }
 
 bool WindowClosed() { return closed; }

@@ -6,12 +6,14 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <map>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace backend {
 namespace {
@@ -67,6 +69,16 @@ TTF_Font* FontAt(int pixelSize) {
   if (!searched) {
     searched = true;
     std::string found = pendingSearch.valid() ? pendingSearch.get() : FindFontFile();
+    // The font is read like every other file: a folder or a pipe where fontconfig points is refused.
+    std::string why;
+    if (!found.empty()) {
+      if (std::FILE* file = files::OpenToRead(found, why)) {
+        std::fclose(file);
+      } else {
+        std::fprintf(stderr, "zorb: cannot use font %s: %s\n", found.c_str(), why.c_str());
+        found.clear();
+      }
+    }
     if (TTF_WasInit() || TTF_Init() == 0) fontPath = found;
     std::atexit(CloseFonts);
   }
@@ -86,7 +98,8 @@ TTF_Font* FontAt(int pixelSize) {
 
 void StartFontSearch() {
   // Reading fontconfig's configuration and caches is the slowest part of the first text; done while
-  // the pictures load, it no longer delays the first frame.
+  // the pictures load, it no longer delays the first frame. The thread calls fontconfig alone (no SDL),
+  // and nothing else does until its result is taken.
   if (!searched && !pendingSearch.valid()) pendingSearch = std::async(std::launch::async, FindFontFile);
 }
 

@@ -22,9 +22,14 @@ void zorb_web_read_pad(int32_t* state);
 int zorb_web_mouse_held();
 // Shows 640 x 480 RGBA pixels on the canvas.
 void zorb_web_present(const uint8_t* rgba);
-// Hands an encoded sound to the browser to decode; returns its handle.
-int zorb_web_sound_load(const uint8_t* bytes, int length, int voices);
-void zorb_web_sound_play(int handle);
+// Hands an encoded sound to the browser to decode; its number, or -1 without Web Audio.
+int zorb_web_sound_decode(const uint8_t* bytes, int length);
+// 1 decoded, 0 not yet (decoding, or waiting for the first key press or touch), -1 undecodable.
+int zorb_web_sound_ready(int sound);
+// Plays a decoded sound on a voice, cutting off what the voice was playing.
+void zorb_web_sound_play(int sound, int voice);
+int zorb_web_voice_playing(int voice);
+// Stops every voice and forgets every sound.
 void zorb_web_sound_release();
 // Tells the page that the game has ended, with its exit status.
 void zorb_web_ended(int status);

@@ -46,11 +46,14 @@ var ZorbWebLibrary = {
     image: null,
     audio: null,
     sounds: null,
+    // The source node each voice plays, or null.
+    voices: null,
     stats: {presents: 0, soundStarts: 0, presentTimes: [], workMs: [], presentMs: [], workStart: 0, presentCost: 0},
 
     start: function() {
       ZorbWeb.holds = new Map();
       ZorbWeb.sounds = [];
+      ZorbWeb.voices = [];
       ZorbWeb.channel = new MessageChannel();
       ZorbWeb.channel.port1.onmessage = function() {
         var fn = ZorbWeb.posted.shift();
@@ -142,12 +145,13 @@ var ZorbWebLibrary = {
       }
       if (ZorbWeb.audio && ZorbWeb.audio.state == 'suspended') ZorbWeb.audio.resume();
     },
-    decode: function(sound, handle) {
+    // A sound is {bytes} until decoding starts, then {buffer} once decoded, or {failed}.
+    decode: function(sound) {
       if (!ZorbWeb.audio || !sound.bytes) return;
       var bytes = sound.bytes;
       sound.bytes = null;
       ZorbWeb.audio.decodeAudioData(bytes).then(function(buffer) { sound.buffer = buffer; }, function() {
-        err('zorb: cannot decode sound ' + handle + '; it plays nothing');
+        sound.failed = true;
       });
     },
 
@@ -267,35 +271,39 @@ var ZorbWebLibrary = {
     if (++stats.presents == 1 && Module['onFirstFrame']) Module['onFirstFrame']();
   },
 
-  zorb_web_sound_load: function(bytes, length, voices) {
-    var sound = {bytes: HEAPU8.slice(bytes, bytes + length).buffer, buffer: null, voices: voices, playing: []};
-    var handle = ZorbWeb.sounds.push(sound) - 1;
-    ZorbWeb.decode(sound, handle);
-    return handle;
+  zorb_web_sound_decode: function(bytes, length) {
+    if (typeof AudioContext == 'undefined') return -1;
+    var sound = {bytes: HEAPU8.slice(bytes, bytes + length).buffer, buffer: null, failed: false};
+    ZorbWeb.decode(sound);
+    return ZorbWeb.sounds.push(sound) - 1;
   },
 
-  zorb_web_sound_play: function(handle) {
-    var sound = ZorbWeb.sounds[handle];
+  zorb_web_sound_ready: function(number) {
+    var sound = ZorbWeb.sounds[number];
+    return !sound || sound.failed ? -1 : sound.buffer ? 1 : 0;
+  },
+
+  zorb_web_sound_play: function(number, voice) {
+    var sound = ZorbWeb.sounds[number];
     var audio = ZorbWeb.audio;
     if (!sound || !sound.buffer || !audio || audio.state != 'running') return;
-    // Each start has a voice of its own; past the sound's voices the oldest is cut off.
-    if (sound.playing.length >= sound.voices) sound.playing.shift().stop();
+    if (ZorbWeb.voices[voice]) ZorbWeb.voices[voice].stop();
     var source = audio.createBufferSource();
     source.buffer = sound.buffer;
     source.connect(audio.destination);
     source.onended = function() {
-      var at = sound.playing.indexOf(source);
-      if (at >= 0) sound.playing.splice(at, 1);
+      if (ZorbWeb.voices[voice] === source) ZorbWeb.voices[voice] = null;
     };
-    sound.playing.push(source);
+    ZorbWeb.voices[voice] = source;
     source.start();
     ++ZorbWeb.stats.soundStarts;
   },
 
+  zorb_web_voice_playing: function(voice) { return ZorbWeb.voices[voice] ? 1 : 0; },
+
   zorb_web_sound_release: function() {
-    ZorbWeb.sounds.forEach(function(sound) {
-      sound.playing.forEach(function(source) { source.stop(); });
-    });
+    ZorbWeb.voices.forEach(function(source) { if (source) source.stop(); });
+    ZorbWeb.voices = [];
     ZorbWeb.sounds = [];
   },
 

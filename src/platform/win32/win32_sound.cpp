@@ -1,6 +1,5 @@
-// win32_sound.cpp -- sounds on waveOut: each sound decoded once to PCM, played on one of its own few
-// voices (a waveOut device each, which Windows mixes); a new play takes a free voice, or the one that
-// started first, always from the sound's beginning.
+// win32_sound.cpp -- sounds on waveOut: each sound decoded once to PCM; each voice a waveOut device of its
+// own (Windows mixes them), opened for the sound it first plays and kept for it.
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -12,53 +11,53 @@
 namespace win32 {
 namespace {
 
-constexpr long long kMaxSoundFileBytes = 32LL * 1024 * 1024;
-
 struct Voice {
   HWAVEOUT device = nullptr;
   WAVEHDR header{};
-  uint64_t startedAt = 0;  // 0: never started
-};
-
-struct Sound {
-  Pcm pcm;
-  std::vector<Voice> voices;
+  int sound = -1;  // the sound the device was opened for
 };
 
 bool audioOpen = false;
-std::vector<std::unique_ptr<Sound>> sounds;  // the PCM must stay where the voices' headers point
-uint64_t plays = 0;
+std::vector<std::unique_ptr<Pcm>> sounds;    // the PCM must stay where the voices' headers point
+std::vector<std::unique_ptr<Voice>> voices;  // and so must the headers themselves
 
-void CloseVoices(Sound& sound) {
-  for (Voice& voice : sound.voices) {
-    waveOutReset(voice.device);
-    waveOutUnprepareHeader(voice.device, &voice.header, sizeof voice.header);
-    waveOutClose(voice.device);
-  }
-  sound.voices.clear();
+WAVEFORMATEX FormatOf(const Pcm& pcm) {
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = static_cast<WORD>(pcm.channels);
+  format.nSamplesPerSec = static_cast<DWORD>(pcm.sampleRate);
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
+  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+  return format;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    why = "cannot open it";
+void CloseVoice(Voice& voice) {
+  if (!voice.device) return;
+  waveOutReset(voice.device);
+  waveOutUnprepareHeader(voice.device, &voice.header, sizeof voice.header);
+  waveOutClose(voice.device);
+  voice = Voice{};
+}
+
+// Opens the voice's device for the sound, with the sound's samples prepared to play.
+bool OpenVoice(Voice& voice, int sound) {
+  CloseVoice(voice);
+  const Pcm& pcm = *sounds[sound];
+  const WAVEFORMATEX format = FormatOf(pcm);
+  if (waveOutOpen(&voice.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+    voice.device = nullptr;
     return false;
   }
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  bool read = false;
-  if (size < 0) {
-    why = "cannot read it";
-  } else if (size > kMaxSoundFileBytes) {
-    why = "the file is too large";
-  } else {
-    bytes.resize(static_cast<size_t>(size));
-    std::rewind(file);
-    read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!read) why = "cannot read it";
+  voice.header.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(pcm.samples.data()));
+  voice.header.dwBufferLength = static_cast<DWORD>(pcm.samples.size() * sizeof(int16_t));
+  if (waveOutPrepareHeader(voice.device, &voice.header, sizeof voice.header) != MMSYSERR_NOERROR) {
+    waveOutClose(voice.device);
+    voice = Voice{};
+    return false;
   }
-  std::fclose(file);
-  return read;
+  voice.sound = sound;
+  return true;
 }
 
 }  // namespace
@@ -77,61 +76,43 @@ void CloseAudio() {
 
 namespace backend {
 
-int LoadSound(const std::string& path, int voices, std::string& why) {
+int DecodeSound(std::vector<uint8_t> bytes, std::string& why) {
   if (!win32::audioOpen) return -1;  // already reported once
-  std::vector<uint8_t> bytes;
-  if (!win32::ReadFile(path, bytes, why)) return -1;
-  auto sound = std::make_unique<win32::Sound>();
-  if (!win32::DecodeMp3(bytes, sound->pcm, why)) return -1;
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<WORD>(sound->pcm.channels);
-  format.nSamplesPerSec = static_cast<DWORD>(sound->pcm.sampleRate);
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = static_cast<WORD>(format.nChannels * 2);
-  format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-  // The headers are prepared where they stay: the voices are never moved once made.
-  sound->voices.reserve(static_cast<size_t>(voices));
-  for (int v = 0; v < voices; ++v) {
-    win32::Voice& voice = sound->voices.emplace_back();
-    MMRESULT result = waveOutOpen(&voice.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
-    if (result == MMSYSERR_NOERROR) {
-      voice.header.lpData = reinterpret_cast<LPSTR>(sound->pcm.samples.data());
-      voice.header.dwBufferLength = static_cast<DWORD>(sound->pcm.samples.size() * sizeof(int16_t));
-      result = waveOutPrepareHeader(voice.device, &voice.header, sizeof voice.header);
-      if (result != MMSYSERR_NOERROR) waveOutClose(voice.device);
-    }
-    if (result != MMSYSERR_NOERROR) {
-      sound->voices.pop_back();
-      win32::CloseVoices(*sound);
-      why = "the audio device refuses it (waveOut error " + std::to_string(result) + ")";
-      return -1;
-    }
+  auto pcm = std::make_unique<win32::Pcm>();
+  if (!win32::DecodeMp3(bytes, *pcm, why)) return -1;
+  // Asked now rather than at the first play, so that a format the device refuses is said at loading.
+  const WAVEFORMATEX format = win32::FormatOf(*pcm);
+  const MMRESULT result = waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY);
+  if (result != MMSYSERR_NOERROR) {
+    why = "the audio device refuses it (waveOut error " + std::to_string(result) + ")";
+    return -1;
   }
-  win32::sounds.push_back(std::move(sound));
+  win32::sounds.push_back(std::move(pcm));
   return static_cast<int>(win32::sounds.size()) - 1;
 }
 
-void PlaySound(int handle) {
-  if (!win32::audioOpen || handle < 0 || handle >= static_cast<int>(win32::sounds.size())) return;
-  std::vector<win32::Voice>& voices = win32::sounds[handle]->voices;
-  if (voices.empty()) return;
-  size_t chosen = 0;
-  for (size_t v = 0; v < voices.size(); ++v) {
-    if (!(voices[v].header.dwFlags & WHDR_INQUEUE)) {
-      chosen = v;
-      break;
-    }
-    if (voices[v].startedAt < voices[chosen].startedAt) chosen = v;
-  }
-  win32::Voice& voice = voices[chosen];
-  if (voice.header.dwFlags & WHDR_INQUEUE) waveOutReset(voice.device);  // the oldest play gives way
-  voice.startedAt = ++win32::plays;
-  waveOutWrite(voice.device, &voice.header, sizeof voice.header);
+int SoundReady(int sound, bool, std::string&) {
+  return sound >= 0 && sound < static_cast<int>(win32::sounds.size()) ? 1 : -1;
+}
+
+void PlayOnVoice(int sound, int voice) {
+  if (!win32::audioOpen || sound < 0 || sound >= static_cast<int>(win32::sounds.size()) || voice < 0) return;
+  while (static_cast<int>(win32::voices.size()) <= voice) win32::voices.push_back(std::make_unique<win32::Voice>());
+  win32::Voice& chosen = *win32::voices[voice];
+  if (chosen.sound != sound && !win32::OpenVoice(chosen, sound)) return;
+  if (chosen.header.dwFlags & WHDR_INQUEUE) waveOutReset(chosen.device);  // the play before gives way
+  waveOutWrite(chosen.device, &chosen.header, sizeof chosen.header);
+}
+
+bool VoicePlaying(int voice) {
+  if (voice < 0 || voice >= static_cast<int>(win32::voices.size())) return false;
+  const win32::Voice& v = *win32::voices[voice];
+  return v.device && (v.header.dwFlags & WHDR_INQUEUE);
 }
 
 void ReleaseSounds() {
-  for (auto& sound : win32::sounds) win32::CloseVoices(*sound);
+  for (auto& voice : win32::voices) win32::CloseVoice(*voice);
+  win32::voices.clear();
   win32::sounds.clear();
 }
 

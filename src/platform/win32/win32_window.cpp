@@ -190,11 +190,9 @@ void WaitForEvents(int64_t deadline) {
 }
 
 void IdlePoll() {
-  const int64_t startMillis = NowMicros() / 1000;
   // The keyboard and mouse change only with a message, so waiting for one loses nothing; the
   // controller changes without one and is read again on the next millisecond.
   if (!win32::ControllerAttached()) WaitForEvents(NowMicros() + 10'000);
-  if (NowMicros() / 1000 == startMillis) SleepUntil((startMillis + 1) * 1000);
 }
 
 bool WindowClosed() { return closed; }

@@ -1,14 +1,15 @@
-// kit_extras.h -- what tools and tests may ask of the kit beyond what the game itself uses: the back
-// buffer's pixels, the random seed, the media folder, and an observer of presents and input answers.
+// kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
+// the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
+// media folder, recordings, and an observer of presents and input answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace kit {
+#include "platform/screen_size.h"
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+namespace kit {
 
 // The back buffer: kScreenWidth * kScreenHeight pixels 0x00RRGGBB, rows top to bottom.
 const uint32_t* BackBuffer();
@@ -18,26 +19,30 @@ void SetRandomSeed(uint64_t seed);
 // The seed that the last DxLib_Init used.
 uint64_t RandomSeed();
 
-// Makes the next DxLib_Init take this folder as the media folder instead of looking for one.
+// Makes the next DxLib_Init take this folder as the media folder instead of looking for one; "" to look
+// for one again.
 void SetMediaRoot(const std::string& folder);
 // The media folder in use ("media\x" paths resolve inside it).
 std::string MediaRoot();
 // Maps a kit path ("media\map1.txt") to a path of this system.
 std::string MapPath(const char* path);
 
+// The largest recording or input script the programs read: a recording of hours of play is a few megabytes.
+constexpr size_t kMaxReplayInputBytes = 64u << 20;
+
 // Records, from the next DxLib_Init to DxLib_End, the seed and every answer of the input calls into
-// the file at path. False, with why, when the file cannot be written.
-bool RecordTo(const std::string& path, std::string& why);
+// the file at path. False when the file cannot be created (said on stderr).
+bool RecordTo(const std::string& path);
 // A word of a recording or script quoted for a one-line message: unprintable bytes escaped, long words cut.
 std::string QuotedWord(const std::string& word);
-// True when text is a recording rather than an input script.
+// True when text claims to be a recording (of any version) rather than an input script.
 bool IsRecording(const std::string& text);
 // Reads a recording; false, with why naming the line, when it is malformed.
 bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why);
 // Plays the recording parsed last: from the next DxLib_Init on, the input calls answer what they
 // answered then, and the generator has the recorded seed. Past its end the window counts as closed.
 void StartReplay(uint64_t seed);
-// ParseRecording of a file, then StartReplay.
+// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why.
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();

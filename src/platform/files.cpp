@@ -1,0 +1,209 @@
+// files.cpp -- opening a file to read only when it is a regular file, and writing one with every failure
+// caught.
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstring>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace files {
+namespace {
+
+// What a failed open or stat means to someone who named the file.
+std::string OpenFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EISDIR:
+      return "is a folder";
+    default:
+      return std::strerror(error);
+  }
+}
+
+bool IsFolder(unsigned mode) { return (mode & S_IFMT) == S_IFDIR; }
+bool IsRegular(unsigned mode) { return (mode & S_IFMT) == S_IFREG; }
+
+// Why a file of this kind is not read: it is no regular file.
+std::string KindFailure(unsigned mode) {
+  if (IsFolder(mode)) return "is a folder";
+#if defined(S_IFIFO)
+  if ((mode & S_IFMT) == S_IFIFO) return "is a pipe, not a file";
+#endif
+  if ((mode & S_IFMT) == S_IFCHR) return "is a device, not a file";
+  return "is not a regular file";
+}
+
+}  // namespace
+
+std::FILE* OpenToRead(const std::string& path, std::string& why) {
+  if (path.empty()) {
+    why = "no such file";
+    return nullptr;
+  }
+#if defined(_WIN32)
+  struct _stat64 info {};
+  if (_stat64(path.c_str(), &info) != 0) {
+    why = OpenFailure(errno);
+    return nullptr;
+  }
+  if (!IsRegular(info.st_mode)) {
+    why = KindFailure(info.st_mode);
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) why = OpenFailure(errno);
+  return file;
+#else
+  // Without O_NONBLOCK, opening a pipe waits for a writer; the kind is then judged on what was opened,
+  // so a file swapped in between cannot slip through.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = OpenFailure(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    why = OpenFailure(errno);
+    close(fd);
+    return nullptr;
+  }
+  if (!IsRegular(info.st_mode)) {
+    why = KindFailure(info.st_mode);
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    why = OpenFailure(errno);
+    close(fd);
+  }
+  return file;
+#endif
+}
+
+template <typename Bytes>
+bool ReadWholeInto(const std::string& path, size_t maxBytes, Bytes& bytes, std::string& why, bool emptyAllowed) {
+  bytes.clear();
+  std::FILE* file = OpenToRead(path, why);
+  if (!file) return false;
+  bool read = true;
+  // A file known to be too large is refused before a byte of it is read.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    read = size < 0 || static_cast<unsigned long>(size) <= maxBytes;
+    if (!read) why = "the file is too large";
+    if (read && size > 0) bytes.reserve(static_cast<size_t>(size));
+    std::rewind(file);
+  }
+  char chunk[64 * 1024];
+  size_t got;
+  while (read && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + got > maxBytes) {
+      why = "the file is too large";
+      read = false;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  if (read && std::ferror(file)) {
+    why = std::string("cannot read it: ") + std::strerror(errno);
+    read = false;
+  }
+  std::fclose(file);
+  if (read && bytes.empty() && !emptyAllowed) {
+    why = "the file is empty";
+    read = false;
+  }
+  if (!read) bytes.clear();
+  return read;
+}
+
+bool ReadWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& why) {
+  return ReadWholeInto(path, maxBytes, bytes, why, false);
+}
+
+bool ReadWhole(const std::string& path, size_t maxBytes, std::string& text, std::string& why, bool emptyAllowed) {
+  return ReadWholeInto(path, maxBytes, text, why, emptyAllowed);
+}
+
+Output::Output(std::string program) : program_(std::move(program)) {}
+
+Output::~Output() { Close(); }
+
+bool Output::Open(const std::string& path) {
+  Close();
+  ok_ = true;
+  if (path == "-") {
+    name_ = "standard output";
+    file_ = stdout;
+    return true;
+  }
+  name_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_) return true;
+  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere.
+  struct stat info {};
+  if (errno != EISDIR && stat(path.c_str(), &info) == 0 && IsFolder(info.st_mode)) errno = EISDIR;
+  return Fail();
+}
+
+bool Output::Fail() {
+  if (ok_) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_.c_str(), name_.c_str(), std::strerror(errno));
+  }
+  ok_ = false;
+  return false;
+}
+
+bool Output::Write(const void* data, size_t size) {
+  if (!file_ || !ok_) return false;
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) return Fail();
+  return true;
+}
+
+void Output::FlushEachLine() {
+  if (file_) std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+}
+
+bool Output::Flush() {
+  if (!file_ || !ok_) return false;
+  return std::fflush(file_) == 0 ? true : Fail();
+}
+
+bool Output::Close() {
+  if (!file_) return ok_;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (file == stdout) {
+    if (ok_ && (std::fflush(file) != 0 || std::ferror(file))) Fail();
+    return ok_;
+  }
+  const bool flushed = !ok_ || std::fflush(file) == 0;
+  const int flushError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (ok_ && (!flushed || !closed)) {
+    if (!flushed) errno = flushError;
+    Fail();
+  }
+  return ok_;
+}
+
+bool WriteWhole(const std::string& program, const std::string& path, const void* data, size_t size) {
+  Output out(program);
+  return out.Open(path) && out.Write(data, size) && out.Close();
+}
+
+}  // namespace files

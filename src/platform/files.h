@@ -1,0 +1,62 @@
+// files.h -- the one way the programs open a file to read and the one way they write a file, each
+// failure told plainly with the file's name.
+//
+// The kit's common half, the backends (a font found by path) and the tools all use these rules, so a
+// folder, a device or a full disk is met the same way everywhere.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// Opens a file to read. Only a regular file is opened: a folder, a device or a pipe is refused at once,
+// without waiting for a writer that may never come. Null, with a plain reason in why ("no such file",
+// "is a folder", "permission denied", ...), when it cannot be read.
+std::FILE* OpenToRead(const std::string& path, std::string& why);
+
+// Reads a whole file under the same rule. A file larger than maxBytes is refused too ("the file is too
+// large"), and so is an empty one ("the file is empty") unless emptyAllowed.
+bool ReadWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& why);
+bool ReadWhole(const std::string& path, size_t maxBytes, std::string& text, std::string& why,
+               bool emptyAllowed = false);
+
+// A file being written: every write and the final close are checked. The first failure is said once on
+// stderr, "PROGRAM: cannot write FILE: the system's reason", and nothing more is written after it.
+class Output {
+ public:
+  // program: the name that starts the messages.
+  explicit Output(std::string program);
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Creates or empties the file; "-" is standard output. False when it cannot be created (said).
+  bool Open(const std::string& path);
+  bool Write(const void* data, size_t size);
+  bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+  // From now on each line goes to the system as soon as it is written, for a reader watching the file.
+  void FlushEachLine();
+  // Hands what was written so far to the system, so that a crash or kill loses none of it.
+  bool Flush();
+  // Closes the file (standard output is flushed, not closed). False when anything written was lost.
+  bool Close();
+  // True while nothing has failed.
+  bool ok() const { return ok_; }
+  bool open() const { return file_ != nullptr; }
+
+ private:
+  bool Fail();
+
+  std::string program_;
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  bool ok_ = true;
+};
+
+// Writes a whole file at once with an Output. False when it is incomplete (said).
+bool WriteWhole(const std::string& program, const std::string& path, const void* data, size_t size);
+
+}  // namespace files

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""written_files_test.py -- the real zorb in a real window (Xvfb with openbox) writing its files: a
+recording or trace on a full disk is said once, at the first failed write, and the game plays on; a
+recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far.
+
+    written_files_test.py [--zorb PATH] [unittest options]   (zorb-replay beside zorb)
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+FULL_DISK = "zorb: cannot write /dev/full: No space left on device"
+
+
+class WrittenFiles(harness.SessionTestCase):
+    def start(self, *args):
+        zorb = harness.Zorb(self.session, args=args, binary=harness.ZORB)
+        self.addCleanup(zorb.kill)
+        return zorb
+
+    def test_a_full_disk_is_said_once_and_the_game_plays_on(self):
+        for option in ("--record", "--trace"):
+            with self.subTest(option):
+                zorb = self.start(option, "/dev/full")
+                zorb.press("z")  # the title's answer changes: the recording writes; a frame: the trace does
+                said = harness.wait_until(lambda: FULL_DISK in zorb.error_text(), timeout=5)
+                self.assertTrue(said, zorb.error_text())
+                self.assertIsNone(zorb.process.poll(), "the game plays on")
+                zorb.press("Down")
+                time.sleep(1.5)  # a second of play and more writes
+                zorb.close_window()
+                self.assertEqual(zorb.wait(5), 0, zorb.error_text())
+                self.assertEqual(zorb.error_text().count("cannot write"), 1, zorb.error_text())
+
+    def test_a_killed_games_recording_replays_up_to_the_kill(self):
+        with tempfile.TemporaryDirectory() as folder:
+            recording = os.path.join(folder, "game.rec")
+            zorb = self.start("--record", recording)
+            zorb.press("z")  # on to the dot-count screen
+            time.sleep(1.5)  # more than a second there: its passes are written too
+            zorb.process.kill()
+            zorb.process.wait()
+            self.assertGreater(os.path.getsize(recording), 0)
+            trace = os.path.join(folder, "replay.trace")
+            done = subprocess.run([harness.zorb_replay(), recording, "--trace", trace], capture_output=True, text=True,
+                                  timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(trace) as f:
+                states = [json.loads(line) for line in f]
+            self.assertEqual(states[-1]["scene"], 5, "the replay reaches the dot-count screen the game was on")
+            self.assertGreater(sum(1 for s in states if s["scene"] == 5), 30)
+
+
+if __name__ == "__main__":
+    harness.run_tests()

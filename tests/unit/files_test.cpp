@@ -1,0 +1,161 @@
+// files_test.cpp -- the rule for every file the programs read (a regular file only, never waiting on a
+// pipe, each refusal with its plain reason) and for every file they write (each failure said once, with
+// the file's name and the system's reason).
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool RunningAsRoot() {
+#if defined(_WIN32)
+  return false;
+#else
+  return geteuid() == 0;
+#endif
+}
+
+class Files : public ::testing::Test {
+ public:
+  void SetUp() override { fs::create_directories(folder_); }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Write(const char* name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  fs::path folder_ = fs::temp_directory_path() / ("zorb_files_test_" + std::to_string(getpid()));
+};
+
+struct ReadCase {
+  const char* name;
+  std::function<std::string(const Files&)> make;  // makes the thing to read, gives its path
+  const char* opened;                             // why OpenToRead refuses it; "" when it opens
+  const char* readWhole;                          // why ReadWhole (at most 16 bytes) refuses it
+  bool needsNonRoot = false;                      // root reads every file whatever its permissions
+};
+
+class ReadRule : public Files, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadRule, GivesEachKindItsOwnReasonAndNeverWaits) {
+  if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root may read any file";
+  const std::string path = GetParam().make(*this);
+  std::string why;
+  std::FILE* file = files::OpenToRead(path, why);
+  EXPECT_EQ(file == nullptr ? why : "", GetParam().opened);
+  if (file) std::fclose(file);
+  std::string bytes;
+  why.clear();
+  files::ReadWhole(path, 16, bytes, why);
+  EXPECT_EQ(why, GetParam().readWhole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadRule,
+    ::testing::Values(
+        ReadCase{"Regular", [](const Files& f) { return f.Write("level.txt", "0123"); }, "", ""},
+        ReadCase{"Missing", [](const Files& f) { return f.Path("missing.txt"); }, "no such file", "no such file"},
+        ReadCase{"InsideAFile", [](const Files& f) { return f.Write("plain", "x") + "/map1.txt"; }, "no such file",
+                 "no such file"},
+        ReadCase{"Folder",
+                 [](const Files& f) {
+                   fs::create_directory(f.Path("map1.txt"));
+                   return f.Path("map1.txt");
+                 },
+                 "is a folder", "is a folder"},
+        ReadCase{"Empty", [](const Files& f) { return f.Write("empty.txt", ""); }, "", "the file is empty"},
+        ReadCase{"TooLarge", [](const Files& f) { return f.Write("large.txt", std::string(17, '0')); }, "",
+                 "the file is too large"},
+#if !defined(_WIN32)
+        ReadCase{"Device", [](const Files&) { return std::string("/dev/zero"); }, "is a device, not a file",
+                 "is a device, not a file"},
+        // Nobody writes to it: opening it the ordinary way would wait for ever.
+        ReadCase{"NamedPipeWithNoWriter",
+                 [](const Files& f) {
+                   mkfifo(f.Path("pipe").c_str(), 0600);
+                   return f.Path("pipe");
+                 },
+                 "is a pipe, not a file", "is a pipe, not a file"},
+        ReadCase{"NoPermission",
+                 [](const Files& f) {
+                   const std::string path = f.Write("secret.txt", "0123");
+                   chmod(path.c_str(), 0);
+                   return path;
+                 },
+                 "permission denied", "permission denied", true},
+#endif
+        ReadCase{"NoName", [](const Files&) { return std::string(); }, "no such file", "no such file"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+struct WriteCase {
+  const char* name;
+  std::function<std::string(const Files&)> make;  // gives the path to write
+  std::string reason;                             // the system's reason; "" when the file is written whole
+  bool needsNonRoot = false;
+};
+
+class WriteRule : public Files, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteRule, SaysTheFirstFailureOnceWithTheFilesName) {
+  if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root may write anywhere";
+  const std::string path = GetParam().make(*this);
+  const std::string line(100, 'x');
+  ::testing::internal::CaptureStderr();
+  files::Output out("zorb-test");
+  out.Open(path);
+  for (int i = 0; i < 2000; ++i) out.Write(line + "\n");  // past any buffer
+  out.Flush();
+  out.Write("the end\n");
+  const bool whole = out.Close();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(whole, GetParam().reason.empty());
+  EXPECT_EQ(said, GetParam().reason.empty() ? "" : "zorb-test: cannot write " + path + ": " + GetParam().reason + "\n");
+  if (whole) {
+    EXPECT_EQ(fs::file_size(path), 2000u * 101 + 8);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, WriteRule,
+    ::testing::Values(WriteCase{"Regular", [](const Files& f) { return f.Path("trace.txt"); }, ""},
+                      WriteCase{"Folder", [](const Files& f) { return f.folder_.string(); }, "Is a directory"},
+                      WriteCase{"MissingFolder", [](const Files& f) { return f.Path("no/such/trace.txt"); },
+                                "No such file or directory"},
+#if !defined(_WIN32)
+                      WriteCase{"FullDisk", [](const Files&) { return std::string("/dev/full"); },
+                                "No space left on device"},
+                      WriteCase{"NoPermission",
+                                [](const Files& f) {
+                                  fs::create_directory(f.Path("locked"));
+                                  chmod(f.Path("locked").c_str(), 0500);
+                                  return f.Path("locked/trace.txt");
+                                },
+                                "Permission denied", true},
+#endif
+                      WriteCase{"NoName", [](const Files&) { return std::string(); }, "No such file or directory"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Files, WriteWholeWritesEveryByteOrSaysWhy) {
+  const std::string bytes(70000, '\x42');
+  EXPECT_TRUE(files::WriteWhole("zorb-test", Path("whole.bin"), bytes.data(), bytes.size()));
+  std::string back;
+  std::string why;
+  ASSERT_TRUE(files::ReadWhole(Path("whole.bin"), 1 << 20, back, why)) << why;
+  EXPECT_EQ(back, bytes);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(files::WriteWhole("zorb-test", folder_.string(), bytes.data(), bytes.size()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zorb-test: cannot write " + folder_.string() + ": Is a directory\n");
+}
+
+}  // namespace
