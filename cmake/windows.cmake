@@ -16,11 +16,12 @@ target_link_libraries(zorb_kit_windows PUBLIC gdi32 msacm32)
 # The Win32 backend: the real game on Windows.
 add_library(zorb_kit_win32 STATIC
   src/platform/win32/win32_clock.cpp
+  src/platform/win32/win32_controllers.cpp
   src/platform/win32/win32_input.cpp
   src/platform/win32/win32_sound.cpp
   src/platform/win32/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows user32 gdi32 winmm)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows zorb_screen_fit user32 gdi32 winmm)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
@@ -28,7 +29,8 @@ target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_windows)
 
 # The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
 set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
-set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/res/zorb.ico)
+set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """measure.py -- what the real zorb costs under Xvfb: start-up, CPU per screen, peak memory and frame
 pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the frame times the kit writes when
-ZORB_FRAME_TIMES names a file) and printed as a table.
+ZORB_FRAME_TIMES names a file) and printed as a table. The window opens at x1 on the 1280 x 1024 display;
+play is measured again on a 1920 x 1080 display, at x2 and in fullscreen.
 
     tools/measure.py [--pacing-seconds 30] [--markdown]
 """
@@ -143,6 +144,31 @@ def startup_ms(session, runs):
     return statistics.median(results)
 
 
+def play_on_large_display(fullscreen):
+    """CPU during play and peak memory, on a 1920 x 1080 display: the window at x2, or fullscreen."""
+    session = harness.XSession(size="1920x1080x24")
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            args = ("--trace", trace) + (("--fullscreen",) if fullscreen else ())
+            game = harness.Zorb(session, args=args, cwd=walled_in_media(tmp))
+            pid = game.process.pid
+            enter_play(game, trace)
+            game.key_down("Right")
+            time.sleep(0.5)
+            game.key_up("Right")
+            size = game.size()
+            cpu = cpu_share(pid, 5)
+            in_play = last_scene(trace) == 1
+            peak = status_mib(pid, "VmHWM")
+            game.kill()
+    finally:
+        session.close()
+    where = f"fullscreen {size[0]} × {size[1]}" if fullscreen else f"x{size[0] // 640} ({size[0]} × {size[1]})"
+    note = "" if in_play else " (left play)"
+    return where, f"{cpu:.1f} %{note}", peak
+
+
 def pacing(times, start_us):
     stamps = [t for t, _ in times if t >= start_us]
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]
@@ -197,7 +223,7 @@ def main():
             game.key_up("Right")
             rss_start = status_mib(pid, "VmRSS")
             play_start = frame_times(times)[-1][0]
-            rows.append(("CPU during play", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
+            rows.append(("CPU during play, x1", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
             load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
             time.sleep(max(0.0, args.pacing_seconds - 5))
             load.kill()
@@ -212,14 +238,19 @@ def main():
                 rows.append(("(the game left play during the pacing run)", "", ""))
             peak = max(peak, status_mib(pid, "VmHWM"))
             game.kill()
-        rows.append(("Peak memory (VmHWM)", f"{peak:.1f} MiB", "≤ 50 MiB"))
+        rows.append(("Peak memory (VmHWM) at x1", f"{peak:.1f} MiB", "≤ 50 MiB"))
     finally:
         session.close()
+    for fullscreen in (False, True):
+        where, cpu, peak = play_on_large_display(fullscreen)
+        rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "≤ 5 %"))
+        rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "≤ 50 MiB"))
 
     machine = f"{platform.machine()}, {os.cpu_count()} cores, {platform.release()}"
     width = max(len(r[0]) for r in rows)
     if args.markdown:
-        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024, SDL dummy audio.\n")
+        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024 (x1) and 1920 × 1080, "
+              "SDL dummy audio.\n")
         print("| Measure | zorb | Budget |\n|---|---|---|")
         for name, value, budget in rows:
             print(f"| {name} | {value} | {budget} |")

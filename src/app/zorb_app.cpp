@@ -17,9 +17,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb [--record FILE | --replay FILE] [--trace FILE]\n"
+    "usage: zorb [--scale N] [--fullscreen] [--record FILE | --replay FILE] [--trace FILE]\n"
     "       zorb --help | --version\n"
-    "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits.\n"
+    "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
+    "switches fullscreen.\n"
+    "  --scale N      open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
+    "  --fullscreen   start in fullscreen\n"
     "  --record FILE  also write what a replay needs to play this game again into FILE\n"
     "  --replay FILE  show a recorded game in the window, at its normal speed\n"
     "  --trace FILE   write one JSON line of game state per presented frame into FILE\n"
@@ -41,6 +44,21 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption("zorb", arg, kUsage)) return 0;
+    if (arg == "--fullscreen") {
+      kit::SetStartFullscreen(true);
+      continue;
+    }
+    if (arg == "--scale") {
+      if (i + 1 == argc) return command_line::UsageError("zorb", "--scale wants N", kUsage);
+      const std::string value = argv[++i];
+      const int scale =
+          value.size() <= 2 && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos
+              ? std::stoi(value)
+              : 0;
+      if (scale < 1 || scale > 16) return Fail("--scale takes a whole number from 1 to 16, not " + value);
+      kit::SetWindowScale(scale);
+      continue;
+    }
     if (arg == "--record" || arg == "--replay" || arg == "--trace") {
       if (i + 1 == argc) return command_line::UsageError("zorb", arg + " wants a FILE", kUsage);
       (arg == "--record" ? record : arg == "--replay" ? replay : tracePath) = argv[++i];

@@ -17,8 +17,10 @@ using kit::kScreenHeight;
 using kit::kScreenWidth;
 
 struct WindowSettings {
-  std::string title;  // UTF-8
-  int iconId = 0;     // resource number of the window icon; 0 for none
+  std::string title;        // UTF-8
+  int iconId = 0;           // resource number of the window icon; 0 for none
+  int scale = 0;            // the window's starting multiple of 640 x 480; 0 for the largest that fits the display
+  bool fullscreen = false;  // start in fullscreen
 };
 
 // Opens the window, the input devices and the audio device. False, with the reason in why, when the
@@ -43,19 +45,54 @@ bool WindowClosed();
 // True while the window is the active window.
 bool WindowActive();
 
-// Shows the 640 x 480 picture (pixels 0x00RRGGBB, rows top to bottom) in the window.
+// Shows the 640 x 480 picture (pixels 0x00RRGGBB, rows top to bottom) in the window, whatever its size
+// (the rule of screen_fit.h); the window keeps showing it, rescaled, when its size changes.
 void Present(const uint32_t* pixels);
+// Switches between the window and fullscreen at the desktop's own resolution.
+void SetFullscreen(bool on);
+bool Fullscreen();
 
 // Held flags by key code (KEY_INPUT_*), as of the last Pump.
 void ReadKeyboard(std::array<bool, 256>& held);
-// Controller 1: the first joystick attached when the window opened.
-struct ControllerState {
-  bool readable = false;  // false with no controller, or one that cannot be read (unplugged)
-  int axisX = 0;          // stick, -32768 (left) to 32767 (right)
-  int axisY = 0;          // stick, -32768 (up) to 32767 (down)
-  uint32_t buttons = 0;   // bit n - 1 set while button n (1 to 24) is held
+// Presses and releases by key code since the last call, in order, without the repeats of a held key:
+// a press and its release between two reads of the state are seen here all the same.
+struct KeyEvent {
+  int key = 0;
+  bool down = false;
 };
-ControllerState ReadController();
+void TakeKeyEvents(std::vector<KeyEvent>& events);
+
+// The controls of a controller read by its standard layout, as bits of ControllerState::buttons.
+enum StandardButton {
+  kPadA,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadBack,
+  kPadGuide,
+  kPadStart,
+  kPadLeftStick,
+  kPadRightStick,
+  kPadLeftShoulder,
+  kPadRightShoulder,
+  kPadDpadUp,
+  kPadDpadDown,
+  kPadDpadLeft,
+  kPadDpadRight,
+};
+// One attached controller.
+struct ControllerState {
+  bool readable = false;        // false for one that cannot be read (unplugged)
+  uint64_t attachOrder = 0;     // lower for one attached earlier
+  bool standardLayout = false;  // a known layout: buttons holds StandardButton bits, with the triggers
+  int axisX = 0;                // the (left) stick, -32768 (left) to 32767 (right)
+  int axisY = 0;                // the (left) stick, -32768 (up) to 32767 (down)
+  uint32_t buttons = 0;         // raw: bit n - 1 set while button n (1 to 24) is held
+  int leftTrigger = 0;          // standard layout: 0 (let go) to 32767 (pressed fully)
+  int rightTrigger = 0;
+};
+// Every attached controller, in any order.
+void ReadControllers(std::vector<ControllerState>& controllers);
 // True while any mouse button is held over the window.
 bool MouseButtonHeld();
 

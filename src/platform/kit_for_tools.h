@@ -19,6 +19,11 @@ void SetRandomSeed(uint64_t seed);
 // The seed that the last DxLib_Init used.
 uint64_t RandomSeed();
 
+// How the next DxLib_Init opens the window: at this multiple of 640 x 480 (0: the largest that fits the
+// display), and in fullscreen or not. The game's picture stays 640 x 480 whatever the window's size.
+void SetWindowScale(int scale);
+void SetStartFullscreen(bool fullscreen);
+
 // Makes the next DxLib_Init take this folder as the media folder instead of looking for one; "" to look
 // for one again.
 void SetMediaRoot(const std::string& folder);

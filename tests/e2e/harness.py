@@ -46,6 +46,46 @@ class Picture:
                     if self.pixel(x, y) == other.pixel(x, y))
         return equal / (width * height)
 
+    def unscaled(self, place, step=1):
+        """The 640 x 480 picture as the window shows it at place (x, y, width, height): for each picture pixel the
+        window pixel it is drawn to (its nearest source), so a correctly scaled window gives back the picture.
+        With step > 1 only every step-th row and column is read; the others stay black."""
+        x0, y0, width, height = place
+        rgb = bytearray(640 * 480 * 3)
+        for y in range(0, 480, step):
+            wy = y0 + (y * height + 479) // 480  # the first window row drawn from picture row y
+            if (wy - y0) * 480 // height != y:
+                continue  # shrunk: this row of the picture is not shown
+            for x in range(0, 640, step):
+                wx = x0 + (x * width + 639) // 640
+                if (wx - x0) * 640 // width == x:
+                    i = 3 * (y * 640 + x)
+                    rgb[i:i + 3] = bytes(self.pixel(wx, wy))
+        return Picture(640, 480, bytes(rgb))
+
+    def black_outside(self, place):
+        """True when every pixel outside place (x, y, width, height) is black."""
+        x, y, width, height = place
+        row_bytes = 3 * self.width
+        for row in range(self.height):
+            line = self.rgb[row * row_bytes:(row + 1) * row_bytes]
+            outside = line if not y <= row < y + height else line[:3 * x] + line[3 * (x + width):]
+            if outside.count(0) != len(outside):
+                return False
+        return True
+
+    def sharp(self, place, step=7):
+        """For a whole multiple k: the share of k x k blocks (every step-th) that are each of one colour."""
+        x0, y0, width, height = place
+        k = width // 640
+        blocks = uniform = 0
+        for by in range(0, 480, step):
+            for bx in range(0, 640, step):
+                colours = {self.pixel(x0 + bx * k + dx, y0 + by * k + dy) for dy in range(k) for dx in range(k)}
+                blocks += 1
+                uniform += len(colours) == 1
+        return uniform / blocks
+
     @staticmethod
     def from_ppm(data):
         parts, pos = [], 0
@@ -92,6 +132,19 @@ def title_shown(shot):
             all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 
+def picture_place(width, height):
+    """Where the kit puts the 640 x 480 picture in a window of this size: the largest whole multiple that fits,
+    centred, else as large as fits with its proportions kept."""
+    k = min(width // 640, height // 480)
+    if k:
+        w, h = 640 * k, 480 * k
+    elif width * 480 <= height * 640:
+        w, h = width, width * 480 // 640
+    else:
+        w, h = height * 640 // 480, height
+    return ((width - w) // 2, (height - h) // 2, w, h)
+
+
 class XSession:
     """An Xvfb server with openbox on it, for focus, decorations and the close button."""
 
@@ -112,6 +165,7 @@ class XSession:
             deadline = time.time() + 10
             while run("wmctrl", "-m", env=self.env, check=False).returncode != 0:
                 if time.time() > deadline:
+                    self.close()  # nobody else will: the caller never got this object
                     raise RuntimeError("openbox did not start")
                 time.sleep(0.05)
 
@@ -172,15 +226,19 @@ class Zorb:
 
     def _find_window(self, timeout=20):
         deadline = time.time() + timeout
+        seen = {}
         while time.time() < deadline:
             for window in self.session.xdotool("search", "--pid", str(self.process.pid), check=False).split():
                 info = run("xwininfo", "-id", window, env=self.session.env, check=False).stdout
-                if "IsViewable" in info and "Width: 640" in info:
+                if "IsViewable" in info:
                     return window
+                seen[window] = [line.strip() for line in info.splitlines() if "Map State" in line]
             if self.process.poll() is not None:
                 raise RuntimeError(f"zorb exited with {self.process.returncode}: {self.error_text()}")
             time.sleep(0.05)
-        raise RuntimeError("zorb's window did not appear")
+        self.process.kill()  # nobody else will: the caller never got this object
+        self.process.wait()
+        raise RuntimeError(f"zorb's window did not appear (its windows: {seen}); {self.error_text()}")
 
     def activate(self):
         self.session.xdotool("windowactivate", "--sync", self.window, check=False)
@@ -197,6 +255,11 @@ class Zorb:
         time.sleep(hold)
         self.key_up(*keys)
         time.sleep(after)
+
+    def size(self):
+        info = run("xwininfo", "-id", self.window, env=self.session.env).stdout
+        fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+        return int(fields["Width"]), int(fields["Height"])
 
     def screenshot(self):
         data = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.session.env, check=True,
@@ -215,7 +278,7 @@ class Zorb:
 
     # Every key a test may hold: let go at the end of each run, so that none leaks into the next.
     KEYS = ("z", "x", "c", "q", "a", "s", "d", "w", "space", "Escape", "Return", "Up", "Down", "Left", "Right",
-            "KP_2", "KP_4", "KP_6", "KP_8", "KP_Up", "KP_Down")
+            "KP_2", "KP_4", "KP_6", "KP_8", "KP_Up", "KP_Down", "F11", "Alt_L")
 
     def release_all_keys(self):
         self.session.xdotool("keyup", *self.KEYS, check=False)

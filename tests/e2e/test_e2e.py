@@ -131,8 +131,7 @@ class Window(Game):
         props = harness.run("xprop", "-id", game.window, "_NET_WM_NAME", "WM_NORMAL_HINTS", "_NET_WM_ICON",
                             env=session.env).stdout
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "ゾルブゲーム"', props)
-        self.assertIn("program specified minimum size: 640 by 480", props)
-        self.assertIn("program specified maximum size: 640 by 480", props)
+        self.assertNotIn("program specified maximum size", props, "the player may resize the window")
         self.assertIn("Icon (32 x 32)", props)
         info = harness.run("xwininfo", "-id", game.window, env=session.env).stdout
         self.assertIn("Width: 640", info)

@@ -163,6 +163,15 @@ class BadReplayInput(Files):
                          f"zorb: {path}: line 1: not a zorb recording (expected \"zorb-recording 1\")\n")
 
 
+class BadOptions(Files):
+    def test_a_scale_that_is_no_multiple_from_1_to_16_is_refused(self):
+        for value in ("0", "17", "-2", "two", "2x", "", "99999999999"):
+            with self.subTest(value=value):
+                done = self.run_program(PATHS["zorb"], "--scale", value)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr, f"zorb: --scale takes a whole number from 1 to 16, not {value}\n")
+
+
 class LongScripts(Files):
     def test_a_long_script_plays_in_time_proportional_to_its_length(self):
         # Asked when the test runs: --sanitized is read after the classes are made.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "kit_fixture.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -133,5 +134,51 @@ INSTANTIATE_TEST_SUITE_P(Axes, Stick,
                                            StickCase{9000, 0, PAD_INPUT_RIGHT}, StickCase{-9000, 0, PAD_INPUT_LEFT},
                                            StickCase{0, -32768, PAD_INPUT_UP}, StickCase{0, 32767, PAD_INPUT_DOWN},
                                            StickCase{-20000, 20000, PAD_INPUT_LEFT | PAD_INPUT_DOWN}));
+
+struct LayoutCase {
+  const char* name;
+  uint32_t buttons;  // backend::StandardButton bits
+  int leftTrigger, rightTrigger, axisX;
+  int word;
+};
+
+class StandardLayout : public HeadlessKit, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(StandardLayout, KnownControllersAreReadByTheirLayout) {
+  const LayoutCase& c = GetParam();
+  headless::Script script;
+  script.controllerAttached = script.controllerStandard = true;
+  script.changes = {{0, {}, c.buttons, c.axisX, 0, c.leftTrigger, c.rightTrigger}};
+  headless::SetScript(script);
+  ProcessMessage();
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), c.word);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), c.buttons || c.word ? -1 : 0);
+}
+
+constexpr uint32_t Bit(backend::StandardButton button) { return 1u << button; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, StandardLayout,
+    ::testing::Values(LayoutCase{"StartIsLevelOne", Bit(backend::kPadStart), 0, 0, 0, PAD_INPUT_1},
+                      LayoutCase{"ShouldersAreLevelsTwoAndThree",
+                                 Bit(backend::kPadLeftShoulder) | Bit(backend::kPadRightShoulder), 0, 0, 0,
+                                 PAD_INPUT_2 | PAD_INPUT_3},
+                      LayoutCase{"LeftTriggerIsLevelFour", 0, 32767, 0, 0, PAD_INPUT_7},
+                      LayoutCase{"RightTriggerIsTheUnusedFifth", 0, 0, 20000, 0, PAD_INPUT_5},
+                      LayoutCase{"TriggersWithinAQuarterSetNothing", 0, 8000, 8000, 0, 0},
+                      LayoutCase{"YIsTheOtherLook", Bit(backend::kPadY), 0, 0, 0, PAD_INPUT_4},
+                      LayoutCase{"BDashesXReturnsToTheStart", Bit(backend::kPadB) | Bit(backend::kPadX), 0, 0, 0,
+                                 PAD_INPUT_6 | PAD_INPUT_8},
+                      LayoutCase{"BackQuitsADecides", Bit(backend::kPadBack) | Bit(backend::kPadA), 0, 0, 0,
+                                 PAD_INPUT_9 | PAD_INPUT_10},
+                      LayoutCase{"DpadIsTheDirections",
+                                 Bit(backend::kPadDpadUp) | Bit(backend::kPadDpadDown) | Bit(backend::kPadDpadLeft) |
+                                     Bit(backend::kPadDpadRight),
+                                 0, 0, 0, PAD_INPUT_UP | PAD_INPUT_DOWN | PAD_INPUT_LEFT | PAD_INPUT_RIGHT},
+                      LayoutCase{"LeftStickWithTheQuarterDeadZone", 0, 0, 0, -9000, PAD_INPUT_LEFT},
+                      LayoutCase{"GuideAndStickClicksSetNoBitButAreHeld",
+                                 Bit(backend::kPadGuide) | Bit(backend::kPadLeftStick) | Bit(backend::kPadRightStick),
+                                 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

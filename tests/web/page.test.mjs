@@ -237,17 +237,104 @@ test('the on-screen pad: touches choose, decide and walk', async () => {
   await page.close();
 });
 
-test('a controller: button 1 chooses level 1, as Z does', async () => {
-  // A standard pad whose first button the test holds and lets go.
-  const stubPad = () => {
-    window.padButton = false;
-    const buttons = () => Array.from({length: 17}, (_, i) => ({pressed: i === 0 && window.padButton, value: 0}));
-    navigator.getGamepads = () => [{connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons: buttons()}];
+test('the picture fits the page by whole multiples of device pixels, as the window changes on the title', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  // The title shows no new frame while it waits for a key: the page refits all the same.
+  for (const [width, height, ratio, expected] of [
+    [1400, 1100, 1, '1280px 960px'],
+    [700, 600, 1, '640px 480px'],
+    [400, 400, 1, '400px 300px'],
+    // 2000 x 1584 device pixels hold three times 640 x 480.
+    [1000, 800, 2, '960px 720px'],
+  ]) {
+    await page.setViewport({width, height, deviceScaleFactor: ratio});
+    await page.waitForFunction((e) => {
+      const style = document.getElementById('screen').style;
+      return `${style.width} ${style.height}` === e;
+    }, {timeout: 5000}, expected).catch(async () => {
+      const style = await page.$eval('#screen', (c) => `${c.style.width} ${c.style.height}`);
+      assert.fail(`${width} x ${height} at ${ratio}: the canvas is ${style}, not ${expected}`);
+    });
+  }
+  await page.close();
+});
+
+test('Alt+Enter and the page\'s button switch fullscreen; the keys go on to the game after the button', async () => {
+  const {page} = await openGame(chromium.browser, server.url);
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
   };
-  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPad});
-  await page.evaluate(() => { window.padButton = true; });
-  await sleep(100);
-  await page.evaluate(() => { window.padButton = false; });
+  await altEnter();
+  await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
+  assert.equal(await fullscreen(), 'game');
+  assert.equal(await page.$eval('#keys', (k) => getComputedStyle(k).display), 'none');
+  await altEnter();
+  await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  // The keys reach the game after the button: Z chooses level 1.
+  await press(page, 'KeyZ');
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  await page.close();
+});
+
+// Gamepads the test plugs in, holds buttons of and unplugs: window.pads[slot] = {id, mapping, held: [...]}.
+const stubPads = () => {
+  window.pads = [];
+  navigator.getGamepads = () => window.pads.map((pad, index) => pad && {
+    connected: true, index, id: pad.id, mapping: pad.mapping, axes: [0, 0, 0, 0],
+    buttons: Array.from({length: 17}, (_, b) => ({pressed: pad.held.includes(b), value: pad.held.includes(b) ? 1 : 0})),
+  });
+};
+
+// Holds button b (the browser's numbering, from 0) of the pad in slot for a while, or for frames in play.
+async function pushButton(page, slot, b, {ms = 100, frameCount = 0} = {}) {
+  await page.evaluate((s, n) => { window.pads[s].held.push(n); }, slot, b);
+  await sleep(ms);
+  await frames(page, frameCount);
+  await page.evaluate((s) => { window.pads[s].held = []; }, slot);
+}
+
+async function plugPad(page, slot, mapping) {
+  await page.evaluate((s, m) => { window.pads[s] = {id: `pad ${s}`, mapping: m, held: []}; }, slot, mapping);
+  await sleep(50);
+}
+
+// The browser's standard mapping: A 0, Start 9, D-pad right 15.
+test('a controller of the standard layout: Start chooses level 1, A decides, the D-pad walks', async () => {
+  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPads});
+  await putLevel(page, 'map1.txt', SAFE);
+  await plugPad(page, 0, 'standard');
+  await pushButton(page, 0, 9);
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  await pushButton(page, 0, 0);
+  await frames(page, 150);
+  const start = await heroX(page);
+  assert.ok(start >= 32 && start < 64, `the hero starts at x ${start}`);
+  await pushButton(page, 0, 15, {ms: 0, frameCount: 10});
+  await frames(page, 2);
+  assertWalked(await heroX(page) - start);
+  await page.close();
+});
+
+test('a controller of another layout counts by its numbers; the first attached plays, then the next', async () => {
+  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPads});
+  await plugPad(page, 1, '');
+  // Plugged in later, in a slot before the first one's: not controller 1.
+  await plugPad(page, 0, '');
+  await pushButton(page, 0, 0);
+  await sleep(300);
+  assertSamePicture(await pixels(page), readBmp('title.bmp'), 'the title, with the second pad\'s button 1');
+  // The first one unplugged, the other plays.
+  await page.evaluate(() => { window.pads[1] = null; });
+  await sleep(50);
+  await pushButton(page, 0, 0);
   await frames(page, 10);
   assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
   await page.close();

@@ -1,13 +1,18 @@
 // win32_backend_test.cpp -- the Win32 backend in a real window (under Wine in CI): the window's
-// look, keys as Windows sends them, closing, repainting, pacing, the MP3 decoder and the glyphs.
+// look, keys as Windows sends them, closing, repainting, pacing, scaling to any size, fullscreen, XInput
+// pads behind a table of states, the MP3 decoder and the glyphs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/kit_common.h"
+#include "platform/common/screen_fit.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "platform/win32/mp3_decoder.h"
@@ -49,10 +54,11 @@ class Win32Window : public ::testing::Test {
   HWND window_ = nullptr;
 };
 
-TEST_F(Win32Window, HasTheTitleIconAndFixedSizeOfTheGame) {
+TEST_F(Win32Window, HasTheTitleIconAndASizableWindow) {
   wchar_t title[64] = {};
   GetWindowTextW(window_, title, 64);
   EXPECT_STREQ(title, kTitle);
+  // On the test's 1024 x 768 display twice the picture does not fit: the window opens at its own size.
   RECT client{};
   GetClientRect(window_, &client);
   EXPECT_EQ(client.right - client.left, 640);
@@ -61,8 +67,8 @@ TEST_F(Win32Window, HasTheTitleIconAndFixedSizeOfTheGame) {
   EXPECT_TRUE(style & WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_NE(GetClassLongPtrW(window_, GCLP_HICON), 0) << "no icon from resource 102";
 }
 
@@ -151,6 +157,110 @@ TEST_F(Win32Window, PresentsTheBackBufferAndPaintsItAgain) {
   ReleaseDC(window_, dc);
 }
 
+// The manifest makes the program aware of each monitor's DPI, so that Windows does not stretch its window:
+// the second form where Windows has it, the first where not (Wine 8).
+TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
+  using Context = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto current = win32::DllFunction<Context>(user32, "GetThreadDpiAwarenessContext");
+  auto awareness = win32::DllFunction<Awareness>(user32, "GetAwarenessFromDpiAwarenessContext");
+  if (!current || !awareness) GTEST_SKIP() << "a Windows without DPI awareness contexts";
+  EXPECT_EQ(awareness(current()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+// The client area's pixels as the window shows them, 0x00RRGGBB.
+std::vector<uint32_t> ClientPixels(HWND window, int width, int height) {
+  void* bits = nullptr;
+  HBITMAP bitmap = win32::CreatePixelBitmap(width, height, bits);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ former = SelectObject(memory, bitmap);
+  HDC dc = GetDC(window);
+  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
+  GdiFlush();
+  std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
+  SelectObject(memory, former);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+SIZE ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+// Pixels that differ from the nearest-source rule: the picture at its place, black around it.
+int WrongPixels(const std::vector<uint32_t>& shown, const uint32_t* picture, int width, int height) {
+  const fit::Rect place = fit::PicturePlace(width, height);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t expected = 0;
+      if (x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height) {
+        expected = picture[(y - place.y) * 480 / place.height * 640 + (x - place.x) * 640 / place.width];
+      }
+      wrong += shown[static_cast<size_t>(y) * width + x] != expected;
+    }
+  }
+  return wrong;
+}
+
+TEST_F(Win32Window, ShowsTheWholePictureAtAnySize) {
+  // Bands of colour, a new one every few pixels both ways: a pixel from the wrong place shows.
+  uint32_t* back = kit::WritableBackBuffer();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x)
+      back[y * 640 + x] = static_cast<uint32_t>((x / 3) * 0x10101 ^ (y / 5) * 0x30507) & 0xFFFFFF;
+  }
+  std::vector<uint32_t> picture(back, back + 640 * 480);
+  ScreenFlip();
+  // Within the test's 1024 x 768 display, which a window may not outgrow, and wider than the narrowest
+  // window with a caption that Windows allows; larger multiples are played
+  // on a larger display in the game's own test.
+  for (const SIZE client : {SIZE{1000, 700}, SIZE{700, 200}, SIZE{150, 480}, SIZE{641, 481}, SIZE{640, 480}}) {
+    RECT outer{0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE, 0);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    WaitTimer(50);  // no new frame: the window shows the last one at its new size by itself
+    const SIZE size = ClientSize(window_);
+    ASSERT_EQ(size.cx, client.cx);
+    ASSERT_EQ(size.cy, client.cy);
+    UpdateWindow(window_);
+    EXPECT_EQ(WrongPixels(ClientPixels(window_, size.cx, size.cy), picture.data(), size.cx, size.cy), 0)
+        << size.cx << " x " << size.cy;
+  }
+}
+
+TEST_F(Win32Window, F11AndAltEnterSwitchToABorderlessFullscreenAndBack) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  Key(WM_KEYDOWN, VK_F11, 0x57, false);
+  Key(WM_KEYUP, VK_F11, 0x57, false);
+  EXPECT_TRUE(backend::Fullscreen());
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  EXPECT_EQ(rect.left, monitor.rcMonitor.left);
+  EXPECT_EQ(rect.right, monitor.rcMonitor.right);
+  EXPECT_EQ(rect.bottom, monitor.rcMonitor.bottom);
+  EXPECT_FALSE(GetWindowLongPtrW(window_, GWL_STYLE) & WS_CAPTION);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0) << "F11 is no key of the game's";
+  Key(WM_SYSKEYDOWN, VK_MENU, 0x38, false);
+  Key(WM_SYSKEYDOWN, VK_RETURN, 0x1C, false);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0) << "nor is Alt+Enter";
+  Key(WM_KEYUP, VK_RETURN, 0x1C, false);
+  Key(WM_KEYUP, VK_MENU, 0x38, false);
+  EXPECT_FALSE(backend::Fullscreen());
+  EXPECT_TRUE(GetWindowLongPtrW(window_, GWL_STYLE) & WS_CAPTION);
+  const SIZE size = ClientSize(window_);
+  EXPECT_EQ(size.cx, 640);
+  EXPECT_EQ(size.cy, 480);
+}
+
 TEST_F(Win32Window, FlipsAtSixtyFramesASecond) {
   ScreenFlip();
   const auto start = std::chrono::steady_clock::now();
@@ -158,6 +268,92 @@ TEST_F(Win32Window, FlipsAtSixtyFramesASecond) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GT(seconds, 0.45);  // 30 frames are half a second
   EXPECT_LT(seconds, 1.5);
+}
+
+// XInput pads behind a table: a slot holds a pad's state, or nothing (no pad in it).
+std::array<std::optional<XINPUT_GAMEPAD>, 4> xinputSlots;
+
+DWORD WINAPI TableXInputGetState(DWORD slot, XINPUT_STATE* state) {
+  if (slot >= xinputSlots.size() || !xinputSlots[slot]) return ERROR_DEVICE_NOT_CONNECTED;
+  *state = XINPUT_STATE{};
+  state->Gamepad = *xinputSlots[slot];
+  return ERROR_SUCCESS;
+}
+
+class Win32XInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xinputSlots.fill(std::nullopt);
+    win32::UseXInput(TableXInputGetState);
+    ASSERT_NE(OpenWindow(), nullptr);
+  }
+  void TearDown() override {
+    DxLib_End();
+    win32::UseXInput(nullptr);
+  }
+  static int Word() {
+    WaitTimer(2);
+    return GetJoypadInputState(DX_INPUT_KEY_PAD1);
+  }
+  // A pad in a slot that was empty is found within a second.
+  static int WordOnceFound() {
+    WaitTimer(1100);
+    return Word();
+  }
+};
+
+struct PadCase {
+  const char* name;
+  XINPUT_GAMEPAD pad;
+  int word;
+};
+
+class Win32XInputLayout : public Win32XInput, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(Win32XInputLayout, ReadsThePadByItsLayout) {
+  xinputSlots[0] = GetParam().pad;
+  EXPECT_EQ(Word(), GetParam().word);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Win32XInputLayout,
+    ::testing::Values(
+        PadCase{"StartIsLevelOne", {XINPUT_GAMEPAD_START, 0, 0, 0, 0, 0, 0}, PAD_INPUT_1},
+        PadCase{"ADecidesBDashes", {XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B, 0, 0, 0, 0, 0, 0}, PAD_INPUT_10 | PAD_INPUT_6},
+        PadCase{"XYBack",
+                {XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y | XINPUT_GAMEPAD_BACK, 0, 0, 0, 0, 0, 0},
+                PAD_INPUT_8 | PAD_INPUT_4 | PAD_INPUT_9},
+        PadCase{"Shoulders",
+                {XINPUT_GAMEPAD_LEFT_SHOULDER | XINPUT_GAMEPAD_RIGHT_SHOULDER, 0, 0, 0, 0, 0, 0},
+                PAD_INPUT_2 | PAD_INPUT_3},
+        PadCase{"Triggers", {0, 255, 200, 0, 0, 0, 0}, PAD_INPUT_7 | PAD_INPUT_5},
+        PadCase{"TriggersWithinAQuarter", {0, 60, 60, 0, 0, 0, 0}, 0},
+        PadCase{"DpadUpLeft",
+                {XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_LEFT, 0, 0, 0, 0, 0, 0},
+                PAD_INPUT_UP | PAD_INPUT_LEFT},
+        PadCase{"StickUpIsUp", {0, 0, 0, 0, 20000, 0, 0}, PAD_INPUT_UP},
+        PadCase{"StickDownRight", {0, 0, 0, 20000, -32768, 0, 0}, PAD_INPUT_DOWN | PAD_INPUT_RIGHT},
+        PadCase{"StickWithinTheDeadZone", {0, 0, 0, 8000, -8000, 0, 0}, 0}),
+    [](const ::testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Win32XInput, PluggedInLaterUnpluggedAndPluggedInAgain) {
+  EXPECT_EQ(Word(), 0);
+  xinputSlots[1] = XINPUT_GAMEPAD{XINPUT_GAMEPAD_A, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(WordOnceFound(), PAD_INPUT_10);
+  xinputSlots[1].reset();
+  EXPECT_EQ(Word(), 0) << "unplugged with A held: nothing is held";
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
+  xinputSlots[1] = XINPUT_GAMEPAD{XINPUT_GAMEPAD_B, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(WordOnceFound(), PAD_INPUT_6);
+}
+
+TEST_F(Win32XInput, TheFirstAttachedIsControllerOne) {
+  xinputSlots[2] = XINPUT_GAMEPAD{XINPUT_GAMEPAD_A, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Word(), PAD_INPUT_10);
+  xinputSlots[0] = XINPUT_GAMEPAD{XINPUT_GAMEPAD_B, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(WordOnceFound(), PAD_INPUT_10) << "the pad in the lower slot came later";
+  xinputSlots[2].reset();
+  EXPECT_EQ(Word(), PAD_INPUT_6);
 }
 
 TEST(Win32Mp3, DecodesTheGamesSound) {

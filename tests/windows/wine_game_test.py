@@ -1,5 +1,6 @@
 """wine_game_test.py -- zorb.exe under Wine on Xvfb: its window, the title screen, keys that reach the
-play screen, and the two ways out (Esc then a key; the close button).
+play screen, the two ways out (Esc then a key; the close button), and on a large display the window at
+twice the size and F11 into fullscreen and back.
 
 Run by run_wine_tests.sh, which sets WINEPREFIX and the rest of Wine's environment:
     python3 wine_game_test.py GAME_FOLDER
@@ -9,6 +10,7 @@ GAME_FOLDER holds zorb.exe and media/, as zorb-windows.zip unpacks.
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -16,7 +18,7 @@ import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
-from harness import Picture, SessionTestCase, Zorb  # noqa: E402
+from harness import Picture, XSession, Zorb, wait_until  # noqa: E402
 
 TITLE = "ゾルブゲーム"
 RED = (255, 0, 0)
@@ -52,7 +54,35 @@ def read_trace(path):
         return [json.loads(line) for line in f if line.strip()]
 
 
-class WineGame(SessionTestCase):
+def end_wine():
+    """Wine's desktop belongs to its server, and the server to one X display: a new display needs a new server."""
+    subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["wineserver", "-w"], check=False)
+
+
+def check_title_screen(test, shot):
+    title = Picture.from_bmp(os.path.join(GAME_FOLDER, "media", "taitoru.bmp"))
+    # Above the labels the frame is the title picture, wherever it is not of the transparent colour.
+    drawn = [(x, y) for y in range(0, 280) for x in range(0, min(640, title.width))
+             if y < title.height and title.pixel(x, y) != (128, 0, 128)]
+    same = sum(1 for x, y in drawn if shot.pixel(x, y) == title.pixel(x, y))
+    test.assertGreater(same, 0.99 * len(drawn), "the title picture is not shown")
+    for top in (290, 370, 440):
+        test.assertGreater(shot.count(RED, 250, top, 390, 480 - top if top == 440 else 40), 100,
+                           f"no red label at y {top}")
+
+
+class WineGame(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        end_wine()
+        cls.session = XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        end_wine()
+        cls.session.close()
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zorb-wine-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -69,7 +99,7 @@ class WineGame(SessionTestCase):
     def test_keys_reach_the_play_screen_and_esc_then_a_key_ends_the_game(self):
         self.assertEqual(self.zorb.client_size(), (640, 480))
         time.sleep(1.5)  # a few title frames
-        self.check_title_screen(self.zorb.screenshot())
+        check_title_screen(self, self.zorb.screenshot())
 
         self.zorb.press("z", hold=0.2, after=0.5)  # level 1, once the key is let go
         self.zorb.press("Down", hold=0.05, after=0.5)  # the dot count: 20
@@ -95,16 +125,35 @@ class WineGame(SessionTestCase):
         self.zorb.close_window()
         self.assertEqual(self.wait_for_exit(), 0, self.zorb.error_text())
 
-    def check_title_screen(self, shot):
-        title = Picture.from_bmp(os.path.join(GAME_FOLDER, "media", "taitoru.bmp"))
-        # Above the labels the frame is the title picture, wherever it is not of the transparent colour.
-        drawn = [(x, y) for y in range(0, 280) for x in range(0, min(640, title.width))
-                 if y < title.height and title.pixel(x, y) != (128, 0, 128)]
-        same = sum(1 for x, y in drawn if shot.pixel(x, y) == title.pixel(x, y))
-        self.assertGreater(same, 0.99 * len(drawn), "the title picture is not shown")
-        for top in (290, 370, 440):
-            self.assertGreater(shot.count(RED, 250, top, 390, 480 - top if top == 440 else 40), 100,
-                               f"no red label at y {top}")
+
+
+class WineLargeDisplay(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        end_wine()
+        cls.session = XSession(size="1920x1080x24")
+
+    @classmethod
+    def tearDownClass(cls):
+        end_wine()
+        cls.session.close()
+
+    def test_the_window_opens_at_twice_the_size_and_f11_switches_to_fullscreen_and_back(self):
+        zorb = WineZorb(self.session)
+        self.addCleanup(zorb.stderr.close)
+        self.addCleanup(zorb.kill)
+        for key, size, place in ((None, (1280, 960), (0, 0, 1280, 960)), ("F11", (1920, 1080), (320, 60, 1280, 960)),
+                                 ("F11", (1280, 960), (0, 0, 1280, 960))):
+            with self.subTest(key=key, size=size):
+                if key:
+                    zorb.press(key, after=0.5)
+                    zorb.window = zorb._find_window()
+                self.assertTrue(wait_until(lambda: zorb.client_size() == size, timeout=10), zorb.client_size())
+                time.sleep(1)
+                shot = zorb.screenshot()
+                check_title_screen(self, shot.unscaled(place))
+                self.assertTrue(shot.black_outside(place), "the borders are not black")
+                self.assertGreater(shot.sharp(place), 0.999, "the pixels are not sharp")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 // stored state. A loop that polls the input word back to back sleeps until the input may have changed
 // instead of spinning a core.
 #include <array>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
@@ -40,28 +41,14 @@ bool mouseHeld = false;
 int64_t lastReadMillis = -1;
 bool pollStreak = false;
 
-// A stick axis scaled to -1000 ... 1000, reading 0 within a quarter of the travel from the centre.
-int ScaledAxis(int raw) {
-  int scaled = raw * 1000 / (raw < 0 ? 32768 : 32767);
-  return scaled > -250 && scaled < 250 ? 0 : scaled;
-}
+std::vector<backend::ControllerState> controllers;
 
 void ReadControllerState() {
-  backend::ControllerState pad = backend::ReadController();
-  controllerBits = 0;
-  if (!pad.readable) {
-    controllerActive = false;
-    return;
-  }
-  int x = ScaledAxis(pad.axisX);
-  int y = ScaledAxis(pad.axisY);
-  if (x < 0) controllerBits |= PAD_INPUT_LEFT;
-  if (x > 0) controllerBits |= PAD_INPUT_RIGHT;
-  if (y < 0) controllerBits |= PAD_INPUT_UP;
-  if (y > 0) controllerBits |= PAD_INPUT_DOWN;
-  // Button n sets bit 0x10 << (n - 1): buttons 1 to 10 are the named bits, 11 to 24 the ones above.
-  controllerBits |= static_cast<int>((pad.buttons & 0xFFFFFFu) << 4);
-  controllerActive = controllerBits != 0;
+  controllers.clear();
+  backend::ReadControllers(controllers);
+  const backend::ControllerState* pad = ControllerOne(controllers);
+  controllerBits = pad ? ControllerBits(*pad) : 0;
+  controllerActive = pad && ControllerHeld(*pad);
 }
 
 int64_t NowMillis() { return backend::NowMicros() / 1000; }
@@ -79,10 +66,11 @@ void Sample() {
   const int64_t now = NowMillis();
   if (now == lastReadMillis) return;
   lastReadMillis = now;
-  backend::Pump();
+  PumpMessages();
   // Once the window is closed the last state stays: callers end their waits on ProcessMessage.
   if (backend::WindowClosed()) return;
   backend::ReadKeyboard(keys);
+  HideScreenKeys(keys);
   ReadControllerState();
   mouseHeld = backend::MouseButtonHeld();
 }
@@ -108,6 +96,7 @@ void ResetInput() {
   mouseHeld = false;
   lastReadMillis = -1;
   pollStreak = false;
+  ResetScreenKeys();
 }
 
 }  // namespace kit

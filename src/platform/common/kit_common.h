@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/kit_for_tools.h"
 
 namespace kit {
@@ -20,6 +22,19 @@ bool MediaFolderFound();
 // The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
 // folder that holds none of them is not the game's.
 extern const std::array<const char*, 29> kMediaFiles;
+
+// Handles the window's pending messages, and the kit's own keys among them.
+void PumpMessages();
+// The fullscreen keys: acts on their presses since the last call, and takes them out of the held keys.
+void HandleScreenKeys();
+void HideScreenKeys(std::array<bool, 256>& held);
+void ResetScreenKeys();
+
+// Controller 1 among the attached controllers (the first attached that can be read), or nullptr.
+const backend::ControllerState* ControllerOne(const std::vector<backend::ControllerState>& attached);
+// The bits of the input word that a controller sets, and whether any of its controls is held.
+int ControllerBits(const backend::ControllerState& pad);
+bool ControllerHeld(const backend::ControllerState& pad);
 
 // Blocks, handling messages, while the window is open but not active.
 void WaitWhileInactive();

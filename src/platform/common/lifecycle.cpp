@@ -22,6 +22,9 @@ void WaitWhileInactive() {
   }
 }
 
+void SetWindowScale(int scale) { settings.scale = scale; }
+void SetStartFullscreen(bool fullscreen) { settings.fullscreen = fullscreen; }
+
 Observer* CurrentObserver() { return observer; }
 void SetObserver(Observer* o) { observer = o; }
 
@@ -74,7 +77,7 @@ int DxLib_End() {
 }
 
 int ProcessMessage() {
-  backend::Pump();
+  kit::PumpMessages();
   kit::WaitWhileInactive();
   return kit::TapeAnswer(kit::TapeStream::kProcessMessage, backend::WindowClosed() ? -1 : 0);
 }

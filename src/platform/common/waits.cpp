@@ -7,7 +7,7 @@ int WaitTimer(int ms) {
   kit::EndPollStreak();
   const int64_t deadline = backend::NowMicros() + static_cast<int64_t>(ms < 0 ? 0 : ms) * 1000;
   for (;;) {
-    backend::Pump();
+    kit::PumpMessages();
     kit::WaitWhileInactive();
     if (backend::WindowClosed() || backend::NowMicros() >= deadline) return 0;
     backend::WaitForEvents(deadline);

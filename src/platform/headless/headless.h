@@ -15,6 +15,8 @@ struct InputChange {
   uint32_t padButtons = 0;  // bit n - 1 for controller button n
   int padAxisX = 0;         // controller stick, -32768 ... 32767
   int padAxisY = 0;
+  int padLeftTrigger = 0;  // a controller of the standard layout: 0 ... 32767
+  int padRightTrigger = 0;
 };
 
 struct Script {
@@ -23,6 +25,7 @@ struct Script {
   std::vector<std::pair<int64_t, bool>> activeChanges;  // (time, window active from then on)
   bool controllerAttached = false;
   bool controllerUnreadable = false;  // attached at start, then unplugged
+  bool controllerStandard = false;    // padButtons are the standard layout's (backend::StandardButton)
 };
 
 // Replaces the script; the virtual clock keeps its time. Takes effect at the next message pump.

@@ -21,6 +21,8 @@ bool closed = false;
 bool active = true;
 bool failNextOpen = false;
 std::array<bool, 256> keys{};
+std::vector<backend::KeyEvent> keyEvents;  // the script's presses and releases, as a keyboard sends them
+bool fullscreen = false;
 InputChange current;
 int presents = 0;
 int soundsDecoded = 0;
@@ -39,10 +41,14 @@ std::vector<InputChange>::const_iterator FirstChangeAfterNow() {
 
 void ApplyScript() {
   if (auto next = FirstChangeAfterNow(); next != script.changes.begin()) current = *std::prev(next);
-  keys.fill(false);
+  std::array<bool, 256> held{};
   for (int key : current.keys) {
-    if (key > 0 && key < 256) keys[key] = true;
+    if (key > 0 && key < 256) held[key] = true;
   }
+  for (int key = 1; key < 256; ++key) {
+    if (held[key] != keys[key]) keyEvents.push_back({key, held[key]});
+  }
+  keys = held;
   for (const auto& [at, isActive] : script.activeChanges) {
     if (at <= now) active = isActive;
   }
@@ -103,6 +109,9 @@ bool Open(const WindowSettings&, std::string& why) {
   now = 0;
   closed = false;
   active = true;
+  keys.fill(false);
+  keyEvents.clear();
+  fullscreen = false;
   presents = 0;
   soundsDecoded = 0;
   voiceEnds.clear();
@@ -139,18 +148,29 @@ bool WindowClosed() { return closed; }
 bool WindowActive() { return active; }
 
 void Present(const uint32_t*) { ++presents; }
+void SetFullscreen(bool on) { fullscreen = on; }
+bool Fullscreen() { return fullscreen; }
 
 void ReadKeyboard(std::array<bool, 256>& held) { held = keys; }
 
-ControllerState ReadController() {
+void TakeKeyEvents(std::vector<KeyEvent>& events) {
+  events.insert(events.end(), keyEvents.begin(), keyEvents.end());
+  keyEvents.clear();
+}
+
+void ReadControllers(std::vector<ControllerState>& controllers) {
+  if (!script.controllerAttached) return;
   ControllerState state;
-  state.readable = script.controllerAttached && !script.controllerUnreadable;
+  state.readable = !script.controllerUnreadable;
+  state.standardLayout = script.controllerStandard;
   if (state.readable) {
     state.axisX = current.padAxisX;
     state.axisY = current.padAxisY;
     state.buttons = current.padButtons;
+    state.leftTrigger = current.padLeftTrigger;
+    state.rightTrigger = current.padRightTrigger;
   }
-  return state;
+  controllers.push_back(state);
 }
 
 bool MouseButtonHeld() { return false; }

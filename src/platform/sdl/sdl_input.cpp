@@ -1,9 +1,18 @@
-// sdl_input.cpp -- the keyboard, mouse and controller 1 on SDL2, reported as kit key codes.
+// sdl_input.cpp -- the keyboard, mouse and controllers on SDL2, reported as kit key codes and states.
 //
 // Letters and digits follow the keyboard layout (the key that types Z is Z wherever it sits); the
 // other keys, the arrows and the keypad among them, are taken by position, so keypad 2, 4, 6 and 8
 // count with Num Lock on or off.
+//
+// A controller that SDL knows (its own database, SDL_GAMECONTROLLERCONFIG, or the player's
+// gamecontrollerdb.txt) is read by its standard layout, any other joystick by its raw buttons and first
+// stick. Controllers come and go with SDL's device events.
+#include <sys/stat.h>
+
 #include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
@@ -93,7 +102,116 @@ constexpr ScancodeKey kPositionalKeys[] = {
 };
 
 std::array<int, SDL_NUM_SCANCODES> keyForScancode{};
-SDL_Joystick* controller = nullptr;
+std::vector<backend::KeyEvent> keyEvents;
+
+struct Pad {
+  SDL_JoystickID id = -1;
+  SDL_GameController* controller = nullptr;  // null for a joystick of unknown layout
+  SDL_Joystick* joystick = nullptr;
+  uint64_t attachOrder = 0;
+};
+std::vector<Pad> pads;
+uint64_t attachCount = 0;
+
+// The standard layout's controls as SDL names them, in the order of backend::StandardButton.
+constexpr SDL_GameControllerButton kStandardButtons[] = {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+
+// The player's own controller layouts: $XDG_CONFIG_HOME/zorb/gamecontrollerdb.txt, or
+// ~/.config/zorb/gamecontrollerdb.txt, in the format of SDL's community database.
+void LoadPlayerMappings() {
+  const char* configHome = SDL_getenv("XDG_CONFIG_HOME");
+  const char* home = SDL_getenv("HOME");
+  std::string folder;
+  if (configHome && configHome[0] == '/') {
+    folder = configHome;
+  } else if (home && home[0] == '/') {
+    folder = std::string(home) + "/.config";
+  } else {
+    return;
+  }
+  const std::string path = folder + "/zorb/gamecontrollerdb.txt";
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return;
+  if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0) {
+    std::fprintf(stderr, "zorb: cannot read controller layouts from %s: %s\n", path.c_str(), SDL_GetError());
+  }
+}
+
+void AttachPad(int deviceIndex) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (const Pad& pad : pads) {
+    if (pad.id == id) return;
+  }
+  Pad pad;
+  if (SDL_IsGameController(deviceIndex)) {
+    pad.controller = SDL_GameControllerOpen(deviceIndex);
+    pad.joystick = pad.controller ? SDL_GameControllerGetJoystick(pad.controller) : nullptr;
+  }
+  if (!pad.joystick) pad.joystick = SDL_JoystickOpen(deviceIndex);
+  if (!pad.joystick) return;  // gone again already
+  pad.id = SDL_JoystickInstanceID(pad.joystick);
+  pad.attachOrder = ++attachCount;
+  pads.push_back(pad);
+}
+
+void ClosePad(const Pad& pad) {
+  if (pad.controller) {
+    SDL_GameControllerClose(pad.controller);
+  } else {
+    SDL_JoystickClose(pad.joystick);
+  }
+}
+
+void DetachPad(SDL_JoystickID id) {
+  std::erase_if(pads, [id](const Pad& pad) {
+    if (pad.id != id) return false;
+    ClosePad(pad);
+    return true;
+  });
+}
+
+backend::ControllerState ReadPad(const Pad& pad) {
+  backend::ControllerState state;
+  state.attachOrder = pad.attachOrder;
+  state.readable = SDL_JoystickGetAttached(pad.joystick);
+  if (!state.readable) return state;
+  if (pad.controller) {
+    state.standardLayout = true;
+    state.axisX = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX);
+    state.axisY = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY);
+    state.leftTrigger = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    state.rightTrigger = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    for (size_t b = 0; b < std::size(kStandardButtons); ++b) {
+      if (SDL_GameControllerGetButton(pad.controller, kStandardButtons[b])) state.buttons |= 1u << b;
+    }
+    return state;
+  }
+  if (SDL_JoystickNumAxes(pad.joystick) >= 2) {
+    state.axisX = SDL_JoystickGetAxis(pad.joystick, 0);
+    state.axisY = SDL_JoystickGetAxis(pad.joystick, 1);
+  }
+  const int buttons = SDL_JoystickNumButtons(pad.joystick) < 24 ? SDL_JoystickNumButtons(pad.joystick) : 24;
+  for (int b = 0; b < buttons; ++b) {
+    if (SDL_JoystickGetButton(pad.joystick, b)) state.buttons |= 1u << b;
+  }
+  return state;
+}
 
 // What each physical key means now: the layout decides for letters and digits.
 void BuildKeyTable() {
@@ -110,17 +228,43 @@ void BuildKeyTable() {
 
 void OpenInput() {
   BuildKeyTable();
-  // Controller 1 is the first joystick attached now; one plugged in later is not used.
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) controller = SDL_JoystickOpen(0);
+  keyEvents.clear();
+}
+
+void OpenControllers() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  // The controllers attached now arrive as device events, as later ones do, in the order SDL lists them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) LoadPlayerMappings();
 }
 
 void CloseInput() {
-  if (controller) SDL_JoystickClose(controller);
-  controller = nullptr;
+  for (const Pad& pad : pads) ClosePad(pad);
+  pads.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void HandleInputEvent(const SDL_Event& event) {
-  if (event.type == SDL_KEYMAPCHANGED) BuildKeyTable();
+  switch (event.type) {
+    case SDL_KEYMAPCHANGED:
+      BuildKeyTable();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!event.key.repeat && event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+        if (const int key = keyForScancode[event.key.keysym.scancode]) {
+          keyEvents.push_back({key, event.type == SDL_KEYDOWN});
+        }
+      }
+      break;
+    case SDL_JOYDEVICEADDED:
+      AttachPad(event.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      DetachPad(event.jdevice.which);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace sdl
@@ -136,20 +280,13 @@ void ReadKeyboard(std::array<bool, 256>& held) {
   }
 }
 
-ControllerState ReadController() {
-  ControllerState state;
-  SDL_Joystick* pad = sdl::controller;
-  if (!pad || !SDL_JoystickGetAttached(pad)) return state;
-  state.readable = true;
-  if (SDL_JoystickNumAxes(pad) >= 2) {
-    state.axisX = SDL_JoystickGetAxis(pad, 0);
-    state.axisY = SDL_JoystickGetAxis(pad, 1);
-  }
-  const int buttons = SDL_JoystickNumButtons(pad) < 24 ? SDL_JoystickNumButtons(pad) : 24;
-  for (int b = 0; b < buttons; ++b) {
-    if (SDL_JoystickGetButton(pad, b)) state.buttons |= 1u << b;
-  }
-  return state;
+void TakeKeyEvents(std::vector<KeyEvent>& events) {
+  events.insert(events.end(), sdl::keyEvents.begin(), sdl::keyEvents.end());
+  sdl::keyEvents.clear();
+}
+
+void ReadControllers(std::vector<ControllerState>& controllers) {
+  for (const sdl::Pad& pad : sdl::pads) controllers.push_back(sdl::ReadPad(pad));
 }
 
 bool MouseButtonHeld() { return SDL_GetMouseState(nullptr, nullptr) != 0; }

@@ -5,8 +5,10 @@
 
 namespace sdl {
 
-// Input devices: opened with the window, fed by its events.
+// Input devices: opened with the window, fed by its events. The controllers come once the first frame is
+// shown: looking for them (and reading SDL's layout database) would keep the player waiting for the window.
 void OpenInput();
+void OpenControllers();
 void CloseInput();
 void HandleInputEvent(const SDL_Event& event);
 

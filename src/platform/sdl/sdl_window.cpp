@@ -1,10 +1,15 @@
-// sdl_window.cpp -- the window on SDL2: opening it, its messages and activation, and the present.
+// sdl_window.cpp -- the window on SDL2: opening it, its messages and activation, fullscreen, and the
+// present.
 //
-// The back buffer goes to the window through SDL's window surface: for one 640 x 480 picture a frame
-// this costs less than a renderer's texture upload, and pacing is the common half's frame clock.
+// The back buffer goes to the window through SDL's window surface, scaled there by our own
+// nearest-neighbour scaler: only the rows that changed since the last frame are scaled and sent, which
+// costs less than a renderer's texture upload of the whole window, and pacing is the common half's
+// frame clock.
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/screen_fit.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/ttf/glyphs_ttf.h"
 
@@ -17,6 +22,20 @@ namespace {
 SDL_Window* window = nullptr;
 bool closed = false;
 bool active = true;
+bool fullscreen = false;
+bool cursorHidden = false;
+
+// Before the window is shown its frame is unknown on X11: room for a usual title bar and border.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 48;
+
+std::vector<uint32_t> shownFrame;  // the picture last presented, for showing again at a new size
+// The window surface that has the whole of shownFrame, borders and all, and its size (a new surface may
+// come at the old one's address).
+SDL_Surface* drawnSurface = nullptr;
+int drawnWidth = 0;
+int drawnHeight = 0;
+std::vector<uint32_t> staging;  // for a window surface whose pixels are not 0x00RRGGBB
 
 // The icon resource as a surface whose magenta (128, 0, 128) pixels are transparent.
 SDL_Surface* LoadIcon(int iconId) {
@@ -76,6 +95,62 @@ void UpdateWindow() {
   if (window) SDL_UpdateWindowSurface(window);
 }
 
+// The picture's place in the window as it is now.
+fit::Rect PictureNow() {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  return fit::PicturePlace(width, height);
+}
+
+// In fullscreen the pointer is hidden while it is over the picture.
+void UpdateCursor(int x, int y) {
+  const fit::Rect place = PictureNow();
+  const bool hide =
+      fullscreen && x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+  if (hide != cursorHidden) SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  cursorHidden = hide;
+}
+
+void UpdateCursorWherever() {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  UpdateCursor(x, y);
+}
+
+// Source rows [first, end) of the picture into the window surface; all of it, borders too, when the
+// surface is not the one drawn last. Returns false when there is no surface to draw into.
+bool DrawRows(int first, int end, bool& whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+  const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
+  whole = whole || surface != drawnSurface || surface->w != drawnWidth || surface->h != drawnHeight;
+  SDL_LockSurface(surface);
+  if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    staging.resize(static_cast<size_t>(surface->w) * surface->h);
+    fit::ScaleAll(shownFrame.data(), staging.data(), surface->w * 4, surface->w, surface->h, place);
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, staging.data(), surface->w * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    whole = true;
+  } else if (whole) {
+    fit::ScaleAll(shownFrame.data(), static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                  place);
+  } else {
+    fit::ScaleRows(shownFrame.data(), first, end, static_cast<uint32_t*>(surface->pixels), surface->pitch, place);
+  }
+  SDL_UnlockSurface(surface);
+  drawnSurface = surface;
+  drawnWidth = surface->w;
+  drawnHeight = surface->h;
+  return true;
+}
+
+// The last picture again, wholly: the window's size has changed, or it switched to or from fullscreen.
+void Redraw() {
+  if (!window || shownFrame.empty()) return;
+  bool whole = true;
+  if (DrawRows(0, kScreenHeight, whole)) SDL_UpdateWindowSurface(window);
+}
+
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -95,14 +170,29 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
           UpdateWindow();  // the window keeps showing the last frame while the game waits
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Redraw();  // however long the game waits before its next frame
+          UpdateCursorWherever();
+          break;
         default:
           break;
       }
+      break;
+    case SDL_MOUSEMOTION:
+      UpdateCursor(event.motion.x, event.motion.y);
       break;
     default:
       sdl::HandleInputEvent(event);
       break;
   }
+}
+
+// The multiple the window opens at: the player's, or the largest that fits the display it opens on.
+int StartingScale(const WindowSettings& settings) {
+  if (settings.scale > 0) return settings.scale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return fit::StartingScale(usable.w, usable.h, kFrameAllowanceWidth, kFrameAllowanceHeight);
 }
 
 }  // namespace
@@ -123,8 +213,12 @@ bool Open(const WindowSettings& settings, std::string& why) {
     SDL_Quit();
     return false;
   }
-  window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                            kScreenHeight, SDL_WINDOW_HIDDEN);
+  const int scale = StartingScale(settings);
+  fullscreen = settings.fullscreen;
+  window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                       kScreenHeight * scale,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
@@ -136,6 +230,8 @@ bool Open(const WindowSettings& settings, std::string& why) {
   }
   SDL_ShowWindow(window);
   StartFontSearch();
+  cursorHidden = false;
+  UpdateCursorWherever();
   closed = false;
   active = true;  // until the window manager says otherwise: without one, no focus events come
   sdl::OpenInput();
@@ -148,6 +244,8 @@ void Close() {
   sdl::CloseInput();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  drawnSurface = nullptr;
+  shownFrame.clear();
   SDL_Quit();
 }
 
@@ -174,22 +272,45 @@ bool WindowClosed() { return closed; }
 bool WindowActive() { return active; }
 
 void Present(const uint32_t* pixels) {
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-  if (!surface) return;
-  SDL_LockSurface(surface);
-  const int rows = surface->h < kScreenHeight ? surface->h : kScreenHeight;
-  if (surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->w >= kScreenWidth) {
-    for (int y = 0; y < rows; ++y) {
-      std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                  pixels + static_cast<size_t>(y) * kScreenWidth, kScreenWidth * sizeof(uint32_t));
-    }
-  } else {
-    SDL_ConvertPixels(kScreenWidth, rows, SDL_PIXELFORMAT_RGB888, pixels, kScreenWidth * sizeof(uint32_t),
-                      surface->format->format, surface->pixels, surface->pitch);
+  if (!window) return;
+  // Only the rows that changed since the last frame are scaled and sent: during play most of the maze
+  // stands still, and the title not at all.
+  const size_t rowPixels = kScreenWidth;
+  bool whole = shownFrame.empty();
+  if (whole) shownFrame.assign(pixels, pixels + rowPixels * kScreenHeight);
+  int first = kScreenHeight, end = 0;
+  for (int y = 0; y < kScreenHeight && !whole; ++y) {
+    uint32_t* shown = shownFrame.data() + y * rowPixels;
+    const uint32_t* next = pixels + y * rowPixels;
+    if (std::memcmp(shown, next, rowPixels * sizeof(uint32_t)) == 0) continue;
+    std::memcpy(shown, next, rowPixels * sizeof(uint32_t));
+    if (first == kScreenHeight) first = y;
+    end = y + 1;
   }
-  SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  const bool sameSurface = surface && surface == drawnSurface && surface->w == drawnWidth && surface->h == drawnHeight;
+  const bool nothingNew = !whole && first >= end && sameSurface;
+  if (surface && !nothingNew && DrawRows(first, end, whole)) {
+    if (whole) {
+      SDL_UpdateWindowSurface(window);
+    } else {
+      const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
+      int top = 0, bottom = 0;
+      fit::CoveredRows(place, first, end, top, bottom);
+      const SDL_Rect rect{place.x, top, place.width, bottom - top};
+      if (rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    }
+  }
   sdl::LetAudioOpen();
+  sdl::OpenControllers();
 }
+
+void SetFullscreen(bool on) {
+  if (!window || SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen = on;
+  UpdateCursorWherever();
+}
+
+bool Fullscreen() { return fullscreen; }
 
 }  // namespace backend

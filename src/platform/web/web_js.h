@@ -16,8 +16,22 @@ int zorb_web_closed();
 // Copies the held flags of the 256 key codes into held; a key pressed and let go before it was read
 // still reads as held once.
 void zorb_web_read_keys(uint8_t* held);
-// The first gamepad: fills {readable, axisX, axisY, buttons} as four 32-bit integers.
-void zorb_web_read_pad(int32_t* state);
+// Takes up to capacity of the key presses (the key code) and releases (minus the key code) since the last
+// call, in order; returns how many.
+int zorb_web_take_key_events(int32_t* events, int capacity);
+// Fills up to capacity gamepads, 8 integers each: readable, attach order, standard layout (1) or not, the
+// stick's x and y, the buttons (StandardButton bits, or raw), the left and right triggers; returns how many.
+int zorb_web_read_pads(int32_t* state, int capacity);
+// Asks the browser for fullscreen, or to leave it; the answer comes later, and only soon after a key
+// press, a click or a touch.
+void zorb_web_set_fullscreen(int on);
+// Fullscreen as asked for, or as the browser last said.
+int zorb_web_fullscreen();
+// When the room for the picture has changed since the last call: fills {width, height} in device pixels
+// and returns 1; else 0.
+int zorb_web_room(int32_t* size);
+// Sizes the canvas on the page to width x height device pixels.
+void zorb_web_place_canvas(int width, int height);
 // True while a mouse button is held over the picture.
 int zorb_web_mouse_held();
 // Shows 640 x 480 RGBA pixels on the canvas.

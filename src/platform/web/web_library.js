@@ -7,7 +7,8 @@
 var ZorbWebLibrary = {
   $ZorbWeb__postset: 'ZorbWeb.start();',
   $ZorbWeb: {
-    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code.
+    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code. F11 is none of them: it is the
+    // browser's own fullscreen (browsers keep it from pages), and the picture refits to it all the same.
     scanCodes: {
       Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
       Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
@@ -20,8 +21,8 @@ var ZorbWebLibrary = {
       Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
       F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48,
       Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E,
-      Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, F11: 0x57,
-      F12: 0x58, KanaMode: 0x70, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x94,
+      Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, F12: 0x58,
+      KanaMode: 0x70, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x94,
       NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadDivide: 0xB5, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7,
       ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0,
       PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
@@ -35,6 +36,15 @@ var ZorbWebLibrary = {
     holds: null,
     // Counts the game's yields: a control let go before the game read it is let go after the next one.
     epoch: 0,
+    // Presses (code) and releases (-code) in order, until the game takes them.
+    keyEvents: [],
+    // Gamepads by index: {id, order}, the order counting up as pads are first seen.
+    padOrders: null,
+    padsSeen: 0,
+    // The fullscreen asked for, until the browser says what it is.
+    fullscreenWanted: false,
+    // The room for the picture changed (the window's size, fullscreen, the on-screen pad).
+    roomChanged: true,
     focused: true,
     closed: false,
     mouseButtons: 0,
@@ -52,6 +62,7 @@ var ZorbWebLibrary = {
 
     start: function() {
       ZorbWeb.holds = new Map();
+      ZorbWeb.padOrders = new Map();
       ZorbWeb.sounds = [];
       ZorbWeb.voices = [];
       ZorbWeb.channel = new MessageChannel();
@@ -76,11 +87,19 @@ var ZorbWebLibrary = {
         if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons;
       });
       window.addEventListener('pointerdown', ZorbWeb.unlockAudio, true);
+      window.addEventListener('resize', ZorbWeb.refit);
+      document.addEventListener('fullscreenchange', function() {
+        ZorbWeb.fullscreenWanted = !!document.fullscreenElement;
+        ZorbWeb.refit();
+      });
       Module['zorbWeb'] = {
         // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.
         press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode]); },
         release: ZorbWeb.release,
         active: ZorbWeb.active,
+        setFullscreen: ZorbWeb.setFullscreen,
+        fullscreen: function() { return ZorbWeb.fullscreenWanted; },
+        refit: ZorbWeb.refit,
         stats: ZorbWeb.stats,
         audioState: function() { return ZorbWeb.audio ? ZorbWeb.audio.state : 'none'; },
       };
@@ -93,6 +112,7 @@ var ZorbWebLibrary = {
       ZorbWeb.focused = focused;
       // Keys let go while the page had no focus send no keyup: none stays held.
       if (!ZorbWeb.active()) {
+        ZorbWeb.holds.forEach(function(hold) { if (!hold.released) ZorbWeb.keyEvent(-hold.code); });
         ZorbWeb.holds.clear();
         ZorbWeb.mouseButtons = 0;
       }
@@ -118,8 +138,12 @@ var ZorbWebLibrary = {
       if (code === undefined) return;
       var hold = ZorbWeb.holds.get(source);
       if (hold && hold.code == code) {
+        // A key's repeats are no presses.
+        if (hold.released) ZorbWeb.keyEvent(code);
         hold.released = false;
       } else {
+        if (hold && !hold.released) ZorbWeb.keyEvent(-hold.code);
+        ZorbWeb.keyEvent(code);
         ZorbWeb.holds.set(source, {code: code, readAt: -1, released: false});
       }
       ZorbWeb.wake();
@@ -127,6 +151,7 @@ var ZorbWebLibrary = {
     release: function(source) {
       var hold = ZorbWeb.holds.get(source);
       if (!hold) return;
+      if (!hold.released) ZorbWeb.keyEvent(-hold.code);
       // A tap shorter than a frame still counts once: it stays held until the game has seen it.
       if (hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
         ZorbWeb.holds.delete(source);
@@ -134,6 +159,25 @@ var ZorbWebLibrary = {
         hold.released = true;
       }
       ZorbWeb.wake();
+    },
+
+    keyEvent: function(code) {
+      // A game that takes none (it has ended) keeps only the latest.
+      if (ZorbWeb.keyEvents.length >= 256) ZorbWeb.keyEvents.shift();
+      ZorbWeb.keyEvents.push(code);
+    },
+    refit: function() {
+      ZorbWeb.roomChanged = true;
+      ZorbWeb.wake();
+    },
+    // Fullscreen is the page's game box, canvas and pad; a browser grants it only soon after a key press,
+    // a click or a touch, and says when it is done.
+    setFullscreen: function(on) {
+      var box = document.getElementById('game');
+      if (!box || !document.fullscreenEnabled || on == !!document.fullscreenElement) return;
+      ZorbWeb.fullscreenWanted = on;
+      var asked = on ? box.requestFullscreen() : document.exitFullscreen();
+      asked.catch(function() { ZorbWeb.fullscreenWanted = !!document.fullscreenElement; });
     },
 
     unlockAudio: function() {
@@ -227,23 +271,72 @@ var ZorbWebLibrary = {
     });
   },
 
-  zorb_web_read_pad: function(state) {
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    var pad = null;
-    for (var i = 0; i < pads.length && !pad; ++i) {
-      if (pads[i] && pads[i].connected) pad = pads[i];
-    }
-    var words = [0, 0, 0, 0];
-    if (pad) {
-      var axis = function(v) { return Math.max(-32768, Math.min(32767, Math.round((v || 0) * 32767))); };
-      words[0] = 1;
-      words[1] = axis(pad.axes[0]);
-      words[2] = axis(pad.axes[1]);
-      for (var b = 0; b < pad.buttons.length && b < 24; ++b) {
-        if (pad.buttons[b].pressed) words[3] |= 1 << b;
+  zorb_web_take_key_events: function(events, capacity) {
+    var taken = ZorbWeb.keyEvents.splice(0, capacity);
+    HEAP32.set(taken, events >> 2);
+    return taken.length;
+  },
+
+  // Each attached gamepad as 8 integers: readable, attach order, standard layout, the stick's x and y,
+  // the buttons, the left and right triggers. The browser's "standard" mapping is the layout the kit
+  // names (A, B, X, Y, the shoulders, the triggers as buttons 6 and 7, Back, Start, the stick clicks, the
+  // D-pad, Guide as 16); any other counts by its raw buttons and first stick.
+  zorb_web_read_pads: function(state, capacity) {
+    var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    var axis = function(v) { return Math.max(-32768, Math.min(32767, Math.round((v || 0) * 32767))); };
+    var trigger = function(b) {
+      return b ? Math.round(Math.max(0, Math.min(1, b.value || (b.pressed ? 1 : 0))) * 32767) : 0;
+    };
+    var standardBits = [[0, 0], [1, 1], [2, 2], [3, 3], [8, 4], [16, 5], [9, 6], [10, 7], [11, 8], [4, 9], [5, 10],
+      [12, 11], [13, 12], [14, 13], [15, 14]];
+    var seen = new Set();
+    var count = 0;
+    pads.forEach(function(pad) {
+      if (!pad || !pad.connected || count == capacity) return;
+      seen.add(pad.index);
+      // A pad first seen, or another one in the same place, is the latest attached.
+      var known = ZorbWeb.padOrders.get(pad.index);
+      if (!known || known.id !== pad.id) {
+        known = {id: pad.id, order: ++ZorbWeb.padsSeen};
+        ZorbWeb.padOrders.set(pad.index, known);
       }
-    }
-    HEAP32.set(words, state >> 2);
+      var standard = pad.mapping == 'standard';
+      var buttons = 0;
+      if (standard) {
+        standardBits.forEach(function(pair) {
+          if (pad.buttons[pair[0]] && pad.buttons[pair[0]].pressed) buttons |= 1 << pair[1];
+        });
+      } else {
+        for (var b = 0; b < pad.buttons.length && b < 24; ++b) {
+          if (pad.buttons[b].pressed) buttons |= 1 << b;
+        }
+      }
+      HEAP32.set([1, known.order, standard ? 1 : 0, axis(pad.axes[0]), axis(pad.axes[1]), buttons,
+        standard ? trigger(pad.buttons[6]) : 0, standard ? trigger(pad.buttons[7]) : 0], (state >> 2) + 8 * count++);
+    });
+    // One unplugged is forgotten: plugged in again, it is the latest attached.
+    ZorbWeb.padOrders.forEach(function(known, index) { if (!seen.has(index)) ZorbWeb.padOrders.delete(index); });
+    return count;
+  },
+
+  zorb_web_set_fullscreen: function(on) { ZorbWeb.setFullscreen(!!on); },
+  zorb_web_fullscreen: function() { return ZorbWeb.fullscreenWanted ? 1 : 0; },
+
+  // The room the page gives the picture, in device pixels, when it has changed since the last call.
+  zorb_web_room: function(size) {
+    if (!ZorbWeb.roomChanged || !Module['pictureRoom']) return 0;
+    ZorbWeb.roomChanged = false;
+    var room = Module['pictureRoom']();
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32.set([Math.floor(room[0] * ratio), Math.floor(room[1] * ratio)], size >> 2);
+    return 1;
+  },
+  // Sizes the canvas on the page, in device pixels: the browser scales its 640 x 480 pixels to that.
+  zorb_web_place_canvas: function(width, height) {
+    var canvas = Module['canvas'];
+    var ratio = window.devicePixelRatio || 1;
+    canvas.style.width = (width / ratio) + 'px';
+    canvas.style.height = (height / ratio) + 'px';
   },
 
   zorb_web_mouse_held: function() { return ZorbWeb.mouseButtons ? 1 : 0; },

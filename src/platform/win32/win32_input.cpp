@@ -1,4 +1,4 @@
-// win32_input.cpp -- the keyboard, mouse and controller 1 on the Windows API, reported as kit key codes.
+// win32_input.cpp -- the keyboard and mouse on the Windows API, reported as kit key codes.
 //
 // The kit's key codes are the keyboard's scan codes, with 0x80 added for the extended keys: the
 // arrows are extended, the keypad is not. So a key is taken by its scan code, which tells keypad 2
@@ -6,6 +6,7 @@
 // and digits are taken by their virtual-key code instead, which follows the keyboard layout: the key
 // that types Z is Z wherever it sits.
 #include <array>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/kit.h"
@@ -15,12 +16,9 @@
 namespace win32 {
 namespace {
 
-constexpr UINT kNoController = ~0u;
-
 std::array<bool, 256> held{};
+std::vector<backend::KeyEvent> keyEvents;
 unsigned mouseButtons = 0;
-UINT controllerId = kNoController;
-JOYCAPSW controllerCaps{};
 
 // The kit key code of a key, from its virtual-key code and its scan code (0xE0 added when extended).
 int KeyCode(UINT vk, UINT scan) {
@@ -93,38 +91,18 @@ unsigned MouseBit(UINT message, WPARAM wParam) {
   }
 }
 
-// A stick axis from the range the driver reports to -32768 (left, up) ... 32767 (right, down).
-int ScaleAxis(DWORD value, UINT low, UINT high) {
-  if (high <= low) return 0;
-  const int64_t scaled = (static_cast<int64_t>(value) - low) * 65535 / (high - low) - 32768;
-  return static_cast<int>(scaled < -32768 ? -32768 : scaled > 32767 ? 32767 : scaled);
-}
-
 }  // namespace
 
 void OpenInput() {
   ForgetHeld();
-  // Controller 1 is the first joystick attached now; one plugged in later is not used.
-  controllerId = kNoController;
-  const UINT slots = joyGetNumDevs();
-  for (UINT id = 0; id < slots; ++id) {
-    JOYINFOEX info{};
-    info.dwSize = sizeof info;
-    info.dwFlags = JOY_RETURNALL;
-    if (joyGetPosEx(id, &info) == JOYERR_NOERROR &&
-        joyGetDevCapsW(id, &controllerCaps, sizeof controllerCaps) == JOYERR_NOERROR) {
-      controllerId = id;
-      break;
-    }
-  }
+  keyEvents.clear();
+  OpenControllers();
 }
 
 void CloseInput() {
   ForgetHeld();
-  controllerId = kNoController;
+  CloseControllers();
 }
-
-bool ControllerAttached() { return controllerId != kNoController; }
 
 void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -133,7 +111,11 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       const int code = KeyCodeOfMessage(wParam, lParam);
-      if (code > 0 && code < 256) held[code] = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      if (code <= 0 || code >= 256) break;
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      const bool repeat = down && (lParam & (1 << 30)) != 0;  // held before this message: a repeat
+      held[code] = down;
+      if (!repeat) keyEvents.push_back({code, down});
       break;
     }
     case WM_LBUTTONDOWN:
@@ -171,20 +153,9 @@ namespace backend {
 
 void ReadKeyboard(std::array<bool, 256>& held) { held = win32::held; }
 
-ControllerState ReadController() {
-  ControllerState state;
-  if (win32::controllerId == win32::kNoController) return state;
-  JOYINFOEX info{};
-  info.dwSize = sizeof info;
-  info.dwFlags = JOY_RETURNALL;
-  // Unplugged, or otherwise unreadable: nothing of it counts until it answers again.
-  if (joyGetPosEx(win32::controllerId, &info) != JOYERR_NOERROR) return state;
-  const JOYCAPSW& caps = win32::controllerCaps;
-  state.readable = true;
-  state.axisX = win32::ScaleAxis(info.dwXpos, caps.wXmin, caps.wXmax);
-  state.axisY = win32::ScaleAxis(info.dwYpos, caps.wYmin, caps.wYmax);
-  state.buttons = info.dwButtons & 0xFFFFFFu;
-  return state;
+void TakeKeyEvents(std::vector<KeyEvent>& events) {
+  events.insert(events.end(), win32::keyEvents.begin(), win32::keyEvents.end());
+  win32::keyEvents.clear();
 }
 
 bool MouseButtonHeld() { return win32::mouseButtons != 0; }

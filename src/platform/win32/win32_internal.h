@@ -15,8 +15,10 @@
 #include <windows.h>
 #undef WinMain
 #pragma pop_macro("WinMain")
-// After windows.h, whose types it uses: the timer period, joysticks, waveOut.
+// After windows.h, whose types it uses: the timer period, joysticks, waveOut; XInput's types (its DLL
+// is loaded at run time).
 #include <mmsystem.h>
+#include <xinput.h>
 // The backend's PlaySound is its own, not the multimedia library's PlaySoundW.
 #undef PlaySound
 
@@ -29,6 +31,17 @@ std::wstring Widen(const std::string& utf8);
 // The system's text for an error code from GetLastError or the like, on one line.
 std::string ErrorText(DWORD code);
 
+// A bitmap of width x height pixels 0x00RRGGBB, rows top to bottom, whose pixels are at bits; null when
+// it cannot be made.
+HBITMAP CreatePixelBitmap(int width, int height, void*& bits);
+
+// A function of a DLL, by its name, as the type it has; nullptr when the DLL has none. GetProcAddress's
+// FARPROC stands for any function, so the cast goes through void (*)(), the type for that.
+template <typename Function>
+Function DllFunction(HMODULE dll, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+}
+
 // The clock: a 1-ms scheduler period and a precise timer while the window is open.
 void OpenClock();
 void CloseClock();
@@ -38,8 +51,19 @@ void OpenInput();
 void CloseInput();
 // Sees every message of the window first, and keeps what its keyboard, mouse and focus messages say.
 void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// True when controller 1 is attached: its state changes without any message, so it is polled.
+// True when a controller is attached: its state changes without any message, so it is polled.
 bool ControllerAttached();
+
+// Controllers: XInput pads by their standard layout, other joysticks through winmm by their raw buttons.
+// Opened with the input devices; a device plugged in later is found within a second.
+void OpenControllers();
+void CloseControllers();
+// The system says that devices came or went.
+void DevicesChanged();
+// What reads an XInput pad's state: XInputGetState from the system's DLL, unless a test puts a table of
+// states in its place (nullptr gives the system's back). Takes effect when the controllers are opened.
+using XInputGetStateFunction = DWORD(WINAPI*)(DWORD slot, XINPUT_STATE* state);
+void UseXInput(XInputGetStateFunction getState);
 
 // The audio device; a machine without one plays silently.
 void OpenAudio();

@@ -1,9 +1,14 @@
 // win32_window.cpp -- the window on the Windows API: its class and icon, its messages, activation and
-// closing, and the present of the back buffer.
+// closing, its size and fullscreen, and the present of the back buffer.
+//
+// The picture is scaled by our own nearest-neighbour scaler into a DIB section the size of the client
+// area, which the window's paint copies as it is: the same pixels as on every other platform, and only
+// the rows that changed since the last frame are scaled and copied again.
 #include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/screen_fit.h"
 #include "platform/win32/win32_internal.h"
 
 namespace win32 {
@@ -36,19 +41,115 @@ namespace backend {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"ZorbGameWindow";
-// A caption with the system menu and the minimise box; no sizing border, no maximise box.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A caption with the system menu, a sizing border and the minimise and maximise boxes.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+// Fullscreen: a borderless window over the whole monitor, at the desktop's own resolution.
+constexpr DWORD kFullscreenStyle = WS_POPUP;
 
 HWND window = nullptr;
 bool closed = false;
 bool active = false;
-std::vector<uint32_t> shownFrame;  // the last presented frame, for repainting
-BITMAPINFO frameInfo{};
+bool fullscreen = false;
+WINDOWPLACEMENT windowedPlacement{};  // where the window goes back to from fullscreen
+std::vector<uint32_t> shownFrame;     // the last presented frame, for drawing again at another size
 
-void ShowFrame(HDC dc) {
-  if (shownFrame.empty()) return;
-  StretchDIBits(dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight, shownFrame.data(), &frameInfo,
-                DIB_RGB_COLORS, SRCCOPY);
+// The client area as the window shows it: the scaled picture and its black borders.
+HDC canvasDC = nullptr;
+HBITMAP canvasBitmap = nullptr;
+HGDIOBJ canvasFormerBitmap = nullptr;
+uint32_t* canvasPixels = nullptr;
+int canvasWidth = 0;
+int canvasHeight = 0;
+
+SIZE ClientSize() {
+  RECT client{};
+  GetClientRect(window, &client);
+  return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+void FreeCanvas() {
+  if (canvasDC) SelectObject(canvasDC, canvasFormerBitmap);
+  if (canvasBitmap) DeleteObject(canvasBitmap);
+  if (canvasDC) DeleteDC(canvasDC);
+  canvasDC = nullptr;
+  canvasBitmap = nullptr;
+  canvasPixels = nullptr;
+  canvasWidth = canvasHeight = 0;
+}
+
+// A canvas of the client area's size with the whole picture drawn; false while there is none (minimised).
+bool FitCanvas() {
+  const SIZE size = ClientSize();
+  if (size.cx <= 0 || size.cy <= 0 || shownFrame.empty()) return false;
+  if (size.cx == canvasWidth && size.cy == canvasHeight) return true;
+  FreeCanvas();
+  void* bits = nullptr;
+  canvasBitmap = win32::CreatePixelBitmap(size.cx, size.cy, bits);
+  canvasDC = canvasBitmap ? CreateCompatibleDC(nullptr) : nullptr;
+  if (!canvasDC) {
+    FreeCanvas();
+    return false;
+  }
+  canvasFormerBitmap = SelectObject(canvasDC, canvasBitmap);
+  canvasPixels = static_cast<uint32_t*>(bits);
+  canvasWidth = size.cx;
+  canvasHeight = size.cy;
+  fit::ScaleAll(shownFrame.data(), canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight,
+                fit::PicturePlace(canvasWidth, canvasHeight));
+  return true;
+}
+
+void ShowFrame(HDC dc, int top, int bottom) {
+  if (!FitCanvas()) return;
+  BitBlt(dc, 0, top, canvasWidth, bottom - top, canvasDC, 0, top, SRCCOPY);
+}
+
+// The monitor the window is on, in its pixels (the process is aware of each monitor's DPI).
+MONITORINFO MonitorOf(HWND hwnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info;
+}
+
+// The size of the frame around a client area, at the window's DPI where the system can tell.
+SIZE FrameSize(HWND hwnd) {
+  RECT rect{0, 0, kScreenWidth, kScreenHeight};
+  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  auto adjust = win32::DllFunction<AdjustForDpi>(user32, "AdjustWindowRectExForDpi");
+  auto dpiOf = win32::DllFunction<DpiForWindow>(user32, "GetDpiForWindow");
+  if (!adjust || !dpiOf || !adjust(&rect, kWindowStyle, FALSE, 0, dpiOf(hwnd))) {
+    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+  }
+  return SIZE{rect.right - rect.left - kScreenWidth, rect.bottom - rect.top - kScreenHeight};
+}
+
+// The window at its starting multiple (the player's, or the largest that fits the monitor's work area),
+// centred on the work area; on a monitor smaller than the window, the caption stays reachable.
+void PlaceAtStart(int requestedScale) {
+  const RECT work = MonitorOf(window).rcWork;
+  const SIZE frame = FrameSize(window);
+  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+  const int scale = requestedScale > 0 ? requestedScale : fit::StartingScale(workWidth, workHeight, frame.cx, frame.cy);
+  const int width = kScreenWidth * scale + frame.cx, height = kScreenHeight * scale + frame.cy;
+  int x = work.left + (workWidth - width) / 2;
+  int y = work.top + (workHeight - height) / 2;
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// In fullscreen the pointer is hidden while it is over the picture.
+bool HideCursorHere() {
+  if (!fullscreen) return false;
+  POINT at{};
+  GetCursorPos(&at);
+  ScreenToClient(window, &at);
+  const SIZE size = ClientSize();
+  const fit::Rect place = fit::PicturePlace(size.cx, size.cy);
+  return at.x >= place.x && at.x < place.x + place.width && at.y >= place.y && at.y < place.y + place.height;
 }
 
 // Active: ours is the foreground window and not minimised. Until it is, the game stands still.
@@ -70,7 +171,31 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) active = false;
-      if (wParam == SIZE_RESTORED) active = GetActiveWindow() == hwnd;
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) active = GetActiveWindow() == hwnd;
+      // The picture again at the new size, however long the game waits before its next frame (and while
+      // the player drags the border, when the game's own loop does not run).
+      if (wParam != SIZE_MINIMIZED) InvalidateRect(hwnd, nullptr, FALSE);
+      break;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another DPI: the size the system suggests for it.
+      if (!fullscreen) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && HideCursorHere()) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_SYSCHAR:
+      // Alt+Enter is the kit's fullscreen switch, not a menu key that finds no menu (and beeps).
+      if (wParam == VK_RETURN) return 0;
+      break;
+    case WM_DEVICECHANGE:
+      win32::DevicesChanged();
       break;
     case WM_SYSCOMMAND:
       // Alt or F10 alone would put the window into menu mode, where the game stands still until
@@ -82,7 +207,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
-      ShowFrame(dc);
+      ShowFrame(dc, 0, ClientSize().cy);
       EndPaint(hwnd, &paint);
       return 0;
     }
@@ -110,22 +235,6 @@ bool RegisterWindowClass(HINSTANCE instance, int iconId) {
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// The outer rectangle of a window with a 640 x 480 client area, centred on the desktop's work area.
-RECT CentredWindowRect() {
-  RECT rect{0, 0, kScreenWidth, kScreenHeight};
-  AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  int x = work.left + (work.right - work.left - width) / 2;
-  int y = work.top + (work.bottom - work.top - height) / 2;
-  // On a screen smaller than the window, the caption stays reachable.
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  return RECT{x, y, x + width, y + height};
-}
-
 }  // namespace
 
 bool Open(const WindowSettings& settings, std::string& why) {
@@ -134,22 +243,18 @@ bool Open(const WindowSettings& settings, std::string& why) {
     why = "cannot open a window: " + win32::ErrorText(GetLastError());
     return false;
   }
-  const RECT rect = CentredWindowRect();
-  window = CreateWindowExW(0, kWindowClass, win32::Widen(settings.title).c_str(), kWindowStyle, rect.left, rect.top,
-                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+  window = CreateWindowExW(0, kWindowClass, win32::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
+                           CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
   if (!window) {
     why = "cannot open a window: " + win32::ErrorText(GetLastError());
     UnregisterClassW(kWindowClass, instance);
     return false;
   }
-  frameInfo.bmiHeader.biSize = sizeof frameInfo.bmiHeader;
-  frameInfo.bmiHeader.biWidth = kScreenWidth;
-  frameInfo.bmiHeader.biHeight = -kScreenHeight;  // rows top to bottom, as the back buffer has them
-  frameInfo.bmiHeader.biPlanes = 1;
-  frameInfo.bmiHeader.biBitCount = 32;  // 0x00RRGGBB in memory is the DIB's blue, green, red, unused
-  frameInfo.bmiHeader.biCompression = BI_RGB;
   shownFrame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   closed = false;
+  fullscreen = false;
+  PlaceAtStart(settings.scale);
+  if (settings.fullscreen) SetFullscreen(true);
   win32::OpenClock();
   win32::OpenInput();
   ShowWindow(window, SW_SHOWNORMAL);
@@ -168,7 +273,9 @@ void Close() {
   Pump();  // what the destroyed window still had queued
   UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
   win32::CloseClock();
+  FreeCanvas();
   shownFrame.clear();
+  fullscreen = false;
   active = false;
 }
 
@@ -200,10 +307,47 @@ bool WindowActive() { return active; }
 
 void Present(const uint32_t* pixels) {
   if (!window) return;
-  std::memcpy(shownFrame.data(), pixels, shownFrame.size() * sizeof(uint32_t));
+  // Only the rows that changed since the last frame are scaled and copied to the window.
+  int first = kScreenHeight, end = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    uint32_t* shown = shownFrame.data() + static_cast<size_t>(y) * kScreenWidth;
+    const uint32_t* next = pixels + static_cast<size_t>(y) * kScreenWidth;
+    if (std::memcmp(shown, next, kScreenWidth * sizeof(uint32_t)) == 0) continue;
+    std::memcpy(shown, next, kScreenWidth * sizeof(uint32_t));
+    if (first == kScreenHeight) first = y;
+    end = y + 1;
+  }
+  if (first >= end || !FitCanvas()) return;
+  GdiFlush();  // GDI is done with the canvas before its pixels change
+  const fit::Rect place = fit::PicturePlace(canvasWidth, canvasHeight);
+  fit::ScaleRows(shownFrame.data(), first, end, canvasPixels, canvasWidth * 4, place);
+  int top = 0, bottom = 0;
+  fit::CoveredRows(place, first, end, top, bottom);
   HDC dc = GetDC(window);
-  ShowFrame(dc);
+  ShowFrame(dc, top, bottom);
   ReleaseDC(window, dc);
 }
+
+void SetFullscreen(bool on) {
+  if (!window || on == fullscreen) return;
+  if (on) {
+    windowedPlacement.length = sizeof windowedPlacement;
+    GetWindowPlacement(window, &windowedPlacement);
+    const RECT monitor = MonitorOf(window).rcMonitor;
+    SetWindowLongPtrW(window, GWL_STYLE, kFullscreenStyle | (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE));
+    SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+                 monitor.bottom - monitor.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  } else {
+    SetWindowLongPtrW(window, GWL_STYLE, kWindowStyle | (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE));
+    SetWindowPlacement(window, &windowedPlacement);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
+  fullscreen = on;
+  InvalidateRect(window, nullptr, FALSE);
+  if (HideCursorHere()) SetCursor(nullptr);  // at once, not only once the pointer moves
+}
+
+bool Fullscreen() { return fullscreen; }
 
 }  // namespace backend

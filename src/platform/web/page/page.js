@@ -1,5 +1,6 @@
-// page.js -- the page around the game: scales the picture by whole steps, wires the on-screen pad,
-// and says when the game is loading, paused or ended. Runs before zorb.js, which reads Module.
+// page.js -- the page around the game: the room for the picture, the on-screen pad, the fullscreen
+// button, and what it says when the game is loading, paused or ended. Runs before zorb.js, which reads
+// Module.
 'use strict';
 
 var Module = (function() {
@@ -22,21 +23,18 @@ var Module = (function() {
     }
   }
 
-  // The largest whole multiple of 640 x 480 device pixels that fits; below 1, whatever fits.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var room = document.body.classList.contains('touch') ? pad.offsetHeight : 0;
-    var width = window.innerWidth, height = window.innerHeight - room - 8;
-    var scale = Math.min(width * ratio / 640, height * ratio / 480);
-    scale = scale >= 1 ? Math.floor(scale) : Math.max(scale, 0.25);
-    canvas.style.width = (640 * scale / ratio) + 'px';
-    canvas.style.height = (480 * scale / ratio) + 'px';
+  // The room for the picture in CSS pixels: the window less the on-screen pad. The game places the
+  // picture in it by whole multiples of device pixels.
+  function pictureRoom() {
+    var padHeight = document.body.classList.contains('touch') ? pad.offsetHeight : 0;
+    var margin = document.fullscreenElement ? 0 : 8;
+    return [window.innerWidth, window.innerHeight - padHeight - margin];
   }
 
   function showPad() {
     if (document.body.classList.contains('touch')) return;
     document.body.classList.add('touch');
-    fit();
+    if (window.Module && Module.zorbWeb) Module.zorbWeb.refit();
   }
 
   // Each finger on the pad holds the key of the button under it, sliding from button to button.
@@ -75,7 +73,6 @@ var Module = (function() {
     pad.addEventListener('contextmenu', function(e) { e.preventDefault(); });
   }
 
-  window.addEventListener('resize', fit);
   // A file that cannot be fetched (the server, or the connection, is gone) ends the loading.
   window.addEventListener('error', function(e) {
     if (started) return;
@@ -86,12 +83,17 @@ var Module = (function() {
   canvas.addEventListener('pointerdown', function() { canvas.focus(); });
   message.addEventListener('pointerdown', function() { if (!ended) canvas.focus(); });
   wirePad();
-  fit();
+  // A click is what lets a browser go fullscreen; the keys go to the game again after it.
+  document.getElementById('fullscreen').addEventListener('click', function() {
+    if (Module.zorbWeb) Module.zorbWeb.setFullscreen(!Module.zorbWeb.fullscreen());
+    canvas.focus();
+  });
 
   // No setStatus: given one, the runtime starts the game a timer later; the page says "Loading…" until
   // the first frame.
   return {
     canvas: canvas,
+    pictureRoom: pictureRoom,
     // The kit decodes the pictures and WebAudio the sound: the browser need not decode them at loading.
     noImageDecoding: true,
     noAudioDecoding: true,

@@ -1,0 +1,101 @@
+// screen_fit.cpp -- the picture's place in a window, the starting multiple, and the scaler.
+#include "platform/common/screen_fit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fit {
+namespace {
+
+uint32_t* RowAt(uint32_t* dest, int pitchBytes, int y) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dest) + static_cast<size_t>(y) * pitchBytes);
+}
+
+// The first destination row (from the place's top) that source row r falls on: ceil(r * height / 480).
+int FirstRowOf(int r, int height) {
+  return static_cast<int>((static_cast<int64_t>(r) * height + kPictureHeight - 1) / kPictureHeight);
+}
+
+// One source row stretched to width pixels. Whole multiples, the usual case, repeat each pixel; any other
+// width steps through the source without a division per pixel.
+void BuildRow(const uint32_t* in, uint32_t* out, int width) {
+  if (width == kPictureWidth) {
+    std::memcpy(out, in, kPictureWidth * sizeof(uint32_t));
+  } else if (width == 2 * kPictureWidth) {
+    for (int x = 0; x < kPictureWidth; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+  } else if (width % kPictureWidth == 0) {
+    const int k = width / kPictureWidth;
+    for (int x = 0; x < kPictureWidth; ++x) std::fill_n(out + x * k, k, in[x]);
+  } else {
+    int source = 0, rest = 0;
+    for (int x = 0; x < width; ++x) {
+      out[x] = in[source];
+      for (rest += kPictureWidth; rest >= width; rest -= width) ++source;
+    }
+  }
+}
+
+}  // namespace
+
+Rect PicturePlace(int windowWidth, int windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return Rect{};
+  const int multiple = std::min(windowWidth / kPictureWidth, windowHeight / kPictureHeight);
+  int width = multiple * kPictureWidth, height = multiple * kPictureHeight;
+  if (multiple == 0) {
+    // Too small for the picture itself: the side that runs out first decides.
+    if (static_cast<int64_t>(windowWidth) * kPictureHeight <= static_cast<int64_t>(windowHeight) * kPictureWidth) {
+      width = windowWidth;
+      height = static_cast<int>(static_cast<int64_t>(windowWidth) * kPictureHeight / kPictureWidth);
+    } else {
+      height = windowHeight;
+      width = static_cast<int>(static_cast<int64_t>(windowHeight) * kPictureWidth / kPictureHeight);
+    }
+    if (width <= 0 || height <= 0) return Rect{};
+  }
+  return Rect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+int StartingScale(int usableWidth, int usableHeight, int frameWidth, int frameHeight) {
+  const int multiple =
+      std::min((usableWidth - frameWidth) / kPictureWidth, (usableHeight - frameHeight) / kPictureHeight);
+  return std::max(multiple, 1);
+}
+
+void CoveredRows(const Rect& place, int firstRow, int endRow, int& first, int& end) {
+  first = place.y + FirstRowOf(std::clamp(firstRow, 0, kPictureHeight), place.height);
+  end = place.y + FirstRowOf(std::clamp(endRow, 0, kPictureHeight), place.height);
+}
+
+void ScaleRows(const uint32_t* picture, int firstRow, int endRow, uint32_t* dest, int pitchBytes, const Rect& place) {
+  if (place.width <= 0 || place.height <= 0) return;
+  int first = 0, end = 0;
+  CoveredRows(place, firstRow, endRow, first, end);
+  const uint32_t* built = nullptr;
+  int builtSource = -1;
+  for (int y = first; y < end; ++y) {
+    const int source = static_cast<int>(static_cast<int64_t>(y - place.y) * kPictureHeight / place.height);
+    uint32_t* out = RowAt(dest, pitchBytes, y) + place.x;
+    if (source == builtSource) {
+      std::memcpy(out, built, static_cast<size_t>(place.width) * sizeof(uint32_t));
+    } else {
+      BuildRow(picture + static_cast<size_t>(source) * kPictureWidth, out, place.width);
+      built = out;
+      builtSource = source;
+    }
+  }
+}
+
+void ScaleAll(const uint32_t* picture, uint32_t* dest, int pitchBytes, int width, int height, const Rect& place) {
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = RowAt(dest, pitchBytes, y);
+    if (y < place.y || y >= place.y + place.height) {
+      std::fill_n(row, width, 0u);
+    } else {
+      std::fill_n(row, place.x, 0u);
+      std::fill(row + place.x + place.width, row + width, 0u);
+    }
+  }
+  ScaleRows(picture, 0, kPictureHeight, dest, pitchBytes, place);
+}
+
+}  // namespace fit

@@ -1,0 +1,119 @@
+// screen_fit_test.cpp -- the picture's place in windows of every shape, the starting multiple, and the
+// scaler checked pixel by pixel against the nearest-source rule.
+#include "platform/common/screen_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using fit::Rect;
+
+struct PlaceCase {
+  const char* name;
+  int width, height;
+  Rect place;
+};
+
+class PicturePlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PicturePlace, LargestWholeMultipleCentredOrShrunkToFit) {
+  EXPECT_EQ(fit::PicturePlace(GetParam().width, GetParam().height), GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PicturePlace,
+                         ::testing::Values(PlaceCase{"Exact", 640, 480, {0, 0, 640, 480}},
+                                           PlaceCase{"Double", 1280, 960, {0, 0, 1280, 960}},
+                                           PlaceCase{"FullHdIsTwiceWithBorders", 1920, 1080, {320, 60, 1280, 960}},
+                                           PlaceCase{"JustShortOfDoubleStaysSingle", 1279, 1000, {319, 260, 640, 480}},
+                                           PlaceCase{"HugeSquare", 3000, 3000, {220, 540, 2560, 1920}},
+                                           PlaceCase{"NarrowSliver", 10, 480, {0, 236, 10, 7}},
+                                           PlaceCase{"LowAndWide", 700, 200, {217, 0, 266, 200}},
+                                           PlaceCase{"OnePixelShort", 639, 480, {0, 0, 639, 479}},
+                                           PlaceCase{"TooSmallForAnyPixelRow", 1, 1, {}},
+                                           PlaceCase{"NoWidth", 0, 480, {}}, PlaceCase{"Negative", -5, 480, {}}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+struct StartCase {
+  const char* name;
+  int usableWidth, usableHeight, frameWidth, frameHeight;
+  int scale;
+};
+
+class StartingScale : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartingScale, LargestMultipleWhoseWindowFits) {
+  const StartCase& c = GetParam();
+  EXPECT_EQ(fit::StartingScale(c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, StartingScale,
+    ::testing::Values(StartCase{"Xga", 1024, 768, 2, 30, 1}, StartCase{"FullHd", 1920, 1040, 2, 30, 2},
+                      StartCase{"Qhd", 2560, 1400, 2, 30, 2}, StartCase{"QhdWithoutFrame", 2560, 1440, 0, 0, 3},
+                      StartCase{"Uhd", 3840, 2120, 2, 30, 4}, StartCase{"SmallerThanThePicture", 800, 400, 2, 30, 1}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
+std::vector<uint32_t> NumberedPicture() {
+  std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i) + 1;
+  return picture;
+}
+
+constexpr uint32_t kPadding = 0xDEADBEEF;
+
+struct ScaleCase {
+  int width, height;
+};
+
+class Scaler : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
+  const int width = GetParam().width, height = GetParam().height;
+  const int pitchPixels = width + 3;  // rows padded, as a window surface's may be
+  std::vector<uint32_t> dest(static_cast<size_t>(pitchPixels) * height, kPadding);
+  const std::vector<uint32_t> picture = NumberedPicture();
+  const Rect place = fit::PicturePlace(width, height);
+  fit::ScaleAll(picture.data(), dest.data(), pitchPixels * 4, width, height, place);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < pitchPixels; ++x) {
+      uint32_t expected = 0;
+      if (x >= width) {
+        expected = kPadding;
+      } else if (x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height) {
+        const int sx = (x - place.x) * fit::kPictureWidth / place.width;
+        const int sy = (y - place.y) * fit::kPictureHeight / place.height;
+        expected = picture[sy * fit::kPictureWidth + sx];
+      }
+      wrong += dest[static_cast<size_t>(y) * pitchPixels + x] != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Scaler,
+                         ::testing::Values(ScaleCase{640, 480}, ScaleCase{1280, 960}, ScaleCase{1920, 1080},
+                                           ScaleCase{1925, 1441}, ScaleCase{2560, 1920}, ScaleCase{700, 200},
+                                           ScaleCase{10, 480}, ScaleCase{639, 479}));
+
+TEST(ScaleRows, DrawsOnlyTheRowsTheSourceRowsCover) {
+  const int width = 1920, height = 1080;
+  std::vector<uint32_t> dest(static_cast<size_t>(width) * height, kPadding);
+  const std::vector<uint32_t> picture = NumberedPicture();
+  const Rect place = fit::PicturePlace(width, height);  // twice, 60 rows down
+  fit::ScaleRows(picture.data(), 100, 102, dest.data(), width * 4, place);
+  int first = 0, end = 0;
+  fit::CoveredRows(place, 100, 102, first, end);
+  EXPECT_EQ(first, 260);
+  EXPECT_EQ(end, 264);
+  for (int y = 0; y < height; ++y) {
+    const bool drawn = y >= first && y < end;
+    EXPECT_EQ(dest[static_cast<size_t>(y) * width + place.x] != kPadding, drawn) << "row " << y;
+    EXPECT_EQ(dest[static_cast<size_t>(y) * width + place.x - 1], kPadding) << "row " << y;
+  }
+}
+
+}  // namespace
