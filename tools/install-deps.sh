@@ -17,8 +17,10 @@ test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
 test_package="dpkg-dev file lintian appstream"
-# The browser build and its tests (Emscripten, a browser, Node.js) come here.
-test_web=""
+# The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
+# of nodejs (NodeSource's), where Debian's npm conflicts with it.
+test_web="emscripten chromium nodejs"
+command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
 
 case "${1:-}" in
   play) packages="$play" ;;

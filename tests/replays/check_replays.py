@@ -4,6 +4,8 @@ the expected *.trace beside it. A mismatch names the first differing frame and f
 
     check_replays.py [--update] [--zorb-replay PATH] [NAME...]
 
+A PATH ending in .js is zorb-replay built for node (the web build's), and is run with node.
+
 --update rewrites the expected traces from what the game does now: use it only for a change of
 behaviour that is meant, and look at the diff before committing it.
 """
@@ -49,13 +51,15 @@ def main():
         name = os.path.basename(script)[:-len(".script")]
         expected_path = script[:-len(".script")] + ".trace"
         with tempfile.NamedTemporaryFile(suffix=".trace") as actual:
-            run = subprocess.run([args.zorb_replay, script, "--media", os.path.join(HERE, "media"), "--trace",
+            runner = ["node", args.zorb_replay] if args.zorb_replay.endswith(".js") else [args.zorb_replay]
+            run = subprocess.run(runner + [script, "--media", os.path.join(HERE, "media"), "--trace",
                                   actual.name], capture_output=True, text=True, timeout=120)
             if run.returncode != 0:
                 print(f"{name}: zorb-replay exited with {run.returncode}\n{run.stderr}")
                 failures += 1
                 continue
-            actual_lines = open(actual.name).read().splitlines()
+            actual_bytes = open(actual.name, "rb").read()
+            actual_lines = actual_bytes.decode().splitlines()
         if args.update:
             with open(expected_path, "w") as f:
                 f.write("\n".join(actual_lines) + "\n")
@@ -65,7 +69,10 @@ def main():
             print(f"{name}: no expected trace; make it with {os.path.relpath(__file__, REPO)} --update {name}")
             failures += 1
             continue
-        difference = first_difference(open(expected_path).read().splitlines(), actual_lines)
+        expected_bytes = open(expected_path, "rb").read()
+        difference = first_difference(expected_bytes.decode().splitlines(), actual_lines)
+        if not difference and expected_bytes != actual_bytes:
+            difference = "the same lines, but not the same bytes"
         if difference:
             print(f"{name}: {difference}")
             print(f"  if the change is meant: {os.path.relpath(__file__, REPO)} --update {name}")

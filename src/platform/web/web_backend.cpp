@@ -1,0 +1,113 @@
+// web_backend.cpp -- the backend in a browser page: the canvas and its size, fullscreen, the page's
+// keys, pads and focus, and waits that hand the thread back to the browser.
+//
+// The game's loop never returns to the browser, so every wait yields (ASYNCIFY keeps the stack), and
+// the browser delivers input only then. Frames are paced by the clock, not by animation frames: the
+// game keeps 60 frames a second on a 60, 120 or 144 Hz display alike.
+#include <emscripten.h>
+
+#include <iterator>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/screen_fit.h"
+#include "platform/web/web_js.h"
+
+namespace backend {
+namespace {
+
+// A polling wait looks at the input about every 4 ms: finer would only spin the browser's thread.
+constexpr double kPollIntervalMs = 4.0;
+
+constexpr int kPadValues = 8;
+constexpr int kMaxPads = 8;
+
+std::vector<uint32_t> rgba(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+
+// The page scales the canvas by CSS to the picture's place in the room it gives, by the desktop's rule:
+// whole multiples of device pixels, so that the browser's nearest-neighbour scaling stays even.
+void Refit() {
+  int32_t room[2] = {0, 0};
+  if (!zorb_web_room(room)) return;
+  const fit::Rect place = fit::PicturePlace(room[0], room[1]);
+  if (place.width > 0) zorb_web_place_canvas(place.width, place.height);
+}
+
+}  // namespace
+
+// A page has no window of its own to size (the room the page gives decides), and enters fullscreen only
+// when the player asks: a starting scale or fullscreen has no meaning here.
+bool Open(const WindowSettings& settings, std::string&) {
+  emscripten_set_window_title(settings.title.c_str());
+  Refit();
+  return true;
+}
+
+void Close() {}
+
+int64_t NowMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+
+void SleepUntil(int64_t t) {
+  if (t > NowMicros()) zorb_web_yield(static_cast<double>(t) / 1000.0, 0);
+}
+
+// Events reach the page only while the game yields; what they changed is read on demand, but for the
+// room for the picture.
+void Pump() { Refit(); }
+
+void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadline) / 1000.0, 1); }
+
+void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollIntervalMs, 1); }
+
+bool WindowClosed() { return zorb_web_closed() != 0; }
+bool WindowActive() { return zorb_web_active() != 0; }
+
+void Present(const uint32_t* pixels) {
+  // 0x00RRGGBB to the canvas's bytes R, G, B, A: one pass the compiler turns into vector code.
+  const size_t count = rgba.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  }
+  zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()));
+}
+
+void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }
+bool Fullscreen() { return zorb_web_fullscreen() != 0; }
+
+void ReadKeyboard(std::array<bool, 256>& held) {
+  uint8_t flags[256];
+  zorb_web_read_keys(flags);
+  for (int k = 0; k < 256; ++k) held[k] = flags[k] != 0;
+}
+
+void TakeKeyEvents(std::vector<KeyEvent>& events) {
+  int32_t taken[64];
+  int count = 0;
+  do {
+    count = zorb_web_take_key_events(taken, static_cast<int>(std::size(taken)));
+    for (int i = 0; i < count; ++i) events.push_back({taken[i] < 0 ? -taken[i] : taken[i], taken[i] > 0});
+  } while (count == static_cast<int>(std::size(taken)));
+}
+
+void ReadControllers(std::vector<ControllerState>& controllers) {
+  int32_t state[kMaxPads * kPadValues];
+  const int count = zorb_web_read_pads(state, kMaxPads);
+  for (int i = 0; i < count; ++i) {
+    const int32_t* values = state + i * kPadValues;
+    ControllerState pad;
+    pad.readable = values[0] != 0;
+    pad.attachOrder = static_cast<uint64_t>(values[1]);
+    pad.standardLayout = values[2] != 0;
+    pad.axisX = values[3];
+    pad.axisY = values[4];
+    pad.buttons = static_cast<uint32_t>(values[5]);
+    pad.leftTrigger = values[6];
+    pad.rightTrigger = values[7];
+    controllers.push_back(pad);
+  }
+}
+
+bool MouseButtonHeld() { return zorb_web_mouse_held() != 0; }
+
+}  // namespace backend

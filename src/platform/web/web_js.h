@@ -1,0 +1,50 @@
+// web_js.h -- the functions of web_library.js that the web backend calls: the page's keys, pads,
+// canvas, sound and timers.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Yields to the browser until performance.now() reads deadlineMs, or sooner when wakeOnInput is set and
+// a key, touch, focus or visibility change arrives. The game's stack is kept across the yield (ASYNCIFY).
+void zorb_web_yield(double deadlineMs, int wakeOnInput);
+// True while the page is visible and has the focus.
+int zorb_web_active();
+// True once the page is being left.
+int zorb_web_closed();
+// Copies the held flags of the 256 key codes into held; a key pressed and let go before it was read
+// still reads as held once.
+void zorb_web_read_keys(uint8_t* held);
+// Takes up to capacity of the key presses (the key code) and releases (minus the key code) since the last
+// call, in order; returns how many.
+int zorb_web_take_key_events(int32_t* events, int capacity);
+// Fills up to capacity gamepads, 8 integers each: readable, attach order, standard layout (1) or not, the
+// stick's x and y, the buttons (StandardButton bits, or raw), the left and right triggers; returns how many.
+int zorb_web_read_pads(int32_t* state, int capacity);
+// Asks the browser for fullscreen, or to leave it; the answer comes later, and only soon after a key
+// press, a click or a touch.
+void zorb_web_set_fullscreen(int on);
+// Fullscreen as asked for, or as the browser last said.
+int zorb_web_fullscreen();
+// When the room for the picture has changed since the last call: fills {width, height} in device pixels
+// and returns 1; else 0.
+int zorb_web_room(int32_t* size);
+// Sizes the canvas on the page to width x height device pixels.
+void zorb_web_place_canvas(int width, int height);
+// True while a mouse button is held over the picture.
+int zorb_web_mouse_held();
+// Shows 640 x 480 RGBA pixels on the canvas.
+void zorb_web_present(const uint8_t* rgba);
+// Hands an encoded sound to the browser to decode; its number, or -1 without Web Audio.
+int zorb_web_sound_decode(const uint8_t* bytes, int length);
+// 1 decoded, 0 not yet (decoding, or waiting for the first key press or touch), -1 undecodable.
+int zorb_web_sound_ready(int sound);
+// Plays a decoded sound on a voice, cutting off what the voice was playing.
+void zorb_web_sound_play(int sound, int voice);
+int zorb_web_voice_playing(int voice);
+// Stops every voice and forgets every sound.
+void zorb_web_sound_release();
+// Tells the page that the game has ended, with its exit status.
+void zorb_web_ended(int status);
+}

@@ -1,0 +1,30 @@
+#!/bin/sh
+# run_web_tests.sh -- the browser leg: builds the page and zorb-replay with Emscripten, checks the wasm
+# build's replays and screens against the native build's, then plays the page in headless Chromium.
+#
+#   tests/web/run_web_tests.sh NATIVE_ZORB_REPLAY [BUILD_DIR]    (default: build-web)
+set -eu
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+build_dir=$(mkdir -p "${2:-$source_dir/build-web}" && cd "${2:-$source_dir/build-web}" && pwd)
+
+echo "== building the page with Emscripten in $build_dir"
+emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON >"$build_dir/configure.log" 2>&1 ||
+  { tail -40 "$build_dir/configure.log"; exit 1; }
+cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
+
+echo "== the replays on wasm, byte for byte"
+python3 "$source_dir/tests/replays/check_replays.py" --zorb-replay "$build_dir/zorb-replay.js"
+
+echo "== the screens on wasm, pixel for pixel"
+python3 "$source_dir/tests/web/compare_screens.py" --native "$native" --wasm "$build_dir/zorb-replay.js"
+
+echo "== the page in Chromium"
+reference="$build_dir/reference"
+mkdir -p "$reference"
+"$native" "$source_dir/tests/web/screens.script" --media "$source_dir/media" \
+  --screenshot "1:$reference/title.bmp" --screenshot "60:$reference/count.bmp" >/dev/null
+cd "$source_dir/tests/web"
+# The packages come from the lock file; installed again only when it changed.
+[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error
+ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test page.test.mjs
