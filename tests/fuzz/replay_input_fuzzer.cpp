@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       last = change.atMicros;
     }
   } else {
-    FUZZ_CHECK(why.rfind("line ", 0) == 0);
+    // A reason names its line, or says that no line held anything.
+    FUZZ_CHECK(why.rfind("line ", 0) == 0 || why.rfind("neither an input script nor a recording", 0) == 0);
   }
 
   uint64_t seed = 0;

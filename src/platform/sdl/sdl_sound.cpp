@@ -29,9 +29,6 @@ struct Sound {
   Decoded decoded;
 };
 
-// How long the device waits for the first frame before it opens anyway.
-constexpr auto kLongestDelay = std::chrono::seconds(1);
-
 MixerLibrary mix;
 bool audioOpen = false;
 std::promise<void> goAhead;  // kept by the main thread: set when the device may open
@@ -136,7 +133,9 @@ void StartAudio() {
   opening = std::async(
                 std::launch::async,
                 [](std::future<void> allowed, bool driversChosen) {
-                  allowed.wait_for(kLongestDelay);
+                  // Only once the main thread says so: it starts SDL's other subsystems (the controllers at the
+                  // first frame), and SDL's subsystem starts must not overlap.
+                  allowed.wait();
                   OpenDevice(driversChosen);
                 },
                 goAhead.get_future(), ChooseDrivers())
@@ -192,6 +191,8 @@ int SoundReady(int handle, bool wait, std::string& why) {
       sound.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     return 0;
   }
+  // A sound wanted now lets the device open without waiting for the first frame.
+  if (wait) sdl::LetAudioOpen();
   if (sdl::Settled(handle)) return 1;
   why = sdl::sounds[handle].decoded.why;
   return -1;

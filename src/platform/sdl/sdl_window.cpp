@@ -298,8 +298,10 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
              SDL_UpdateWindowSurfaceRects(window, updateRects.data(), static_cast<int>(updateRects.size())) == 0;
     }
   }
-  sdl::LetAudioOpen();
+  // The controllers first: the audio device's thread starts SDL's audio once let, and two subsystem
+  // starts must not overlap.
   sdl::OpenControllers();
+  sdl::LetAudioOpen();
   return sent;
 }
 
