@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/ttf/glyph_cache.h"
 #include "platform/ttf/glyphs_ttf.h"
 
 extern const unsigned char kIconResource102[];
@@ -231,6 +232,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
     SDL_FreeSurface(icon);
   }
   SDL_ShowWindow(window);
+  UseGlyphCache(glyph_cache::DefaultFile());
   StartFontSearch();
   cursorHidden = false;
   UpdateCursorWherever();
