@@ -2,8 +2,8 @@
 """written_files_test.py -- the real zorb in a real window (Xvfb with openbox) writing its files: a
 recording or trace on a full disk is said once, at the first failed write, and the game plays on; a
 recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far; the
-glyph cache shows the same title as the font itself, without loading the font renderer, and is never used
-once the font it was made from has changed.
+glyph cache is written as soon as the title is shown, shows the same title as the font itself without
+loading the font renderer, and is never used once the font it was made from has changed.
 
     written_files_test.py [--zorb PATH] [unittest options]   (zorb-replay beside zorb)
 """
@@ -94,6 +94,8 @@ class WrittenFiles(harness.SessionTestCase):
                     with open(f"/proc/{zorb.process.pid}/maps") as f:
                         self.assertEqual("libSDL2_ttf" in f.read(), renderer_expected)
                     shots.append(zorb.screenshot())
+                    if name == "no cache yet":  # written at once, not only at the end: a killed game keeps it
+                        self.assertTrue(harness.wait_until(lambda: os.path.isfile(cache), timeout=2))
                     zorb.close_window()
                     self.assertEqual(zorb.wait(5), 0, zorb.error_text())
                     self.assertNotIn("cache", zorb.error_text())

@@ -304,6 +304,8 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   // starts must not overlap.
   sdl::OpenControllers();
   sdl::LetAudioOpen();
+  // After the frame is out: a new screen's glyphs are written while the game waits for its next beat.
+  if (sent) SaveGlyphCache();
   return sent;
 }
 

@@ -106,28 +106,10 @@ FontChoice FindFontFile() {
   return choice;
 }
 
-void SaveCache() {
-  if (cacheFile.empty() || !cacheDirty || fontPath.empty()) return;
-  // A cache that was usable keeps its witnesses (all seen unchanged at the start); a new one has
-  // what this run's search consulted, the font, and the renderer.
-  if (!cacheValid) cache.witnesses.clear();
-  cache.fontPath = fontPath;
-  std::vector<std::string> paths = fontconfigConsulted;
-  paths.push_back(fontPath);
-  paths.insert(paths.end(), ttf.files.begin(), ttf.files.end());
-  for (const std::string& path : paths) {
-    if (path.empty()) continue;
-    bool seen = false;
-    for (const glyph_cache::Witness& w : cache.witnesses) seen = seen || w.path == path;
-    if (!seen) cache.witnesses.push_back(glyph_cache::Observe(path));
-  }
-  if (glyph_cache::Save(cacheFile, cache)) cacheDirty = false;
-}
-
 // The fonts stay open for the whole run. Closing them at exit is tidy, and keeps leak checkers from
 // reporting what is no leak; the glyphs rendered in this run go to the cache first.
 void CloseFonts() {
-  SaveCache();
+  SaveGlyphCache();
   for (auto& [size, font] : fonts) {
     if (font) ttf.CloseFont(font);
   }
@@ -211,6 +193,24 @@ void UseGlyphCache(const std::string& file) {
   cacheValid = glyph_cache::Load(file, cache);
   // A cache that was not usable is made again from this run's glyphs.
   cacheDirty = !cacheValid;
+}
+
+void SaveGlyphCache() {
+  if (cacheFile.empty() || !cacheDirty || fontPath.empty()) return;
+  // A cache that was usable keeps its witnesses (all seen unchanged at the start); a new one has
+  // what this run's search consulted, the font, and the renderer.
+  if (!cacheValid) cache.witnesses.clear();
+  cache.fontPath = fontPath;
+  std::vector<std::string> paths = fontconfigConsulted;
+  paths.push_back(fontPath);
+  paths.insert(paths.end(), ttf.files.begin(), ttf.files.end());
+  for (const std::string& path : paths) {
+    if (path.empty()) continue;
+    bool seen = false;
+    for (const glyph_cache::Witness& w : cache.witnesses) seen = seen || w.path == path;
+    if (!seen) cache.witnesses.push_back(glyph_cache::Observe(path));
+  }
+  if (glyph_cache::Save(cacheFile, cache)) cacheDirty = false;
 }
 
 void StartFontSearch() {

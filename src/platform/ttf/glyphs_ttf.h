@@ -9,6 +9,10 @@ namespace backend {
 // headless backend draws from the font every time). A cache that cannot be read or written is no error.
 void UseGlyphCache(const std::string& file);
 
+// Writes the glyphs rendered since the cache was read or last written (at once, so that a run that
+// is killed keeps them too); costs nothing when there are none. Also done at exit.
+void SaveGlyphCache();
+
 // Starts looking for the default font in the background, so that the first text finds it ready.
 void StartFontSearch();
 
