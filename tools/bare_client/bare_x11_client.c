@@ -68,9 +68,8 @@ int main(int argc, char** argv) {
   attributes.background_pixel = 0;
   attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask;
   attributes.colormap = XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, visual.depth, InputOutput,
-                    visual.visual, CWBackPixel | CWEventMask | CWColormap, &attributes);
+  const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, visual.depth,
+                                      InputOutput, visual.visual, CWBackPixel | CWEventMask | CWColormap, &attributes);
   XStoreName(display, window, "bare_x11_client");
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
