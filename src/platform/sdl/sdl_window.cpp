@@ -267,9 +267,11 @@ void WaitForEvents(int64_t deadline) {
 }
 
 void IdlePoll() {
-  // Input changes only with an event, so waiting for one costs nothing and loses nothing; the
-  // timeout only bounds how long a signal could go unnoticed.
-  WaitForEvents(NowMicros() + 10'000);
+  // Input changes only with an event, so waiting for one costs nothing and loses nothing (with a
+  // controller attached SDL itself polls it every millisecond, and wakes us on its changes); a signal's
+  // quit event wakes the wait too. The timeout is only a backstop, long enough that a game waiting
+  // for keys to be let go wakes no more often than one showing its frames.
+  WaitForEvents(NowMicros() + 100'000);
 }
 
 bool WindowClosed() { return closed; }
