@@ -8,6 +8,7 @@
 
 #include "actors/actors.h"
 #include "maze/maze.h"
+#include "platform/common/kit_common.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
@@ -44,16 +45,32 @@ class Session {
   GameState start_;
 };
 
+// A play frame drawn whole, as when the screen changes: the game's work, its calls, and every row drawn.
 void BM_PlayFrame(benchmark::State& state) {
   Session session;
   for (auto _ : state) {
     session.Rewind();
+    kit::WritableBackBuffer();  // what the buffer holds counts as unknown: every row is drawn again
     ClearDrawScreen();
     PlayScreen();
     benchmark::DoNotOptimize(kit::BackBuffer()[0]);
   }
 }
 BENCHMARK(BM_PlayFrame);
+
+// Play as it goes on, a frame after another (the enemies moving, the hero standing): only the rows that
+// change are drawn. A second of play, then again from the start.
+void BM_PlayFrameAfterFrame(benchmark::State& state) {
+  Session session;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) session.Rewind();
+    ClearDrawScreen();
+    PlayScreen();
+    benchmark::DoNotOptimize(kit::BackBuffer()[0]);
+  }
+}
+BENCHMARK(BM_PlayFrameAfterFrame);
 
 void BM_PlainFill(benchmark::State& state) {
   std::vector<uint32_t> pixels(kit::kScreenWidth * kit::kScreenHeight);
@@ -67,13 +84,19 @@ BENCHMARK(BM_PlainFill);
 
 void BM_BlitWall(benchmark::State& state) {
   Session session;
-  for (auto _ : state) DrawGraph(320, 224, game.imgWall, 1);
+  for (auto _ : state) {
+    DrawGraph(320, 224, game.imgWall, 1);
+    benchmark::DoNotOptimize(kit::BackBuffer()[0]);
+  }
 }
 BENCHMARK(BM_BlitWall);
 
 void BM_BlitSprite(benchmark::State& state) {
   Session session;
-  for (auto _ : state) DrawGraph(320, 224, game.imgEnemy, 1);
+  for (auto _ : state) {
+    DrawGraph(320, 224, game.imgEnemy, 1);
+    benchmark::DoNotOptimize(kit::BackBuffer()[0]);
+  }
 }
 BENCHMARK(BM_BlitSprite);
 
@@ -81,7 +104,10 @@ void BM_ScoreText(benchmark::State& state) {
   Session session;
   SetFontSize(18);
   int score = 150;
-  for (auto _ : state) DrawFormatString(300, 10, GetColor(255, 0, 0), "現在%d点", score += 50);
+  for (auto _ : state) {
+    DrawFormatString(300, 10, GetColor(255, 0, 0), "現在%d点", score += 50);
+    benchmark::DoNotOptimize(kit::BackBuffer()[0]);
+  }
 }
 BENCHMARK(BM_ScoreText);
 
@@ -99,7 +125,10 @@ BENCHMARK(BM_ReadLevel);
 // The first frame waits for the title picture: loaded, then read and converted when first drawn.
 void BM_LoadAndDrawTitlePicture(benchmark::State& state) {
   Session session;
-  for (auto _ : state) DrawGraph(0, 0, LoadGraph("media\\taitoru.bmp"), 0);
+  for (auto _ : state) {
+    DrawGraph(0, 0, LoadGraph("media\\taitoru.bmp"), 0);
+    benchmark::DoNotOptimize(kit::BackBuffer()[0]);
+  }
 }
 BENCHMARK(BM_LoadAndDrawTitlePicture);
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""measure.py -- what the real zorb costs under Xvfb: start-up, CPU per screen, peak memory and frame
-pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the frame times the kit writes when
-ZORB_FRAME_TIMES names a file) and printed as a table. The window opens at x1 on the 1280 x 1024 display;
-play is measured again on a 1920 x 1080 display, at x2 and in fullscreen.
+"""measure.py -- what the real zorb costs under Xvfb beside the floor, a bare Xlib + MIT-SHM client that
+presents a 640 x 480 picture 60 times a second (tools/bare_client): start-up, CPU per screen and wait, peak
+memory, and frame pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the present times
+both programs write when ZORB_FRAME_TIMES names a file) and printed as a table with the ratios.
 
-    tools/measure.py [--pacing-seconds 30] [--markdown]
+The two programs run in the same X session (Xvfb 1280 x 1024 with openbox), one launch of each after the
+other, and each figure is the median of --runs launches, with the spread. Play is measured again on a
+1920 x 1080 display, at x2 and in fullscreen.
+
+    tools/measure.py [--runs 3] [--pacing-seconds 30] [--markdown] [--zorb PATH] [--bare PATH]
 """
 
 import argparse
@@ -12,6 +16,7 @@ import json
 import os
 import platform
 import random
+import signal
 import statistics
 import subprocess
 import sys
@@ -21,17 +26,24 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
 FRAME_US = 1_000_000 / 60
+CPU_SECONDS = 5
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS  # utime and stime
+    """The CPU time of the process's threads, to the nanosecond (the scheduler's own account, where
+    /proc/PID/stat counts in ticks of 10 ms: too coarse for a client that takes under 1 % of a core)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that has just ended
+    return total / 1e9
 
 
-def cpu_share(pid, seconds):
+def cpu_share(pid, seconds=CPU_SECONDS):
     before, start = cpu_seconds(pid), time.monotonic()
     time.sleep(seconds)
     return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
@@ -47,8 +59,14 @@ def status_mib(pid, field):
 
 
 def frame_times(path):
+    """(kit clock, CLOCK_MONOTONIC, sent) per present; sent is 1 when the picture reached the X server."""
+    rows = []
     with open(path) as f:
-        return [tuple(int(v) for v in line.split()) for line in f if line.strip()]
+        for line in f:
+            fields = [int(v) for v in line.split()]
+            if len(fields) >= 2:
+                rows.append((fields[0], fields[1], fields[2] if len(fields) > 2 else 1))
+    return rows
 
 
 def last_scene(trace_path):
@@ -125,52 +143,100 @@ def walk_until_caught(game, trace_path, timeout):
     return False
 
 
-def startup_ms(session, runs):
-    """Launch to first present, from the kit's own CLOCK_MONOTONIC stamp of that present."""
-    results = []
-    for _ in range(runs):
-        # For a moment after a client leaves, the X server is busy tidying up after it, and a game
-        # launched in that moment opens its display several times slower than a player ever sees.
+def first_sent_present_ms(session, binary, env):
+    """Launch to the first present that reached the X server, from the program's own CLOCK_MONOTONIC stamp."""
+    # For a moment after a client leaves, the X server is busy tidying up after it, and a program
+    # launched in that moment opens its display several times slower than a player ever sees.
+    time.sleep(1)
+    with tempfile.NamedTemporaryFile(suffix=".times") as log:
+        launched = time.monotonic_ns() // 1000
+        game = harness.Zorb(session, env=dict(env, ZORB_FRAME_TIMES=log.name), binary=binary, wait_for_window=False)
+        deadline = time.monotonic() + 10
+        sent = []
+        while time.monotonic() < deadline and not sent:
+            sent = [t for t in frame_times(log.name) if t[2] == 1]
+            time.sleep(0.005)
+        game.kill()
+        if not sent:
+            raise RuntimeError(f"{binary} presented nothing within 10 s")
+        return (sent[0][1] - launched) / 1000
+
+
+def bare_cpu_and_memory(session, bare):
+    client = harness.Zorb(session, binary=bare)
+    time.sleep(1)
+    cpu = cpu_share(client.process.pid)
+    peak = status_mib(client.process.pid, "VmHWM")
+    client.kill()
+    return cpu, peak
+
+
+def zorb_screens(session, zorb):
+    """CPU on each screen and in each wait, and the peak memory over all of them."""
+    cpu = {}
+    with tempfile.TemporaryDirectory() as tmp:
+        trace = os.path.join(tmp, "trace")
+        game = harness.Zorb(session, args=("--trace", trace), binary=zorb)
+        pid = game.process.pid
         time.sleep(1)
-        with tempfile.NamedTemporaryFile(suffix=".times") as log:
-            launched = time.monotonic_ns() // 1000
-            game = harness.Zorb(session, env={"ZORB_FRAME_TIMES": log.name}, wait_for_window=False)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and not frame_times(log.name):
-                time.sleep(0.01)
-            first = frame_times(log.name)[0][1]
-            game.kill()
-            results.append((first - launched) / 1000)
-    return statistics.median(results)
+        cpu["title"] = cpu_share(pid)
+        game.key_down("z")
+        time.sleep(0.5)
+        cpu["title_wait"] = cpu_share(pid)
+        game.key_up("z")
+        wait_for_scene(trace, {5}, 5)
+        time.sleep(0.5)
+        cpu["dot_count"] = cpu_share(pid)
+        enter_play(game, trace)
+        game.key_down("Right")
+        time.sleep(0.3)
+        game.key_up("Right")
+        cpu["play"] = cpu_share(pid)
+        # Space held from now on: the game-over screen waits for it to be let go.
+        game.key_down("space")
+        if walk_until_caught(game, trace, 120):
+            time.sleep(1.5)
+            cpu["over_wait"] = cpu_share(pid)
+        game.key_up("space")
+        time.sleep(0.3)
+        # Esc held: the loop ends and waits for every key to be let go, then for a key.
+        game.key_down("Escape")
+        time.sleep(0.5)
+        cpu["quit_release_wait"] = cpu_share(pid)
+        game.key_up("Escape")
+        time.sleep(0.3)
+        cpu["quit_key_wait"] = cpu_share(pid)
+        peak = status_mib(pid, "VmHWM")
+        game.kill()
+    return cpu, peak
 
 
-def play_on_large_display(fullscreen):
-    """CPU during play and peak memory, on a 1920 x 1080 display: the window at x2, or fullscreen."""
-    session = harness.XSession(size="1920x1080x24")
-    try:
-        with tempfile.TemporaryDirectory() as tmp:
-            trace = os.path.join(tmp, "trace")
-            args = ("--trace", trace) + (("--fullscreen",) if fullscreen else ())
-            game = harness.Zorb(session, args=args, cwd=walled_in_media(tmp))
-            pid = game.process.pid
-            enter_play(game, trace)
-            game.key_down("Right")
-            time.sleep(0.5)
-            game.key_up("Right")
-            size = game.size()
-            cpu = cpu_share(pid, 5)
-            in_play = last_scene(trace) == 1
-            peak = status_mib(pid, "VmHWM")
-            game.kill()
-    finally:
-        session.close()
-    where = f"fullscreen {size[0]} × {size[1]}" if fullscreen else f"x{size[0] // 640} ({size[0]} × {size[1]})"
-    note = "" if in_play else " (left play)"
-    return where, f"{cpu:.1f} %{note}", peak
+def pacing_run(session, zorb, seconds):
+    with tempfile.TemporaryDirectory() as tmp:
+        times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
+        game = harness.Zorb(session, args=("--trace", trace), cwd=walled_in_media(tmp),
+                            env={"ZORB_FRAME_TIMES": times}, binary=zorb)
+        pid = game.process.pid
+        enter_play(game, trace)
+        game.key_down("Right")
+        time.sleep(0.5)
+        game.key_up("Right")
+        rss_start = status_mib(pid, "VmRSS")
+        play_start = frame_times(times)[-1][0]
+        time.sleep(5)
+        load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        time.sleep(max(0.0, seconds - 5))
+        load.send_signal(signal.SIGKILL)
+        load.wait()
+        result = pacing(frame_times(times), play_start)
+        growth = status_mib(pid, "VmRSS") - rss_start
+        left_play = last_scene(trace) != 1
+        game.kill()
+    return result, growth, left_play
 
 
 def pacing(times, start_us):
-    stamps = [t for t, _ in times if t >= start_us]
+    stamps = [t for t, _, _ in times if t >= start_us]
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]
     fps = (len(stamps) - 1) / ((stamps[-1] - stamps[0]) / 1e6)
     within = sum(1 for i in intervals if abs(i - FRAME_US) <= 2000) / len(intervals)
@@ -180,84 +246,130 @@ def pacing(times, start_us):
     return fps, 100 * within, len(dropped), statistics.pstdev(intervals) / 1000
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--pacing-seconds", type=float, default=30)
-    parser.add_argument("--markdown", action="store_true")
-    args = parser.parse_args()
-
-    rows = []
-    session = harness.XSession()
+def play_on_large_display(zorb, fullscreen):
+    """CPU during play and peak memory, on a 1920 x 1080 display: the window at x2, or fullscreen."""
+    session = harness.XSession(size="1920x1080x24")
     try:
-        rows.append(("Start-up: first frame after launch (median of 10)", f"{startup_ms(session, 10):.0f} ms", "≤ 100 ms"))
         with tempfile.TemporaryDirectory() as tmp:
             trace = os.path.join(tmp, "trace")
-            game = harness.Zorb(session, args=("--trace", trace))
-            pid = game.process.pid
-            time.sleep(1)
-            rows.append(("CPU on the title", f"{cpu_share(pid, 5):.1f} %", "≤ 3 %"))
-            game.key_down("z")
-            time.sleep(0.5)
-            rows.append(("CPU with Z held in the title's wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
-            game.key_up("z")
-            enter_play(game, trace)
-            # Space held from now on: the game-over screen waits for it to be let go.
-            game.key_down("space")
-            if walk_until_caught(game, trace, 120):
-                time.sleep(1.5)
-                rows.append(("CPU with Space held in the game-over wait", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
-            else:
-                rows.append(("CPU with Space held in the game-over wait", "no death within 2 min", "≤ 5 %"))
-            game.key_up("space")
-            peak = status_mib(pid, "VmHWM")
-            game.kill()
-
-        with tempfile.TemporaryDirectory() as tmp:
-            times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
-            game = harness.Zorb(session, args=("--trace", trace), cwd=walled_in_media(tmp),
-                                env={"ZORB_FRAME_TIMES": times})
+            args = ("--trace", trace) + (("--fullscreen",) if fullscreen else ())
+            game = harness.Zorb(session, args=args, cwd=walled_in_media(tmp), binary=zorb)
             pid = game.process.pid
             enter_play(game, trace)
             game.key_down("Right")
             time.sleep(0.5)
             game.key_up("Right")
-            rss_start = status_mib(pid, "VmRSS")
-            play_start = frame_times(times)[-1][0]
-            rows.append(("CPU during play, x1", f"{cpu_share(pid, 5):.1f} %", "≤ 5 %"))
-            load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-            time.sleep(max(0.0, args.pacing_seconds - 5))
-            load.kill()
-            fps, within, dropped, spread = pacing(frame_times(times), play_start)
-            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy after the first 5 s)",
-                         f"{fps:.2f} fps", "60.0 ± 0.5"))
-            rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "≥ 99 %"))
-            rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "0"))
-            growth = status_mib(pid, "VmRSS") - rss_start
-            rows.append(("Memory growth during play", f"{growth:+.1f} MiB", "none"))
-            if last_scene(trace) != 1:
-                rows.append(("(the game left play during the pacing run)", "", ""))
-            peak = max(peak, status_mib(pid, "VmHWM"))
+            size = game.size()
+            cpu = cpu_share(pid)
+            in_play = last_scene(trace) == 1
+            peak = status_mib(pid, "VmHWM")
             game.kill()
-        rows.append(("Peak memory (VmHWM) at x1", f"{peak:.1f} MiB", "≤ 50 MiB"))
     finally:
         session.close()
-    for fullscreen in (False, True):
-        where, cpu, peak = play_on_large_display(fullscreen)
-        rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "≤ 5 %"))
-        rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "≤ 50 MiB"))
+    where = f"fullscreen {size[0]} × {size[1]}" if fullscreen else f"×{size[0] // 640} ({size[0]} × {size[1]})"
+    note = "" if in_play else " (left play)"
+    return where, f"{cpu:.1f} %{note}", peak
+
+
+def figure(values, unit, digits=1):
+    """The median, with the range when there are several values."""
+    if not values:
+        return "—"
+    median = statistics.median(values)
+    if len(values) == 1:
+        return f"{median:.{digits}f} {unit}"
+    return f"{median:.{digits}f} {unit} ({min(values):.{digits}f}–{max(values):.{digits}f})"
+
+
+def ratio(zorb_values, bare_values):
+    if not zorb_values or not bare_values or statistics.median(bare_values) == 0:
+        return ""
+    return f"{statistics.median(zorb_values) / statistics.median(bare_values):.1f} ×"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=3, help="launches of each program per figure")
+    parser.add_argument("--pacing-seconds", type=float, default=30)
+    parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--zorb", default=harness.ZORB)
+    parser.add_argument("--bare", default=os.path.join(os.path.dirname(harness.ZORB), "tools", "bare_client",
+                                                       "bare_x11_client"))
+    parser.add_argument("--skip-pacing", action="store_true")
+    parser.add_argument("--skip-large", action="store_true", help="no runs on the 1920 x 1080 display")
+    args = parser.parse_args()
+    for binary in (args.zorb, args.bare):
+        if not os.access(binary, os.X_OK):
+            sys.exit(f"measure.py: {binary} is not built (the bare client comes with -DZORB_BENCHMARKS=ON or "
+                     "-DZORB_TOOLS=ON)")
+
+    # The font's glyphs are cached between runs; the launches measured find the cache as a player's second
+    # start does, and one launch before them makes it.
+    cache = tempfile.TemporaryDirectory(prefix="zorb-measure-cache-")
+    env = {"XDG_CACHE_HOME": cache.name}
+    startup = {"bare": [], "zorb": []}
+    bare_cpu, bare_peak, zorb_cpu, zorb_peak = [], [], {}, []
+    rows = []
+    session = harness.XSession()
+    try:
+        cold = first_sent_present_ms(session, args.zorb, env)
+        for _ in range(args.runs):
+            startup["bare"].append(first_sent_present_ms(session, args.bare, {}))
+            startup["zorb"].append(first_sent_present_ms(session, args.zorb, env))
+        for _ in range(args.runs):
+            cpu, peak = bare_cpu_and_memory(session, args.bare)
+            bare_cpu.append(cpu)
+            bare_peak.append(peak)
+            cpu, peak = zorb_screens(session, args.zorb)
+            for name, value in cpu.items():
+                zorb_cpu.setdefault(name, []).append(value)
+            zorb_peak.append(peak)
+        rows.append(("Start-up: launch to the first frame that reaches the X server",
+                     figure(startup["zorb"], "ms"), figure(startup["bare"], "ms"),
+                     ratio(startup["zorb"], startup["bare"]), "≤ 2 ×"))
+        rows.append(("Start-up with no glyph cache yet (one launch)", f"{cold:.1f} ms", "", "", ""))
+        screens = [("title", "CPU on the title", "≤ 1.5 ×"),
+                   ("title_wait", "CPU with Z held in the title's wait", "≤ 1.5 ×"),
+                   ("dot_count", "CPU on the dot-count screen", "≤ 1.5 ×"),
+                   ("play", "CPU during play, ×1", "≤ 2 ×"),
+                   ("over_wait", "CPU with Space held in the game-over wait", "≤ 1.5 ×"),
+                   ("quit_release_wait", "CPU with Esc held after quitting (wait for release)", "≤ 1.5 ×"),
+                   ("quit_key_wait", "CPU waiting for a key after quitting", "≤ 1.5 ×")]
+        for key, name, goal in screens:
+            rows.append((name, figure(zorb_cpu.get(key, []), "%", 2), figure(bare_cpu, "%", 2),
+                         ratio(zorb_cpu.get(key, []), bare_cpu), goal))
+        rows.append(("Peak memory (VmHWM), ×1", figure(zorb_peak, "MiB"), figure(bare_peak, "MiB"),
+                     ratio(zorb_peak, bare_peak), "≤ 15 MiB"))
+        if not args.skip_pacing:
+            (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb, args.pacing_seconds)
+            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy after the first 5 s)",
+                         f"{fps:.2f} fps", "", "", "60.0 ± 0.5"))
+            rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "", "", "≥ 99 %"))
+            rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "", "", "0"))
+            rows.append(("Memory growth during play", f"{growth:+.1f} MiB", "", "", "none"))
+            if left_play:
+                rows.append(("(the game left play during the pacing run)", "", "", "", ""))
+    finally:
+        session.close()
+        cache.cleanup()
+    if not args.skip_large:
+        for fullscreen in (False, True):
+            where, cpu, peak = play_on_large_display(args.zorb, fullscreen)
+            rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
+            rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
 
     machine = f"{platform.machine()}, {os.cpu_count()} cores, {platform.release()}"
-    width = max(len(r[0]) for r in rows)
     if args.markdown:
-        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024 (x1) and 1920 × 1080, "
-              "SDL dummy audio.\n")
-        print("| Measure | zorb | Budget |\n|---|---|---|")
-        for name, value, budget in rows:
-            print(f"| {name} | {value} | {budget} |")
+        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024 (×1) and 1920 × 1080, "
+              f"SDL's dummy audio; medians of {args.runs} launches of each, with the range.\n")
+        print("| Measure | zorb | bare client | ratio | goal |\n|---|---|---|---|---|")
+        for row in rows:
+            print("| " + " | ".join(row) + " |")
     else:
-        print(f"machine: {machine}")
-        for name, value, budget in rows:
-            print(f"{name:<{width}}  {value:>24}  {budget}")
+        print(f"machine: {machine}; medians of {args.runs} launches (range)")
+        width = max(len(r[0]) for r in rows)
+        for name, zorb, bare, times, goal in rows:
+            print(f"{name:<{width}}  {zorb:>24}  {bare:>24}  {times:>6}  {goal}")
 
 
 if __name__ == "__main__":

@@ -45,9 +45,19 @@ bool WindowClosed();
 // True while the window is the active window.
 bool WindowActive();
 
+// A run of rows of the picture: [first, end).
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool operator==(const RowSpan&) const = default;
+};
 // Shows the 640 x 480 picture (pixels 0x00RRGGBB, rows top to bottom) in the window, whatever its size
-// (the rule of screen_fit.h); the window keeps showing it, rescaled, when its size changes.
-void Present(const uint32_t* pixels);
+// (the rule of screen_fit.h). changed names, top to bottom, the rows that differ from the picture
+// presented last (every row at the first present after Open); when it is empty the picture is the same,
+// and nothing need be sent. pixels stays valid, holding this picture (or the next one, drawn early),
+// until the next Present: the window shows it again, rescaled, when its size changes. True when pixels
+// were sent to the display.
+bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed);
 // Switches between the window and fullscreen at the desktop's own resolution.
 void SetFullscreen(bool on);
 bool Fullscreen();

@@ -1,6 +1,7 @@
 // frame_log.cpp -- when ZORB_FRAME_TIMES names a file, the time of every present goes there, one line
-// each: microseconds since the kit's clock started, and since the process's launch (CLOCK_MONOTONIC
-// on Linux, for start-up measurements). For measuring pacing; nothing is written otherwise.
+// each: microseconds since the kit's clock started, CLOCK_MONOTONIC microseconds (on Linux, for
+// start-up measurements), and 1 when pixels reached the display, 0 when the picture was unchanged or
+// there was nothing to show it in yet. For measuring pacing and start-up; nothing is written otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,7 +18,7 @@ bool looked = false;
 
 }  // namespace
 
-void LogPresent() {
+void LogPresent(bool sent) {
   if (!looked) {
     looked = true;
     if (const char* path = std::getenv("ZORB_FRAME_TIMES"); path && *path && logFile.Open(path)) {
@@ -31,7 +32,7 @@ void LogPresent() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   monotonic = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 #endif
-  logFile.Write(std::to_string(backend::NowMicros()) + " " + std::to_string(monotonic) + "\n");
+  logFile.Write(std::to_string(backend::NowMicros()) + " " + std::to_string(monotonic) + (sent ? " 1\n" : " 0\n"));
 }
 
 }  // namespace kit

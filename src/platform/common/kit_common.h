@@ -14,8 +14,11 @@ namespace kit {
 // True between a successful DxLib_Init and DxLib_End.
 bool Running();
 
-// The back buffer, for the files that draw into it.
+// The back buffer for a tool or test that writes its pixels directly: the frame drawn so far is drawn,
+// and what the buffer then holds becomes the frame's start.
 uint32_t* WritableBackBuffer();
+// The back buffer's pixels as they are, for the files that draw the frame's calls into it.
+uint32_t* BackBufferPixels();
 
 // False when start-up found no media folder (and said so once).
 bool MediaFolderFound();
@@ -56,8 +59,8 @@ void SettleDecodedSounds();
 // Stops and forgets every sound.
 void ResetSounds();
 
-// Notes the time of a present when asked to (ZORB_FRAME_TIMES).
-void LogPresent();
+// Notes the time of a present when asked to (ZORB_FRAME_TIMES), and whether its pixels reached the display.
+void LogPresent(bool sent);
 
 // The answers of the input calls pass through the tape, which records or replays them.
 // One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
 #include "platform/common/stb_image_config.h"
 #include "platform/files.h"
@@ -159,8 +160,33 @@ inline void CopyClipped(uint32_t* dest, const uint32_t* src, int destX, int star
 
 }  // namespace
 
-const uint32_t* BackBuffer() { return backBuffer; }
-uint32_t* WritableBackBuffer() { return backBuffer; }
+const uint32_t* BackBuffer() {
+  DrawPendingCalls();
+  return backBuffer;
+}
+
+uint32_t* WritableBackBuffer() {
+  KeepBufferAsDrawn();
+  return backBuffer;
+}
+
+uint32_t* BackBufferPixels() { return backBuffer; }
+
+void DrawPictureRows(const DrawCall& call, int first, int end) {
+  const Picture& picture = pictures[call.handle - 1];
+  for (int y = first; y < end; ++y) {
+    const int row = y - call.y;
+    uint32_t* dest = backBuffer + static_cast<size_t>(y) * kScreenWidth;
+    const uint32_t* src = picture.pixels.get() + static_cast<size_t>(row) * picture.width;
+    if (!call.keyed) {
+      CopyClipped(dest, src, call.x, 0, picture.width, 0, kScreenWidth);
+      continue;
+    }
+    for (uint32_t s = picture.rowFirstSpan[row]; s < picture.rowFirstSpan[row + 1]; ++s) {
+      CopyClipped(dest, src, call.x, picture.spans[s].start, picture.spans[s].length, 0, kScreenWidth);
+    }
+  }
+}
 
 int LoadPicture(const std::string& path, std::string& why) {
   // Loading judges the file by its headers and size, and closes it at once; the pixels are decoded from
@@ -223,6 +249,7 @@ void ResetPictures() {
   pictures.clear();
   transColor = 0;
   std::memset(backBuffer, 0, sizeof backBuffer);
+  ResetFrame();
 }
 
 }  // namespace kit
@@ -242,7 +269,7 @@ int LoadGraph(const char* path, int /*notUse3DFlag*/) {
 
 int ClearDrawScreen() {
   kit::EndPollStreak();
-  std::memset(kit::backBuffer, 0, sizeof kit::backBuffer);
+  kit::StartFrame();
   return 0;
 }
 
@@ -250,31 +277,30 @@ int DrawGraph(int x, int y, int graphHandle, int transFlag) {
   kit::EndPollStreak();
   const kit::Picture* picture = kit::Find(graphHandle);
   if (!picture) return -1;
-  const int top = std::max(0, -y);
-  const int bottom = std::min(picture->height, kit::kScreenHeight - y);
-  if (x >= kit::kScreenWidth || x + picture->width <= 0) return 0;
-  for (int row = top; row < bottom; ++row) {
-    uint32_t* dest = kit::backBuffer + static_cast<size_t>(y + row) * kit::kScreenWidth;
-    const uint32_t* src = picture->pixels.get() + static_cast<size_t>(row) * picture->width;
-    if (!transFlag) {
-      kit::CopyClipped(dest, src, x, 0, picture->width, 0, kit::kScreenWidth);
-      continue;
-    }
-    for (uint32_t s = picture->rowFirstSpan[row]; s < picture->rowFirstSpan[row + 1]; ++s) {
-      kit::CopyClipped(dest, src, x, picture->spans[s].start, picture->spans[s].length, 0, kit::kScreenWidth);
-    }
-  }
+  const int top = std::max(0, y);
+  const int bottom = std::min(kit::kScreenHeight, y + picture->height);
+  if (x >= kit::kScreenWidth || x + picture->width <= 0 || top >= bottom) return 0;
+  kit::AddDrawCall({.kind = kit::DrawKind::kPicture,
+                    .top = top,
+                    .bottom = bottom,
+                    .x = x,
+                    .y = y,
+                    .handle = graphHandle,
+                    .keyed = transFlag != 0});
   return 0;
 }
 
 int ScreenFlip() {
   kit::EndPollStreak();
   kit::WaitWhileInactive();
+  // Drawn before the wait for the beat, so that the frame is ready when its time comes.
+  kit::DrawPendingCalls();
   // Once the window is closed nobody sees the frames: a screen that goes on presenting (the start
   // animation) must not keep the program from ending.
   if (!backend::WindowClosed()) backend::SleepUntil(kit::NextPresentTime(backend::NowMicros()));
-  backend::Present(kit::backBuffer);
-  kit::LogPresent();
+  static std::vector<backend::RowSpan> changed;
+  kit::TakeChangedRows(changed);
+  kit::LogPresent(backend::Present(kit::backBuffer, changed));
   kit::SettleDecodedSounds();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
   return 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
 #include "platform/kit.h"
 
@@ -46,17 +48,39 @@ char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
   return value;
 }
 
-void Composite(const backend::Glyph& glyph, int x, int y, uint32_t color, uint32_t* buffer) {
+// Rows [first, end) of a glyph whose top-left corner lies at (x, y).
+void Composite(const backend::Glyph& glyph, int x, int y, uint32_t color, int first, int end) {
+  uint32_t* buffer = BackBufferPixels();
   const int left = std::max(0, -x);
   const int right = std::min(glyph.width, kScreenWidth - x);
-  const int top = std::max(0, -y);
-  const int bottom = std::min(glyph.height, kScreenHeight - y);
+  const int top = std::max(0, first - y);
+  const int bottom = std::min(glyph.height, end - y);
   for (int row = top; row < bottom; ++row) {
     const uint8_t* mask = &glyph.mask[static_cast<size_t>(row) * glyph.width];
     uint32_t* dest = buffer + static_cast<size_t>(y + row) * kScreenWidth + x;
     for (int col = left; col < right; ++col) {
       if (mask[col]) dest[col] = color;
     }
+  }
+}
+
+// Calls place(glyph, x, y) for each glyph of the text at the size, with its top-left corner; a line
+// break starts a new line one line height down.
+template <typename Place>
+void LayOut(std::string_view text, int x, int y, int size, Place place) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  int penX = x;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t codepoint = NextCodepoint(bytes, text.size(), i);
+    if (codepoint == '\n') {
+      penX = x;
+      y += backend::LineHeight(size);
+      continue;
+    }
+    const CachedGlyph& entry = GlyphFor(codepoint, size);
+    if (!entry.available) continue;
+    place(entry.glyph, penX, y);
+    penX += entry.glyph.advance;
   }
 }
 
@@ -69,28 +93,34 @@ void ResetText() {
 }
 
 void DrawText(int x, int y, uint32_t color, const char* text) {
-  uint32_t* buffer = WritableBackBuffer();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  const size_t length = std::char_traits<char>::length(text);
-  int penX = x;
-  for (size_t i = 0; i < length;) {
-    char32_t codepoint = NextCodepoint(bytes, length, i);
-    if (codepoint == '\n') {
-      penX = x;
-      y += backend::LineHeight(fontSize);
-      continue;
-    }
-    const CachedGlyph& entry = GlyphFor(codepoint, fontSize);
-    if (!entry.available) {
-      if (!fontMissingReported && backend::LineHeight(fontSize) == 0) {
-        Complain("no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)");
-        fontMissingReported = true;
-      }
-      continue;
-    }
-    Composite(entry.glyph, penX, y, color & 0xFFFFFF, buffer);
-    penX += entry.glyph.advance;
+  const std::string_view bytes(text);
+  // The rows the text covers: the calls of a frame are compared by them.
+  int top = kScreenHeight, bottom = 0;
+  bool anyGlyph = false;
+  LayOut(bytes, x, y, fontSize, [&](const backend::Glyph& glyph, int, int glyphY) {
+    anyGlyph = true;
+    top = std::min(top, std::max(0, glyphY));
+    bottom = std::max(bottom, std::min(kScreenHeight, glyphY + glyph.height));
+  });
+  if (!anyGlyph && !bytes.empty() && !fontMissingReported && backend::LineHeight(fontSize) == 0) {
+    Complain("no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)");
+    fontMissingReported = true;
   }
+  if (top >= bottom) return;
+  AddDrawCall({.kind = DrawKind::kText,
+               .top = top,
+               .bottom = bottom,
+               .x = x,
+               .y = y,
+               .color = color & 0xFFFFFF,
+               .size = fontSize},
+              bytes);
+}
+
+void DrawTextRows(const DrawCall& call, std::string_view text, int first, int end) {
+  LayOut(text, call.x, call.y, call.size, [&](const backend::Glyph& glyph, int glyphX, int glyphY) {
+    Composite(glyph, glyphX, glyphY, call.color, first, end);
+  });
 }
 
 }  // namespace kit

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace headless {
 
 // From atMicros of the virtual clock on, exactly these keys and controller buttons are held.
@@ -45,6 +47,8 @@ int64_t NowMicros();
 // Presents so far, and sound starts so far, since the backend was opened.
 int PresentCount();
 int SoundPlayCount();
+// The rows the last present was told had changed.
+const std::vector<backend::RowSpan>& LastChangedRows();
 // The voice of each sound start so far, in order.
 const std::vector<int>& VoicesPlayed();
 

@@ -25,6 +25,7 @@ std::vector<backend::KeyEvent> keyEvents;  // the script's presses and releases,
 bool fullscreen = false;
 InputChange current;
 int presents = 0;
+std::vector<backend::RowSpan> lastChangedRows;
 int soundsDecoded = 0;
 std::vector<int64_t> voiceEnds;  // per voice: when its play ends on the virtual clock
 std::vector<int> voicesPlayed;
@@ -91,6 +92,7 @@ void CloseWindow() {
 void FailNextOpen() { failNextOpen = true; }
 int64_t NowMicros() { return now; }
 int PresentCount() { return presents; }
+const std::vector<backend::RowSpan>& LastChangedRows() { return lastChangedRows; }
 int SoundPlayCount() { return static_cast<int>(voicesPlayed.size()); }
 const std::vector<int>& VoicesPlayed() { return voicesPlayed; }
 
@@ -113,6 +115,7 @@ bool Open(const WindowSettings&, std::string& why) {
   keyEvents.clear();
   fullscreen = false;
   presents = 0;
+  lastChangedRows.clear();
   soundsDecoded = 0;
   voiceEnds.clear();
   voicesPlayed.clear();
@@ -147,7 +150,11 @@ void IdlePoll() {
 bool WindowClosed() { return closed; }
 bool WindowActive() { return active; }
 
-void Present(const uint32_t*) { ++presents; }
+bool Present(const uint32_t*, const std::vector<RowSpan>& changed) {
+  ++presents;
+  lastChangedRows = changed;
+  return true;
+}
 void SetFullscreen(bool on) { fullscreen = on; }
 bool Fullscreen() { return fullscreen; }
 

@@ -5,12 +5,12 @@
 // nearest-neighbour scaler: only the rows that changed since the last frame are scaled and sent, which
 // costs less than a renderer's texture upload of the whole window, and pacing is the common half's
 // frame clock.
-#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/ttf/glyph_cache.h"
 #include "platform/ttf/glyphs_ttf.h"
 
 extern const unsigned char kIconResource102[];
@@ -29,13 +29,15 @@ bool cursorHidden = false;
 constexpr int kFrameAllowanceWidth = 16;
 constexpr int kFrameAllowanceHeight = 48;
 
-std::vector<uint32_t> shownFrame;  // the picture last presented, for showing again at a new size
-// The window surface that has the whole of shownFrame, borders and all, and its size (a new surface may
+// The picture last presented, which the kit keeps until the next present: shown again at a new size.
+const uint32_t* shownPixels = nullptr;
+// The window surface that has the whole of the picture, borders and all, and its size (a new surface may
 // come at the old one's address).
 SDL_Surface* drawnSurface = nullptr;
 int drawnWidth = 0;
 int drawnHeight = 0;
 std::vector<uint32_t> staging;  // for a window surface whose pixels are not 0x00RRGGBB
+std::vector<SDL_Rect> updateRects;
 
 // The icon resource as a surface whose magenta (128, 0, 128) pixels are transparent.
 SDL_Surface* LoadIcon(int iconId) {
@@ -117,9 +119,9 @@ void UpdateCursorWherever() {
   UpdateCursor(x, y);
 }
 
-// Source rows [first, end) of the picture into the window surface; all of it, borders too, when the
-// surface is not the one drawn last. Returns false when there is no surface to draw into.
-bool DrawRows(int first, int end, bool& whole) {
+// The changed rows of the picture into the window surface; all of it, borders too, when whole is asked or
+// the surface is not the one drawn last. Returns false when there is no surface to draw into.
+bool DrawRows(const std::vector<RowSpan>& changed, bool& whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->w <= 0 || surface->h <= 0) return false;
   const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
@@ -127,15 +129,16 @@ bool DrawRows(int first, int end, bool& whole) {
   SDL_LockSurface(surface);
   if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
     staging.resize(static_cast<size_t>(surface->w) * surface->h);
-    fit::ScaleAll(shownFrame.data(), staging.data(), surface->w * 4, surface->w, surface->h, place);
+    fit::ScaleAll(shownPixels, staging.data(), surface->w * 4, surface->w, surface->h, place);
     SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGB888, staging.data(), surface->w * 4,
                       surface->format->format, surface->pixels, surface->pitch);
     whole = true;
   } else if (whole) {
-    fit::ScaleAll(shownFrame.data(), static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                  place);
+    fit::ScaleAll(shownPixels, static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h, place);
   } else {
-    fit::ScaleRows(shownFrame.data(), first, end, static_cast<uint32_t*>(surface->pixels), surface->pitch, place);
+    for (const RowSpan& rows : changed) {
+      fit::ScaleRows(shownPixels, rows.first, rows.end, static_cast<uint32_t*>(surface->pixels), surface->pitch, place);
+    }
   }
   SDL_UnlockSurface(surface);
   drawnSurface = surface;
@@ -146,9 +149,9 @@ bool DrawRows(int first, int end, bool& whole) {
 
 // The last picture again, wholly: the window's size has changed, or it switched to or from fullscreen.
 void Redraw() {
-  if (!window || shownFrame.empty()) return;
+  if (!window || !shownPixels) return;
   bool whole = true;
-  if (DrawRows(0, kScreenHeight, whole)) SDL_UpdateWindowSurface(window);
+  if (DrawRows({}, whole)) SDL_UpdateWindowSurface(window);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -229,6 +232,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
     SDL_FreeSurface(icon);
   }
   SDL_ShowWindow(window);
+  UseGlyphCache(glyph_cache::DefaultFile());
   StartFontSearch();
   cursorHidden = false;
   UpdateCursorWherever();
@@ -245,7 +249,7 @@ void Close() {
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   drawnSurface = nullptr;
-  shownFrame.clear();
+  shownPixels = nullptr;
   SDL_Quit();
 }
 
@@ -263,48 +267,48 @@ void WaitForEvents(int64_t deadline) {
 }
 
 void IdlePoll() {
-  // Input changes only with an event, so waiting for one costs nothing and loses nothing; the
-  // timeout only bounds how long a signal could go unnoticed.
-  WaitForEvents(NowMicros() + 10'000);
+  // Input changes only with an event, so waiting for one costs nothing and loses nothing (with a
+  // controller attached SDL itself polls it every millisecond, and wakes us on its changes); a signal's
+  // quit event wakes the wait too. The timeout is only a backstop, long enough that a game waiting
+  // for keys to be let go wakes no more often than one showing its frames.
+  WaitForEvents(NowMicros() + 100'000);
 }
 
 bool WindowClosed() { return closed; }
 bool WindowActive() { return active; }
 
-void Present(const uint32_t* pixels) {
-  if (!window) return;
+bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
+  if (!window) return false;
   // Only the rows that changed since the last frame are scaled and sent: during play most of the maze
   // stands still, and the title not at all.
-  const size_t rowPixels = kScreenWidth;
-  bool whole = shownFrame.empty();
-  if (whole) shownFrame.assign(pixels, pixels + rowPixels * kScreenHeight);
-  int first = kScreenHeight, end = 0;
-  for (int y = 0; y < kScreenHeight && !whole; ++y) {
-    uint32_t* shown = shownFrame.data() + y * rowPixels;
-    const uint32_t* next = pixels + y * rowPixels;
-    if (std::memcmp(shown, next, rowPixels * sizeof(uint32_t)) == 0) continue;
-    std::memcpy(shown, next, rowPixels * sizeof(uint32_t));
-    if (first == kScreenHeight) first = y;
-    end = y + 1;
-  }
+  bool whole = shownPixels == nullptr;
+  shownPixels = pixels;
+  bool sent = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   const bool sameSurface = surface && surface == drawnSurface && surface->w == drawnWidth && surface->h == drawnHeight;
-  const bool nothingNew = !whole && first >= end && sameSurface;
-  if (surface && !nothingNew && DrawRows(first, end, whole)) {
+  const bool nothingNew = !whole && changed.empty() && sameSurface;
+  if (surface && !nothingNew && DrawRows(changed, whole)) {
     if (whole) {
-      SDL_UpdateWindowSurface(window);
+      sent = SDL_UpdateWindowSurface(window) == 0;
     } else {
       const fit::Rect place = fit::PicturePlace(surface->w, surface->h);
-      int top = 0, bottom = 0;
-      fit::CoveredRows(place, first, end, top, bottom);
-      const SDL_Rect rect{place.x, top, place.width, bottom - top};
-      if (rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+      updateRects.clear();
+      for (const RowSpan& rows : changed) {
+        int top = 0, bottom = 0;
+        fit::CoveredRows(place, rows.first, rows.end, top, bottom);
+        if (bottom > top) updateRects.push_back({place.x, top, place.width, bottom - top});
+      }
+      sent = !updateRects.empty() &&
+             SDL_UpdateWindowSurfaceRects(window, updateRects.data(), static_cast<int>(updateRects.size())) == 0;
     }
   }
   // The controllers first: the audio device's thread starts SDL's audio once let, and two subsystem
   // starts must not overlap.
   sdl::OpenControllers();
   sdl::LetAudioOpen();
+  // After the frame is out: a new screen's glyphs are written while the game waits for its next beat.
+  if (sent) SaveGlyphCache();
+  return sent;
 }
 
 void SetFullscreen(bool on) {

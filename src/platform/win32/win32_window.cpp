@@ -4,7 +4,7 @@
 // The picture is scaled by our own nearest-neighbour scaler into a DIB section the size of the client
 // area, which the window's paint copies as it is: the same pixels as on every other platform, and only
 // the rows that changed since the last frame are scaled and copied again.
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "platform/backend.h"
@@ -51,7 +51,8 @@ bool closed = false;
 bool active = false;
 bool fullscreen = false;
 WINDOWPLACEMENT windowedPlacement{};  // where the window goes back to from fullscreen
-std::vector<uint32_t> shownFrame;     // the last presented frame, for drawing again at another size
+// The frame last presented, which the kit keeps until the next present: drawn again at another size.
+const uint32_t* shownPixels = nullptr;
 
 // The client area as the window shows it: the scaled picture and its black borders.
 HDC canvasDC = nullptr;
@@ -80,7 +81,7 @@ void FreeCanvas() {
 // A canvas of the client area's size with the whole picture drawn; false while there is none (minimised).
 bool FitCanvas() {
   const SIZE size = ClientSize();
-  if (size.cx <= 0 || size.cy <= 0 || shownFrame.empty()) return false;
+  if (size.cx <= 0 || size.cy <= 0 || !window) return false;
   if (size.cx == canvasWidth && size.cy == canvasHeight) return true;
   FreeCanvas();
   void* bits = nullptr;
@@ -94,8 +95,12 @@ bool FitCanvas() {
   canvasPixels = static_cast<uint32_t*>(bits);
   canvasWidth = size.cx;
   canvasHeight = size.cy;
-  fit::ScaleAll(shownFrame.data(), canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight,
-                fit::PicturePlace(canvasWidth, canvasHeight));
+  if (shownPixels) {
+    fit::ScaleAll(shownPixels, canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight,
+                  fit::PicturePlace(canvasWidth, canvasHeight));
+  } else {
+    std::fill_n(canvasPixels, static_cast<size_t>(canvasWidth) * canvasHeight, 0u);  // black until the first frame
+  }
   return true;
 }
 
@@ -250,7 +255,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
     UnregisterClassW(kWindowClass, instance);
     return false;
   }
-  shownFrame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  shownPixels = nullptr;
   closed = false;
   fullscreen = false;
   PlaceAtStart(settings.scale);
@@ -274,7 +279,7 @@ void Close() {
   UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
   win32::CloseClock();
   FreeCanvas();
-  shownFrame.clear();
+  shownPixels = nullptr;
   fullscreen = false;
   active = false;
 }
@@ -305,27 +310,26 @@ void IdlePoll() {
 bool WindowClosed() { return closed; }
 bool WindowActive() { return active; }
 
-void Present(const uint32_t* pixels) {
-  if (!window) return;
+bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
+  if (!window) return false;
   // Only the rows that changed since the last frame are scaled and copied to the window.
-  int first = kScreenHeight, end = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    uint32_t* shown = shownFrame.data() + static_cast<size_t>(y) * kScreenWidth;
-    const uint32_t* next = pixels + static_cast<size_t>(y) * kScreenWidth;
-    if (std::memcmp(shown, next, kScreenWidth * sizeof(uint32_t)) == 0) continue;
-    std::memcpy(shown, next, kScreenWidth * sizeof(uint32_t));
-    if (first == kScreenHeight) first = y;
-    end = y + 1;
-  }
-  if (first >= end || !FitCanvas()) return;
+  const bool first = shownPixels == nullptr;
+  shownPixels = pixels;
+  if ((changed.empty() && !first) || !FitCanvas()) return false;
   GdiFlush();  // GDI is done with the canvas before its pixels change
   const fit::Rect place = fit::PicturePlace(canvasWidth, canvasHeight);
-  fit::ScaleRows(shownFrame.data(), first, end, canvasPixels, canvasWidth * 4, place);
-  int top = 0, bottom = 0;
-  fit::CoveredRows(place, first, end, top, bottom);
+  int top = 0, bottom = canvasHeight;
+  if (first) {
+    fit::ScaleAll(shownPixels, canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight, place);
+  } else {
+    for (const RowSpan& rows : changed)
+      fit::ScaleRows(shownPixels, rows.first, rows.end, canvasPixels, canvasWidth * 4, place);
+    fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
+  }
   HDC dc = GetDC(window);
   ShowFrame(dc, top, bottom);
   ReleaseDC(window, dc);
+  return true;
 }
 
 void SetFullscreen(bool on) {

@@ -1,0 +1,79 @@
+// ttf_library.cpp -- finds SDL2_ttf's and fontconfig's functions at run time.
+#include "platform/ttf/ttf_library.h"
+
+#include <dlfcn.h>
+
+namespace backend {
+namespace {
+
+void* OpenFirst(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return library;
+  }
+  return nullptr;
+}
+
+template <typename Function>
+bool Find(void* library, const char* libraryName, const char* name, Function& into, std::string& why) {
+  into = reinterpret_cast<Function>(dlsym(library, name));
+  if (!into) why = std::string(libraryName) + " has no " + name;
+  return into != nullptr;
+}
+
+// The file a loaded function comes from, empty when the loader cannot say.
+std::string FileOf(void* function) {
+  Dl_info info{};
+  return function && dladdr(function, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+}  // namespace
+
+bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
+  void* library = OpenFirst({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"});
+  if (!library) {
+    why = "SDL2_ttf is not installed";
+    return false;
+  }
+  const char* n = "SDL2_ttf";
+  if (!(Find(library, n, "TTF_Init", ttf.Init, why) && Find(library, n, "TTF_WasInit", ttf.WasInit, why) &&
+        Find(library, n, "TTF_Quit", ttf.Quit, why) && Find(library, n, "TTF_OpenFont", ttf.OpenFont, why) &&
+        Find(library, n, "TTF_CloseFont", ttf.CloseFont, why) &&
+        Find(library, n, "TTF_SetFontStyle", ttf.SetFontStyle, why) &&
+        Find(library, n, "TTF_SetFontHinting", ttf.SetFontHinting, why) &&
+        Find(library, n, "TTF_GlyphMetrics32", ttf.GlyphMetrics32, why) &&
+        Find(library, n, "TTF_RenderGlyph32_Solid", ttf.RenderGlyph32_Solid, why) &&
+        Find(library, n, "TTF_FontLineSkip", ttf.FontLineSkip, why))) {
+    return false;
+  }
+  // A handle's lookup covers the libraries it brought in: FreeType is found through SDL2_ttf's.
+  ttf.files = {FileOf(reinterpret_cast<void*>(ttf.Init)), FileOf(dlsym(library, "FT_Init_FreeType"))};
+  return true;
+}
+
+bool LoadFontconfigLibrary(FontconfigLibrary& fc, std::string& why) {
+  void* library = OpenFirst({"libfontconfig.so.1", "libfontconfig.so"});
+  if (!library) {
+    why = "fontconfig is not installed";
+    return false;
+  }
+  const char* n = "fontconfig";
+  if (!(Find(library, n, "FcInit", fc.Init, why) && Find(library, n, "FcFini", fc.Fini, why) &&
+        Find(library, n, "FcNameParse", fc.NameParse, why) &&
+        Find(library, n, "FcConfigSubstitute", fc.ConfigSubstitute, why) &&
+        Find(library, n, "FcDefaultSubstitute", fc.DefaultSubstitute, why) &&
+        Find(library, n, "FcFontMatch", fc.FontMatch, why) &&
+        Find(library, n, "FcPatternDestroy", fc.PatternDestroy, why) &&
+        Find(library, n, "FcPatternGetString", fc.PatternGetString, why) &&
+        Find(library, n, "FcPatternGetCharSet", fc.PatternGetCharSet, why) &&
+        Find(library, n, "FcCharSetHasChar", fc.CharSetHasChar, why) &&
+        Find(library, n, "FcConfigGetConfigFiles", fc.ConfigGetConfigFiles, why) &&
+        Find(library, n, "FcConfigGetCacheDirs", fc.ConfigGetCacheDirs, why) &&
+        Find(library, n, "FcStrListNext", fc.StrListNext, why) &&
+        Find(library, n, "FcStrListDone", fc.StrListDone, why))) {
+    return false;
+  }
+  fc.file = FileOf(reinterpret_cast<void*>(fc.Init));
+  return true;
+}
+
+}  // namespace backend
