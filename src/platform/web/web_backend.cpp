@@ -62,14 +62,19 @@ void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollIntervalMs, 1); }
 bool WindowClosed() { return zorb_web_closed() != 0; }
 bool WindowActive() { return zorb_web_active() != 0; }
 
-void Present(const uint32_t* pixels) {
+bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
+  // Only the changed rows are converted and put on the canvas, which keeps the rest of the last picture.
   // 0x00RRGGBB to the canvas's bytes R, G, B, A: one pass the compiler turns into vector code.
-  const size_t count = rgba.size();
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+  for (const RowSpan& rows : changed) {
+    const size_t end = static_cast<size_t>(rows.end) * kScreenWidth;
+    for (size_t i = static_cast<size_t>(rows.first) * kScreenWidth; i < end; ++i) {
+      const uint32_t p = pixels[i];
+      rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
   }
-  zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()));
+  const int first = changed.empty() ? 0 : changed.front().first;
+  const int end = changed.empty() ? 0 : changed.back().end;
+  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()), first, end) != 0;
 }
 
 void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }

@@ -34,8 +34,9 @@ int zorb_web_room(int32_t* size);
 void zorb_web_place_canvas(int width, int height);
 // True while a mouse button is held over the picture.
 int zorb_web_mouse_held();
-// Shows 640 x 480 RGBA pixels on the canvas.
-void zorb_web_present(const uint8_t* rgba);
+// Puts rows [first, end) of the 640 x 480 RGBA pixels on the canvas (none when they are equal); the
+// frame's beat is counted either way. 1 when pixels were put on the canvas.
+int zorb_web_present(const uint8_t* rgba, int first, int end);
 // Hands an encoded sound to the browser to decode; its number, or -1 without Web Audio.
 int zorb_web_sound_decode(const uint8_t* bytes, int length);
 // 1 decoded, 0 not yet (decoding, or waiting for the first key press or touch), -1 undecodable.

@@ -341,7 +341,7 @@ var ZorbWebLibrary = {
 
   zorb_web_mouse_held: function() { return ZorbWeb.mouseButtons ? 1 : 0; },
 
-  zorb_web_present: function(rgba) {
+  zorb_web_present: function(rgba, first, end) {
     var begin = performance.now();
     if (!ZorbWeb.context2d) {
       ZorbWeb.canvas = Module['canvas'];
@@ -355,13 +355,14 @@ var ZorbWebLibrary = {
       ZorbWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
       ZorbWeb.imageAt = rgba;
     }
-    ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0);
-    var end = performance.now();
+    if (end > first) ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0, 0, first, 640, end - first);
+    var done = performance.now();
     var stats = ZorbWeb.stats;
-    stats.presentCost += end - begin;
-    ZorbWeb.record(stats.presentMs, end - begin);
-    ZorbWeb.record(stats.presentTimes, end);
+    stats.presentCost += done - begin;
+    ZorbWeb.record(stats.presentMs, done - begin);
+    ZorbWeb.record(stats.presentTimes, done);
     if (++stats.presents == 1 && Module['onFirstFrame']) Module['onFirstFrame']();
+    return end > first ? 1 : 0;
   },
 
   zorb_web_sound_decode: function(bytes, length) {
