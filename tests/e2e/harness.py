@@ -155,7 +155,10 @@ class XSession:
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # The game keeps its glyphs in the user's cache folder: a session gets its own, so that no test
+        # writes into the home of whoever runs them, nor meets a cache that an earlier run left.
+        self.cache = tempfile.mkdtemp(prefix="zorb-cache-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_CACHE_HOME=self.cache)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
         if window_manager:
@@ -176,6 +179,7 @@ class XSession:
                 process.wait(5)
         if self.wm:
             shutil.rmtree(self.config, ignore_errors=True)
+        shutil.rmtree(self.cache, ignore_errors=True)
 
     def xdotool(self, *args, check=True):
         return run("xdotool", *args, env=self.env, check=check).stdout.strip()
