@@ -1,32 +1,13 @@
 // ttf_library.cpp -- finds SDL2_ttf's and fontconfig's functions at run time.
 #include "platform/ttf/ttf_library.h"
 
-#include <dlfcn.h>
+#include "platform/linux/run_time_library.h"
 
 namespace backend {
-namespace {
 
-void* OpenFirst(std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return library;
-  }
-  return nullptr;
-}
-
-template <typename Function>
-bool Find(void* library, const char* libraryName, const char* name, Function& into, std::string& why) {
-  into = reinterpret_cast<Function>(dlsym(library, name));
-  if (!into) why = std::string(libraryName) + " has no " + name;
-  return into != nullptr;
-}
-
-// The file a loaded function comes from, empty when the loader cannot say.
-std::string FileOf(void* function) {
-  Dl_info info{};
-  return function && dladdr(function, &info) && info.dli_fname ? info.dli_fname : "";
-}
-
-}  // namespace
+using run_time_library::FileOf;
+using run_time_library::Find;
+using run_time_library::OpenFirst;
 
 bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
   void* library = OpenFirst({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"});
@@ -46,7 +27,8 @@ bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
     return false;
   }
   // A handle's lookup covers the libraries it brought in: FreeType is found through SDL2_ttf's.
-  ttf.files = {FileOf(reinterpret_cast<void*>(ttf.Init)), FileOf(dlsym(library, "FT_Init_FreeType"))};
+  ttf.files = {FileOf(reinterpret_cast<void*>(ttf.Init)),
+               FileOf(run_time_library::Symbol(library, "FT_Init_FreeType"))};
   return true;
 }
 

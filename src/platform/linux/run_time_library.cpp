@@ -1,0 +1,22 @@
+// run_time_library.cpp -- libraries and their functions found at run time, through the dynamic loader.
+#include "platform/linux/run_time_library.h"
+
+#include <dlfcn.h>
+
+namespace run_time_library {
+
+void* OpenFirst(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return library;
+  }
+  return nullptr;
+}
+
+void* Symbol(void* library, const char* name) { return dlsym(library, name); }
+
+std::string FileOf(void* function) {
+  Dl_info info{};
+  return function && dladdr(function, &info) && info.dli_fname ? info.dli_fname : "";
+}
+
+}  // namespace run_time_library

@@ -1,0 +1,26 @@
+// run_time_library.h -- a shared library loaded when first needed rather than when the game starts, and
+// its functions found by name: one way for every library the backends load late (SDL2_mixer, SDL2_ttf,
+// fontconfig).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace run_time_library {
+
+// The first of the names the loader finds, or null; a library stays loaded for the rest of the run.
+void* OpenFirst(std::initializer_list<const char*> names);
+// A function (or any symbol) of the library or the libraries it brought in; null when there is none.
+void* Symbol(void* library, const char* name);
+// The file a loaded function comes from, empty when the loader cannot say.
+std::string FileOf(void* function);
+
+// Sets into to the library's function name; false, with why, when the library has none.
+template <typename Function>
+bool Find(void* library, const char* libraryName, const char* name, Function& into, std::string& why) {
+  into = reinterpret_cast<Function>(Symbol(library, name));
+  if (!into) why = std::string(libraryName) + " has no " + name;
+  return into != nullptr;
+}
+
+}  // namespace run_time_library
