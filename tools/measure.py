@@ -30,23 +30,39 @@ FRAME_US = 1_000_000 / 60
 CPU_SECONDS = 5
 
 
-def cpu_seconds(pid):
-    """The CPU time of the process's threads, to the nanosecond (the scheduler's own account, where
-    /proc/PID/stat counts in ticks of 10 ms: too coarse for a client that takes under 1 % of a core)."""
-    total = 0
+def cpu_sample(pid):
+    """The process's CPU time now: each live thread's to the nanosecond (the scheduler's own account), and
+    the whole process's, threads that ended included, in /proc/PID/stat's ticks of 10 ms (too coarse alone
+    for a client that takes under 1 % of a core)."""
+    threads = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
+                threads[task] = int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that has just ended
-    return total / 1e9
+    with open(f"/proc/{pid}/stat") as f:
+        utime, stime = f.read().rsplit(")", 1)[1].split()[11:13]
+    return threads, (int(utime) + int(stime)) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds_between(before, after):
+    """The CPU time between two samples: the threads' own, unless a thread that ended took some of it (one
+    of the first sample's is gone, or the ticks count more than their rounding can explain): then the
+    process's ticks."""
+    (threads_before, ticks_before), (threads_after, ticks_after) = before, after
+    coarse = ticks_after - ticks_before
+    if threads_before.keys() <= threads_after.keys():
+        fine = sum(ns - threads_before.get(task, 0) for task, ns in threads_after.items()) / 1e9
+        if coarse - fine < 3 / os.sysconf("SC_CLK_TCK"):
+            return fine
+    return coarse
 
 
 def cpu_share(pid, seconds=CPU_SECONDS):
-    before, start = cpu_seconds(pid), time.monotonic()
+    before, start = cpu_sample(pid), time.monotonic()
     time.sleep(seconds)
-    return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
+    return 100 * cpu_seconds_between(before, cpu_sample(pid)) / (time.monotonic() - start)
 
 
 def status_mib(pid, field):

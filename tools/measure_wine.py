@@ -86,7 +86,7 @@ def cpu_shares(groups, seconds=measure.CPU_SECONDS):
         taken = {}
         for pid in pids:
             try:
-                taken[pid] = measure.cpu_seconds(pid)
+                taken[pid] = measure.cpu_sample(pid)
             except OSError:
                 pass
         return taken
@@ -95,7 +95,8 @@ def cpu_shares(groups, seconds=measure.CPU_SECONDS):
     before, start = sample(pids), time.monotonic()
     time.sleep(seconds)
     after, elapsed = sample(pids), time.monotonic() - start
-    return {name: 100 * sum(after[p] - before[p] for p in group if p in before and p in after) / elapsed
+    return {name: 100 * sum(measure.cpu_seconds_between(before[p], after[p]) for p in group
+                            if p in before and p in after) / elapsed
             for name, group in groups.items()}
 
 
