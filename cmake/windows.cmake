@@ -36,6 +36,11 @@ add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cp
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
+# What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
+if(ZORB_TOOLS OR ZORB_BENCHMARKS)
+  add_subdirectory(tools/bare_client)
+endif()
+
 # zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs, with the README and the
 # licences of what zorb.exe holds, as text files: zorb's, stb_image's, and the mingw-w64 runtime's
 # (winpthreads and the C runtime's start-up code are linked in).

@@ -30,23 +30,39 @@ FRAME_US = 1_000_000 / 60
 CPU_SECONDS = 5
 
 
-def cpu_seconds(pid):
-    """The CPU time of the process's threads, to the nanosecond (the scheduler's own account, where
-    /proc/PID/stat counts in ticks of 10 ms: too coarse for a client that takes under 1 % of a core)."""
-    total = 0
+def cpu_sample(pid):
+    """The process's CPU time now: each live thread's to the nanosecond (the scheduler's own account), and
+    the whole process's, threads that ended included, in /proc/PID/stat's ticks of 10 ms (too coarse alone
+    for a client that takes under 1 % of a core)."""
+    threads = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
+                threads[task] = int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that has just ended
-    return total / 1e9
+    with open(f"/proc/{pid}/stat") as f:
+        utime, stime = f.read().rsplit(")", 1)[1].split()[11:13]
+    return threads, (int(utime) + int(stime)) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds_between(before, after):
+    """The CPU time between two samples: the threads' own, unless a thread that ended took some of it (one
+    of the first sample's is gone, or the ticks count more than their rounding can explain): then the
+    process's ticks."""
+    (threads_before, ticks_before), (threads_after, ticks_after) = before, after
+    coarse = ticks_after - ticks_before
+    if threads_before.keys() <= threads_after.keys():
+        fine = sum(ns - threads_before.get(task, 0) for task, ns in threads_after.items()) / 1e9
+        if coarse - fine < 3 / os.sysconf("SC_CLK_TCK"):
+            return fine
+    return coarse
 
 
 def cpu_share(pid, seconds=CPU_SECONDS):
-    before, start = cpu_seconds(pid), time.monotonic()
+    before, start = cpu_sample(pid), time.monotonic()
     time.sleep(seconds)
-    return 100 * (cpu_seconds(pid) - before) / (time.monotonic() - start)
+    return 100 * cpu_seconds_between(before, cpu_sample(pid)) / (time.monotonic() - start)
 
 
 def status_mib(pid, field):
@@ -143,22 +159,27 @@ def walk_until_caught(game, trace_path, timeout):
     return False
 
 
-def first_sent_present_ms(session, binary, env):
-    """Launch to the first present that reached the X server, from the program's own CLOCK_MONOTONIC stamp."""
+def first_sent_present_ms(session, binary, env, args=(), clock=time.CLOCK_MONOTONIC, timeout=10):
+    """Launch to the first present that reached the X server, from the program's own stamp of the clock
+    named (CLOCK_MONOTONIC for a Linux program)."""
     # For a moment after a client leaves, the X server is busy tidying up after it, and a program
     # launched in that moment opens its display several times slower than a player ever sees.
     time.sleep(1)
     with tempfile.NamedTemporaryFile(suffix=".times") as log:
-        launched = time.monotonic_ns() // 1000
-        game = harness.Zorb(session, env=dict(env, ZORB_FRAME_TIMES=log.name), binary=binary, wait_for_window=False)
-        deadline = time.monotonic() + 10
+        launched = time.clock_gettime_ns(clock) // 1000
+        game = harness.Zorb(session, args=args, env=dict(env, ZORB_FRAME_TIMES=log.name), binary=binary,
+                            wait_for_window=False)
+        deadline = time.monotonic() + timeout
         sent = []
         while time.monotonic() < deadline and not sent:
             sent = [t for t in frame_times(log.name) if t[2] == 1]
             time.sleep(0.005)
+        seen = time.clock_gettime_ns(clock) // 1000
         game.kill()
         if not sent:
-            raise RuntimeError(f"{binary} presented nothing within 10 s")
+            raise RuntimeError(f"{binary} {' '.join(args)} presented nothing within {timeout} s")
+        if not launched <= sent[0][1] <= seen:
+            raise RuntimeError(f"{binary} {' '.join(args)} stamps its presents on another clock than the one read")
         return (sent[0][1] - launched) / 1000
 
 
@@ -358,18 +379,24 @@ def main():
             rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
             rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
 
+    print_table(rows, ("Measure", "zorb", "bare client", "ratio", "goal"), args.markdown,
+                f"Xvfb 1280 × 1024 (×1) and 1920 × 1080, SDL's dummy audio; medians of {args.runs} launches of "
+                "each, with the range.")
+
+
+def print_table(rows, headings, markdown, conditions):
+    """The figures as a markdown table, or as plain columns, under a line that says where they were measured."""
     machine = f"{platform.machine()}, {os.cpu_count()} cores, {platform.release()}"
-    if args.markdown:
-        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024 (×1) and 1920 × 1080, "
-              f"SDL's dummy audio; medians of {args.runs} launches of each, with the range.\n")
-        print("| Measure | zorb | bare client | ratio | goal |\n|---|---|---|---|---|")
+    if markdown:
+        print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, {conditions}\n")
+        print("| " + " | ".join(headings) + " |\n|" + "---|" * len(headings))
         for row in rows:
             print("| " + " | ".join(row) + " |")
     else:
-        print(f"machine: {machine}; medians of {args.runs} launches (range)")
-        width = max(len(r[0]) for r in rows)
-        for name, zorb, bare, times, goal in rows:
-            print(f"{name:<{width}}  {zorb:>24}  {bare:>24}  {times:>6}  {goal}")
+        print(f"machine: {machine}; {conditions}")
+        widths = [max(len(row[i]) for row in rows) for i in range(len(headings))]
+        for name, *figures in rows:
+            print(f"{name:<{widths[0]}}  " + "  ".join(f"{f:>{w}}" for f, w in zip(figures, widths[1:])))
 
 
 if __name__ == "__main__":

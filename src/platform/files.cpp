@@ -146,6 +146,7 @@ Output::~Output() { Close(); }
 bool Output::Open(const std::string& path) {
   Close();
   ok_ = true;
+  flushEachLine_ = false;
   if (path == "-") {
     name_ = "standard output";
     file_ = stdout;
@@ -171,12 +172,13 @@ bool Output::Fail() {
 bool Output::Write(const void* data, size_t size) {
   if (!file_ || !ok_) return false;
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) return Fail();
+  if (flushEachLine_ && std::memchr(data, '\n', size)) return Flush();
   return true;
 }
 
-void Output::FlushEachLine() {
-  if (file_) std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
-}
+// Flushed here rather than with _IOLBF, which Windows' C runtime takes for full buffering: a reader
+// watching the file would see the lines only a buffer at a time.
+void Output::FlushEachLine() { flushEachLine_ = true; }
 
 bool Output::Flush() {
   if (!file_ || !ok_) return false;

@@ -54,6 +54,7 @@ class Output {
   std::string name_;
   std::FILE* file_ = nullptr;
   bool ok_ = true;
+  bool flushEachLine_ = false;
 };
 
 // Writes a whole file at once with an Output. False when it is incomplete (said).

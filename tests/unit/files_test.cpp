@@ -145,6 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"NoName", [](const Files&) { return std::string(); }, "No such file or directory"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// A reader watching a trace or the frame times sees each line as soon as it is written, on every system.
+TEST_F(Files, FlushEachLineHandsEveryCompleteLineToTheSystemAtOnce) {
+  files::Output out("zorb-test");
+  ASSERT_TRUE(out.Open(Path("times.txt")));
+  out.FlushEachLine();
+  std::string written;
+  for (const char* piece : {"1 2 1\n", "3 4 ", "0\n", "5 6 1\n7 8 1\n", "9 10"}) {
+    EXPECT_TRUE(out.Write(piece));
+    written += piece;
+    const std::string complete = written.substr(0, written.rfind('\n') + 1);
+    std::string seen;
+    std::string why;
+    ASSERT_TRUE(files::ReadWhole(Path("times.txt"), 1 << 10, seen, why)) << why;
+    EXPECT_EQ(seen.substr(0, complete.size()), complete) << "after writing \"" << piece << '"';
+  }
+  EXPECT_TRUE(out.Close());
+}
+
 TEST_F(Files, WriteWholeWritesEveryByteOrSaysWhy) {
   const std::string bytes(70000, '\x42');
   EXPECT_TRUE(files::WriteWhole("zorb-test", Path("whole.bin"), bytes.data(), bytes.size()));
