@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct DeviceCase {
   DeviceCapabilities device;
   bool joystick;
 };
+// Named in the test list by its name alone, not its bytes.
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
 class JoystickDevices : public ::testing::TestWithParam<DeviceCase> {};
 

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,8 @@ struct ControlCase {
   std::vector<std::pair<int, int>> axes;  // SDL_CONTROLLER_AXIS_* and value
   int word;
 };
+// Named in the test list by its name alone, not its bytes.
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 
 class StandardLayout : public SdlControllers, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -211,6 +216,15 @@ TEST_F(SdlControllers, TheFirstAttachedIsControllerOne) {
   VirtualPad& back = PlugUnknown();
   SDL_JoystickSetVirtualButton(back.joystick, 1, 1);
   EXPECT_EQ(Word(), PAD_INPUT_10) << "plugged in again, the stick comes second";
+}
+
+TEST_F(SdlControllers, LeaveSigintAndSigtermToTheWindow) {
+  Open();
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << strsignal(signal) << " would only reach SDL's queue, which no one reads";
+  }
 }
 
 }  // namespace
