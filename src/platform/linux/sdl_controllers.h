@@ -10,9 +10,11 @@
 namespace sdl_controllers {
 
 // Looks for controllers: loads SDL2 if a joystick device is attached, and otherwise watches for one.
-// Called once the first frame is shown, so that the window is not kept waiting for it.
+// Called once the first frame is shown, so that the window is not kept waiting for it. When SDL2 cannot be
+// loaded there are no controllers, and one line on stderr says why (only if a joystick is there).
 void Open();
-// Handles plugging in and out and reads the controllers' controls; called with every pump of the window.
+// Handles plugging in and out and reads the controllers' controls; called with every pump of the window,
+// and whenever WatchDescriptor is readable (it empties it).
 void Pump();
 // A descriptor that becomes readable when a device may have been plugged in (-1 when there is none): the
 // window's wait for events includes it.
