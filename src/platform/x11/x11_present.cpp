@@ -8,6 +8,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 // A window manager that never shows the window (it opens minimised, say) does not keep the game waiting
 // for ever: its frames are sent anyway after this long, and shown when the window is.
 constexpr int64_t kLongestWaitToBeShown = 2'000'000;
+constexpr int64_t kAskAgainToBeShown = 250'000;
 // How long the server may take to read an image before we ask it outright (a put that failed sends no word).
 constexpr int kLongestWaitForRead = 100;
 
@@ -177,7 +179,15 @@ bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
 // would be lost, so the first frame waits for it (briefly: it was asked for at the start).
 void WaitToBeShown() {
   const int64_t giveUp = backend::NowMicros() + kLongestWaitToBeShown;
-  while (!exposed && !backend::WindowClosed() && backend::NowMicros() < giveUp) backend::WaitForEvents(giveUp);
+  int64_t askAgain = backend::NowMicros() + kAskAgainToBeShown;
+  while (!exposed && !backend::WindowClosed() && backend::NowMicros() < giveUp) {
+    backend::WaitForEvents(std::min(giveUp, askAgain));
+    if (!exposed && backend::NowMicros() >= askAgain) {
+      // A window manager that is still starting can lose the request to show the window (openbox does).
+      XMapWindow(display, window);
+      askAgain += kAskAgainToBeShown;
+    }
+  }
   exposed = true;
 }
 
