@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -44,6 +45,7 @@ bool exposed = false;
 bool anySent = false;
 bool devicesStarted = false;
 std::vector<XRectangle> rects;
+std::thread warmUp;  // touching the image's pages
 
 // Only a server on this machine can read our memory; DISPLAY=localhost:10 (ssh) is another machine's.
 bool LocalDisplay() {
@@ -51,7 +53,10 @@ bool LocalDisplay() {
   return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
+void FinishWarmUp();
+
 void DestroyImage() {
+  FinishWarmUp();
   if (!image) return;
   if (shared) {
     XShmDetach(display, &segment);  // the server reads nothing more of it once the requests before are done
@@ -143,6 +148,7 @@ void Put(int x, int y, int width, int height, bool last) {
 bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   if (!ImageOfWindowSize()) return false;
   whole = whole || !drawn;
+  FinishWarmUp();
   WaitUntilRead();
   const fit::Rect place = fit::PicturePlace(windowWidth, windowHeight);
   auto* pixels = reinterpret_cast<uint32_t*>(image->data);
@@ -191,6 +197,28 @@ void WaitToBeShown() {
   exposed = true;
 }
 
+// Makes the window's image while the game loads its pictures, and has the server read it once into a
+// pixmap thrown away at once: the first touches of fresh shared memory cost both sides several
+// milliseconds, which the first frame then no longer waits for.
+void WarmUpImage() {
+  if (!ImageOfWindowSize() || !shared) return;
+  const Pixmap scratch = XCreatePixmap(display, window, windowWidth, windowHeight, depth);
+  XShmPutImage(display, scratch, gc, image, 0, 0, 0, 0, windowWidth, windowHeight, False);
+  XFreePixmap(display, scratch);
+  XFlush(display);
+  // Our side of it on a thread of its own, since the game's loading keeps this one busy.
+  char* pixels = image->data;
+  const size_t size = static_cast<size_t>(image->bytes_per_line) * image->height;
+  warmUp = std::thread([pixels, size] {
+    for (size_t at = 0; at < size; at += 4096) reinterpret_cast<volatile char*>(pixels)[at] = 0;
+  });
+}
+
+// The image is the drawing thread's alone once the warm-up is done.
+void FinishWarmUp() {
+  if (warmUp.joinable()) warmUp.join();
+}
+
 }  // namespace
 
 void OpenPresent() {
@@ -202,6 +230,7 @@ void OpenPresent() {
   shownPixels = nullptr;
   exposed = drawn = anySent = devicesStarted = false;
   unread = 0;
+  WarmUpImage();
 }
 
 void ClosePresent() {
