@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "platform/backend.h"
@@ -94,6 +95,11 @@ void HandleKeymap(const XKeymapEvent& event) {
   // press went to another window.
   if (!focusJustGained) return;
   focusJustGained = false;
+  bool anyDown = false;
+  for (size_t byte = 1; byte < std::size(event.key_vector); ++byte) anyDown = anyDown || event.key_vector[byte] != 0;
+  bool anyHeld = false;
+  for (bool held : keycodeHeld) anyHeld = anyHeld || held;
+  if (!anyDown && !anyHeld) return;  // the usual case, and the window shown without asking for the mapping
   MakeKeyTable();
   for (unsigned keycode = 8; keycode < keycodeHeld.size(); ++keycode) {
     const bool down = (event.key_vector[keycode / 8] >> (keycode % 8)) & 1;
