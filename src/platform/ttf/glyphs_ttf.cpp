@@ -1,9 +1,7 @@
-// glyphs_ttf.cpp -- the default font for the SDL and headless backends: a Japanese gothic found
+// glyphs_ttf.cpp -- the default font for the X11 and headless backends: a Japanese gothic found
 // through fontconfig, drawn by SDL_ttf in bold without anti-aliasing; with the glyph cache on, the
 // glyphs of earlier runs come from it and the renderer is loaded only for a glyph it lacks.
 #include "platform/ttf/glyphs_ttf.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -174,14 +172,14 @@ bool RenderWithFont(char32_t codepoint, int pixelSize, Glyph& out) {
   out.width = surface->w;
   out.height = surface->h;
   out.mask.assign(static_cast<size_t>(surface->w) * surface->h, 0);
-  SDL_LockSurface(surface);
+  ttf.LockSurface(surface);
   // A solid rendering is 8-bit palettised: index 0 is the background.
   for (int y = 0; y < surface->h; ++y) {
     const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     for (int x = 0; x < surface->w; ++x) out.mask[static_cast<size_t>(y) * surface->w + x] = row[x] ? 1 : 0;
   }
-  SDL_UnlockSurface(surface);
-  SDL_FreeSurface(surface);
+  ttf.UnlockSurface(surface);
+  ttf.FreeSurface(surface);
   return true;
 }
 

@@ -23,7 +23,10 @@ bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
         Find(library, n, "TTF_SetFontHinting", ttf.SetFontHinting, why) &&
         Find(library, n, "TTF_GlyphMetrics32", ttf.GlyphMetrics32, why) &&
         Find(library, n, "TTF_RenderGlyph32_Solid", ttf.RenderGlyph32_Solid, why) &&
-        Find(library, n, "TTF_FontLineSkip", ttf.FontLineSkip, why))) {
+        Find(library, n, "TTF_FontLineSkip", ttf.FontLineSkip, why) &&
+        Find(library, n, "SDL_LockSurface", ttf.LockSurface, why) &&
+        Find(library, n, "SDL_UnlockSurface", ttf.UnlockSurface, why) &&
+        Find(library, n, "SDL_FreeSurface", ttf.FreeSurface, why))) {
     return false;
   }
   // A handle's lookup covers the libraries it brought in: FreeType is found through SDL2_ttf's.

@@ -22,6 +22,11 @@ struct TtfLibrary {
   decltype(&TTF_GlyphMetrics32) GlyphMetrics32 = nullptr;
   decltype(&TTF_RenderGlyph32_Solid) RenderGlyph32_Solid = nullptr;
   decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
+  // SDL2's own, for the surfaces SDL2_ttf draws into: found through SDL2_ttf, which loads SDL2, so that
+  // a game whose window is not SDL's never loads SDL2 before it draws a glyph.
+  decltype(&SDL_LockSurface) LockSurface = nullptr;
+  decltype(&SDL_UnlockSurface) UnlockSurface = nullptr;
+  decltype(&SDL_FreeSurface) FreeSurface = nullptr;
   // The library files as loaded (SDL2_ttf and the FreeType behind it): what draws the glyphs.
   std::vector<std::string> files;
 };
