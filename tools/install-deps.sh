@@ -2,13 +2,15 @@
 # install-deps.sh -- installs, on Debian 12, what zorb needs and the machine does not have yet. Run as
 # root (or with sudo); it does nothing when all is there.
 #
-#   tools/install-deps.sh play    building and playing: compiler, CMake, SDL2 and its libraries, the font
+#   tools/install-deps.sh play    building and playing: compiler, CMake, SDL2 and its libraries, ALSA and
+#                                 libmpg123, the font
 #   tools/install-deps.sh test    that and what the tests, the cross build and the package need
 set -eu
 
 # Building and playing.
 play="build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic"
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic
+  libasound2-dev libmpg123-dev"
 
 # The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
 # Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).

@@ -361,7 +361,7 @@ def main():
     machine = f"{platform.machine()}, {os.cpu_count()} cores, {platform.release()}"
     if args.markdown:
         print(f"Measured {time.strftime('%Y-%m-%d')} on {machine}, Xvfb 1280 × 1024 (×1) and 1920 × 1080, "
-              f"SDL's dummy audio; medians of {args.runs} launches of each, with the range.\n")
+              f"ALSA's null sound device (ZORB_AUDIO_DEVICE=null); medians of {args.runs} launches of each, with the range.\n")
         print("| Measure | zorb | bare client | ratio | goal |\n|---|---|---|---|---|")
         for row in rows:
             print("| " + " | ".join(row) + " |")
