@@ -160,8 +160,13 @@ struct Pace {
   }
 };
 
-void SayDeviceMissing(const std::string& why) {
-  std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+// No device to play on from now: nothing plays, and a sound waiting to be decoded will not be (that there
+// is no sound has been said). The lock is held.
+void GiveUpDevice() {
+  device = Device::Missing;
+  voices.clear();
+  for (const std::shared_ptr<Sound>& sound : toDecode) sound->decoding = false;
+  toDecode.clear();
 }
 
 // Decodes a sound loaded while the device was opening, with the lock released: the game may play others.
@@ -179,12 +184,13 @@ void DecodeWaiting(Sound& sound, const std::vector<uint8_t>& bytes) {
 }
 
 // Mixes the voices into the device until the game closes the sound. The device runs only while a voice
-// plays, and for a buffer of silence after, so that the end of the last sound is heard before it stops.
+// plays, and until a buffer of silence has followed, so that the end of the last sound is heard before
+// the device stops.
 void MixUntilClosed(const Pcm& pcm) {
   std::vector<int16_t> block(pcm.blockFrames * kChannels);
   bool running = false;
   bool prepared = true;  // a device is opened ready to play
-  snd_pcm_uframes_t silentFrames = 0;
+  snd_pcm_uframes_t silenceWritten = 0;
   Pace pace;
   for (;;) {
     std::shared_ptr<Sound> waiting;
@@ -208,8 +214,7 @@ void MixUntilClosed(const Pcm& pcm) {
       DecodeWaiting(*waiting, bytes);
       continue;
     }
-    silentFrames = played ? 0 : silentFrames + pcm.blockFrames;
-    if (silentFrames >= pcm.bufferFrames) {
+    if (!played && silenceWritten >= pcm.bufferFrames) {
       alsa.PcmDrop(pcm.handle);
       running = prepared = false;
       continue;
@@ -222,11 +227,14 @@ void MixUntilClosed(const Pcm& pcm) {
     std::string why;
     if (!WriteBlock(pcm, block, why)) {
       std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
-      std::lock_guard<std::mutex> held(soundLock);
-      device = Device::Missing;
-      voices.clear();
+      {
+        std::lock_guard<std::mutex> held(soundLock);
+        GiveUpDevice();
+      }
+      changed.notify_all();
       return;
     }
+    silenceWritten = played ? 0 : silenceWritten + pcm.blockFrames;
     pace.AfterWrite(pcm);
   }
 }
@@ -241,14 +249,13 @@ void RunDevice(std::string name) {
   Pcm pcm;
   std::string why;
   const bool opened = OpenDevice(name, pcm, why);
-  if (!opened) SayDeviceMissing(why);
+  if (!opened) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
   {
     std::lock_guard<std::mutex> held(soundLock);
-    device = opened ? Device::Open : Device::Missing;
-    if (!opened) {
-      // Nothing to decode for: a sound waiting to be decoded will not play, and that has been said.
-      for (const std::shared_ptr<Sound>& sound : toDecode) sound->decoding = false;
-      toDecode.clear();
+    if (opened) {
+      device = Device::Open;
+    } else {
+      GiveUpDevice();
     }
   }
   changed.notify_all();
