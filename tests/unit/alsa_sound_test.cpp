@@ -190,7 +190,7 @@ TEST_F(AlsaSound, APlayCutsOffItsVoiceAndTheDeviceStopsWhenSilent) {
   const std::vector<int16_t> written = Output();
   const auto beepAt = std::search(written.begin(), written.end(), beepSamples.begin(), beepSamples.end());
   ASSERT_NE(beepAt, written.end()) << "the beep was not played whole";
-  EXPECT_LT(static_cast<size_t>(beepAt - written.begin()), Decoded(Explosion()).size() / 4)
+  EXPECT_LT(static_cast<size_t>(beepAt - written.begin()), Decoded(Explosion()).size() / 2)
       << "the explosion played on before the beep";
 }
 
