@@ -245,13 +245,27 @@ TEST_F(AlsaSound, SoundLoadedBeforeTheDeviceOpensIsDecodedWhenWanted) {
   EXPECT_TRUE(backend::VoicePlaying(0));
 }
 
-// A play of a sound still waiting for the device waits for it, and is heard from its beginning.
+// The first frame lets the device open; what was loaded before is decoded then, without being asked.
+TEST_F(AlsaSound, AtTheFirstFrameTheDeviceOpensAndDecodesWhatWasLoaded) {
+  Open("null", true);
+  std::string why;
+  const int sound = backend::DecodeSound(Beep(), why);
+  ASSERT_GE(sound, 0) << why;
+  alsa_sound::LetOpen();
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (backend::SoundReady(sound, false, why) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(backend::SoundReady(sound, false, why), 1) << why;
+}
+
+// A play of a sound still waiting for the device (here before the first frame) lets the device open and
+// waits for it, and is heard from its beginning.
 TEST_F(AlsaSound, APlayWhileTheDeviceOpensWaitsForIt) {
   Open(FileDevice(), true);
   std::string why;
   const int sound = backend::DecodeSound(Beep(), why);
   ASSERT_GE(sound, 0) << why;
-  alsa_sound::LetOpen();
   backend::PlayOnVoice(sound, 0);
   EXPECT_TRUE(backend::VoicePlaying(0));
   ASSERT_TRUE(WaitUntilSilent(0));
