@@ -23,11 +23,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Windows leg builds with its own compiler: both run above.
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^(e2e|windows_wine)'
 
-# ThreadSanitizer on what runs threads: the SDL backend's tests, and the real game started under Xvfb
-# until its title shows, then closed. Only those two targets are built.
+# ThreadSanitizer on what runs threads: the sound's tests, and the real game started under Xvfb until its
+# title shows, then closed. Only those two targets are built.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORB_WERROR=ON -DZORB_TESTS=ON -DZORB_TSAN=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target zorb zorb_sdl_tests
-TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/zorb_sdl_tests
+cmake --build build-tsan -j"$jobs" --target zorb zorb_sound_tests
+TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/zorb_sound_tests
 TSAN_OPTIONS="halt_on_error=1:exitcode=66" python3 tests/e2e/start_and_close_test.py --zorb build-tsan/zorb
 tests/fuzz/run.sh build-asan 20

@@ -380,7 +380,7 @@ def main():
             rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
 
     print_table(rows, ("Measure", "zorb", "bare client", "ratio", "goal"), args.markdown,
-                f"Xvfb 1280 × 1024 (×1) and 1920 × 1080, SDL's dummy audio; medians of {args.runs} launches of "
+                f"Xvfb 1280 × 1024 (×1) and 1920 × 1080, ALSA's null sound device (ZORB_AUDIO_DEVICE=null); medians of {args.runs} launches of "
                 "each, with the range.")
 
 

@@ -3,7 +3,8 @@
 //
 // The sound functions of backend.h (DecodeSound, SoundReady, PlayOnVoice, VoicePlaying, ReleaseSounds)
 // are this module's. ZORB_AUDIO_DEVICE names the ALSA device to play on ("default" when unset): the tests
-// play on "null", or into a file through ALSA's "file:" device.
+// play on "null", or into a file through ALSA's "file:" device ("file:FILE=/tmp/out.raw,FORMAT=raw").
+// Without a device (or without the libraries) the game plays silently, and says so once on stderr.
 #pragma once
 
 namespace alsa_sound {
