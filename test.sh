@@ -1,7 +1,7 @@
 #!/bin/sh
 # test.sh -- installs what is missing, builds zorb and runs every test: once as built for players
-# (Release), once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), the SDL
-# backend's threads under ThreadSanitizer, then each fuzz target for a short while.
+# (Release), once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run), the
+# threads of the sound and the window under ThreadSanitizer, then each fuzz target for a short while.
 set -eu
 cd "$(dirname "$0")"
 tools/install-deps.sh test

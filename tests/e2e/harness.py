@@ -218,8 +218,8 @@ class Zorb:
 
     def __init__(self, session, args=(), cwd=REPO, env=None, binary=ZORB, wait_for_window=True):
         self.session = session
-        # ALSA's null device (SDL's dummy driver for the SDL backend): sound plays in time, into nothing.
-        full_env = dict(session.env, ZORB_AUDIO_DEVICE="null", SDL_AUDIODRIVER="dummy")
+        # ALSA's null device: sound plays in time, into nothing.
+        full_env = dict(session.env, ZORB_AUDIO_DEVICE="null")
         full_env.update(env or {})
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary, *args], cwd=cwd, env=full_env, stdout=subprocess.DEVNULL,

@@ -356,9 +356,8 @@ class Sound(Game):
     def test_a_death_is_heard(self):
         output = tempfile.mktemp(prefix="zorb-e2e-", suffix=".raw")
         self.addCleanup(lambda: os.path.exists(output) and os.remove(output))
-        # ALSA's file device, or SDL's disk driver for the SDL backend: the samples played, as they were played.
-        game = self.start(cwd=deadly, env={"ZORB_AUDIO_DEVICE": f"file:FILE={output},FORMAT=raw",
-                                           "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
+        # ALSA's file device: the samples played, as they were played.
+        game = self.start(cwd=deadly, env={"ZORB_AUDIO_DEVICE": f"file:FILE={output},FORMAT=raw"})
         self.to_play(game, "q")
         silent_until = os.path.getsize(output)
         self.until_caught(game)
@@ -370,7 +369,7 @@ class Sound(Game):
         self.assertGreater(max(abs(s) for s in samples), 3000, "the explosion wrote no sound")
 
     def test_no_audio_device_plays_on_silently(self):
-        game = self.start(env={"ZORB_AUDIO_DEVICE": "no-such-device", "SDL_AUDIODRIVER": "no-such-driver"})
+        game = self.start(env={"ZORB_AUDIO_DEVICE": "no-such-device"})
         self.to_dot_count(game)
         self.assertIn("no audio device", game.error_text())
 

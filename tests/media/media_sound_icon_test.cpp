@@ -1,14 +1,16 @@
-// media_sound_icon_test.cpp -- the explosion loads with SDL_mixer as the game loads it and sounds like a
-// short bang; the icons are what the window and the desktops expect.
-#include <SDL.h>
-#include <SDL_mixer.h>
+// media_sound_icon_test.cpp -- the explosion decodes as the game decodes it and sounds like a short bang;
+// the icons are what the window and the desktops expect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/linux/mp3_decoder.h"
+#include "platform/x11/x11_icon.h"
 
 namespace {
 
@@ -25,22 +27,17 @@ uint32_t Le(const std::vector<uint8_t>& b, size_t at, int n) {
   return v;
 }
 
-TEST(ExplosionSound, LoadsWithSdlMixerAndIsAShortBang) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-  Mix_Chunk* chunk = Mix_LoadWAV(Source("media/bakuhatu.mp3").c_str());
-  ASSERT_NE(chunk, nullptr) << Mix_GetError();
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  ASSERT_EQ(format, AUDIO_S16SYS);
-  const size_t samples = chunk->alen / 2;
-  const double seconds = static_cast<double>(samples) / channels / frequency;
+TEST(ExplosionSound, DecodesAsTheGameDecodesItAndIsAShortBang) {
+  alsa_sound::Mpg123Library mpg123;
+  std::string why;
+  ASSERT_TRUE(alsa_sound::LoadMpg123Library(mpg123, why)) << why;
+  std::vector<int16_t> pcm;
+  ASSERT_TRUE(alsa_sound::DecodeMp3(mpg123, ReadBytes(Source("media/bakuhatu.mp3")), pcm, why)) << why;
+  const size_t samples = pcm.size();
+  const double seconds = static_cast<double>(samples) / alsa_sound::kChannels / alsa_sound::kRate;
   EXPECT_GE(seconds, 0.5);
   EXPECT_LE(seconds, 1.0);
   // Loud at the start, quiet at the end: a bang that dies away, not a hum or silence.
-  const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
   auto peak = [&](size_t from, size_t to) {
     int most = 0;
     for (size_t i = from; i < to; ++i) most = std::max(most, std::abs(static_cast<int>(pcm[i])));
@@ -49,9 +46,6 @@ TEST(ExplosionSound, LoadsWithSdlMixerAndIsAShortBang) {
   const size_t tenth = samples / 10;
   EXPECT_GT(peak(0, 2 * tenth), 20000);
   EXPECT_LT(peak(9 * tenth, samples), peak(0, 2 * tenth) / 8);
-  Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  SDL_Quit();
 }
 
 struct IconCase {
@@ -63,26 +57,21 @@ void PrintTo(const IconCase& c, std::ostream* os) { *os << c.file; }
 
 class WindowIcon : public ::testing::TestWithParam<IconCase> {};
 
-// The build embeds res/zorb-32.bmp and loads it with SDL_LoadBMP_RW, keying out (128, 0, 128).
-TEST_P(WindowIcon, IsA16ColourBmpThatSdlLoadsWithTransparentCorners) {
+// The build embeds res/zorb-32.bmp and gives it to the window manager with (128, 0, 128) keyed out.
+TEST_P(WindowIcon, IsA16ColourBmpWithTransparentCorners) {
   const IconCase& c = GetParam();
   const std::vector<uint8_t> b = ReadBytes(Source(c.file));
   ASSERT_GE(b.size(), 54u);
   EXPECT_EQ(Le(b, 28, 2), 4u) << "bits per pixel";
-  SDL_Surface* bmp = SDL_LoadBMP(Source(c.file).c_str());
-  ASSERT_NE(bmp, nullptr) << SDL_GetError();
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(bmp);
-  ASSERT_NE(argb, nullptr);
-  EXPECT_EQ(argb->w, c.size);
-  EXPECT_EQ(argb->h, c.size);
-  auto at = [&](int x, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x] & 0xFFFFFF;
-  };
-  EXPECT_EQ(at(0, 0), 0x800080u);
-  EXPECT_EQ(at(c.size - 1, c.size - 1), 0x800080u);
-  EXPECT_NE(at(c.size / 3, c.size / 2), 0x800080u) << "the hero's body";
-  SDL_FreeSurface(argb);
+  const std::vector<unsigned long> icon = x11_icon::FromBmp(b.data(), b.size());
+  ASSERT_GE(icon.size(), 2u) << "not read as a BMP";
+  ASSERT_EQ(icon[0], static_cast<unsigned long>(c.size));
+  ASSERT_EQ(icon[1], static_cast<unsigned long>(c.size));
+  ASSERT_EQ(icon.size(), 2u + c.size * c.size);
+  auto alpha = [&](int x, int y) { return icon[2 + y * c.size + x] >> 24; };
+  EXPECT_EQ(alpha(0, 0), 0u);
+  EXPECT_EQ(alpha(c.size - 1, c.size - 1), 0u);
+  EXPECT_EQ(alpha(c.size / 3, c.size / 2), 0xFFu) << "the hero's body";
 }
 
 INSTANTIATE_TEST_SUITE_P(Res, WindowIcon,

@@ -346,15 +346,15 @@ class NoDisplay(Files):
     """Without a display zorb says so in one line and exits with -1 (255) at once; it never runs on in a
     window no one can see."""
 
-    CASES = [("SDL_VIDEODRIVER unset", None), ("SDL_VIDEODRIVER set but empty", "")]
+    CASES = [("DISPLAY unset", None), ("DISPLAY set but empty", ""), ("DISPLAY naming no server", ":4093")]
 
     def test_zorb_says_it_cannot_open_a_window_and_exits_255(self):
-        for name, driver in self.CASES:
+        for name, display in self.CASES:
             with self.subTest(name):
                 env = {k: v for k, v in os.environ.items()
-                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-                if driver is not None:
-                    env["SDL_VIDEODRIVER"] = driver
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                if display is not None:
+                    env["DISPLAY"] = display
                 try:
                     done = subprocess.run([PATHS["zorb"]], env=env, cwd=self.folder.name, capture_output=True,
                                           text=True, timeout=20)
