@@ -95,7 +95,10 @@ class Package(Installed):
         fields = run("dpkg-deb", "-f", package, "Section", "Depends").stdout
         self.assertIn("Section: games", fields)
         depends = fields.split("Depends:", 1)[1]
-        for needed in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0", "fonts-ipafont-gothic"):
+        # Xlib as linked, and what the game loads at run time, which no linker names: the sound, the
+        # controllers, the font renderer and the font.
+        for needed in ("libasound2", "libmpg123-0", "libx11-6", "libxext6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
+                       "fonts-ipafont-gothic"):
             self.assertIn(needed, depends)
 
         root = os.path.join(self.folder, "root")
