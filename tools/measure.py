@@ -319,6 +319,8 @@ def main():
     parser.add_argument("--skip-pacing", action="store_true")
     parser.add_argument("--skip-large", action="store_true", help="no runs on the 1920 x 1080 display")
     args = parser.parse_args()
+    # Some runs start the game in a folder of their own: a path relative to here would not reach it there.
+    args.zorb, args.bare = os.path.abspath(args.zorb), os.path.abspath(args.bare)
     for binary in (args.zorb, args.bare):
         if not os.access(binary, os.X_OK):
             sys.exit(f"measure.py: {binary} is not built (the bare client comes with -DZORB_BENCHMARKS=ON or "
