@@ -192,12 +192,12 @@ def bare_cpu_and_memory(session, bare):
     return cpu, peak
 
 
-def zorb_screens(session, zorb):
+def zorb_screens(session, zorb, env):
     """CPU on each screen and in each wait, and the peak memory over all of them."""
     cpu = {}
     with tempfile.TemporaryDirectory() as tmp:
         trace = os.path.join(tmp, "trace")
-        game = harness.Zorb(session, args=("--trace", trace), binary=zorb)
+        game = harness.Zorb(session, args=("--trace", trace), env=env, binary=zorb)
         pid = game.process.pid
         time.sleep(1)
         cpu["title"] = cpu_share(pid)
@@ -267,14 +267,14 @@ def pacing(times, start_us):
     return fps, 100 * within, len(dropped), statistics.pstdev(intervals) / 1000
 
 
-def play_on_large_display(zorb, fullscreen):
+def play_on_large_display(zorb, fullscreen, env):
     """CPU during play and peak memory, on a 1920 x 1080 display: the window at x2, or fullscreen."""
     session = harness.XSession(size="1920x1080x24")
     try:
         with tempfile.TemporaryDirectory() as tmp:
             trace = os.path.join(tmp, "trace")
             args = ("--trace", trace) + (("--fullscreen",) if fullscreen else ())
-            game = harness.Zorb(session, args=args, cwd=walled_in_media(tmp), binary=zorb)
+            game = harness.Zorb(session, args=args, cwd=walled_in_media(tmp), env=env, binary=zorb)
             pid = game.process.pid
             enter_play(game, trace)
             game.key_down("Right")
@@ -327,7 +327,7 @@ def main():
                      "-DZORB_TOOLS=ON)")
 
     # The font's glyphs are cached between runs; the launches measured find the cache as a player's second
-    # start does, and one launch before them makes it.
+    # game does: one launch before them makes it, and one game through every screen, unmeasured, fills it.
     cache = tempfile.TemporaryDirectory(prefix="zorb-measure-cache-")
     env = {"XDG_CACHE_HOME": cache.name}
     startup = {"bare": [], "zorb": []}
@@ -339,11 +339,12 @@ def main():
         for _ in range(args.runs):
             startup["bare"].append(first_sent_present_ms(session, args.bare, {}))
             startup["zorb"].append(first_sent_present_ms(session, args.zorb, env))
+        zorb_screens(session, args.zorb, env)
         for _ in range(args.runs):
             cpu, peak = bare_cpu_and_memory(session, args.bare)
             bare_cpu.append(cpu)
             bare_peak.append(peak)
-            cpu, peak = zorb_screens(session, args.zorb)
+            cpu, peak = zorb_screens(session, args.zorb, env)
             for name, value in cpu.items():
                 zorb_cpu.setdefault(name, []).append(value)
             zorb_peak.append(peak)
@@ -374,12 +375,14 @@ def main():
                 rows.append(("(the game left play during the pacing run)", "", "", "", ""))
     finally:
         session.close()
+    try:
+        if not args.skip_large:
+            for fullscreen in (False, True):
+                where, cpu, peak = play_on_large_display(args.zorb, fullscreen, env)
+                rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
+                rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
+    finally:
         cache.cleanup()
-    if not args.skip_large:
-        for fullscreen in (False, True):
-            where, cpu, peak = play_on_large_display(args.zorb, fullscreen)
-            rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
-            rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
 
     print_table(rows, ("Measure", "zorb", "bare client", "ratio", "goal"), args.markdown,
                 f"Xvfb 1280 × 1024 (×1) and 1920 × 1080, ALSA's null sound device (ZORB_AUDIO_DEVICE=null); medians of {args.runs} launches of "

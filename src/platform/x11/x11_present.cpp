@@ -1,6 +1,8 @@
 // x11_present.cpp -- the picture in the window. The picture is scaled by our own nearest-neighbour scaler
-// into an image of the window's size that the X server reads straight from our memory (MIT-SHM); only the
-// rows that changed since the last frame are scaled and sent. A server that cannot share our memory (a
+// into an image of its scaled size that the X server reads straight from our memory (MIT-SHM); only the
+// rows that changed since the last frame are scaled and sent. The black borders around it are the window's
+// own background, which the server paints: an image of the whole window would cost the game 8 MB in
+// fullscreen on a 1920 x 1080 display for pixels that never change. A server that cannot share our memory (a
 // remote display) is sent the same rows over the connection instead.
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -34,7 +36,8 @@ constexpr int kLongestWaitForRead = 100;
 GC gc = nullptr;
 bool canShare = false;  // the server can read our memory
 int completionType = -1;
-XImage* image = nullptr;  // the window's size, 0x00RRGGBB pixels
+XImage* image = nullptr;  // the scaled picture's size, 0x00RRGGBB pixels
+fit::Rect place;          // where the image lies in the window
 XShmSegmentInfo segment{};
 bool shared = false;
 int unread = 0;  // shared-memory puts the server has not yet said it has read
@@ -106,13 +109,37 @@ bool MakePlainImage(int width, int height) {
   return false;
 }
 
-// An image of the window's size; a new one (not yet drawn) when the size has changed.
-bool ImageOfWindowSize() {
-  if (image && image->width == windowWidth && image->height == windowHeight) return true;
+// Whether the image has the size and place the picture has in the window as it is now.
+bool ImageFitsWindow() { return image && place == fit::PicturePlace(windowWidth, windowHeight); }
+
+// An image of the scaled picture's size; a new one (not yet drawn) when the window's size has changed.
+bool ImageOfPictureSize() {
+  const fit::Rect now = fit::PicturePlace(windowWidth, windowHeight);
+  if (image && now == place) return true;
+  const bool sameSize = image && image->width == now.width && image->height == now.height;
+  place = now;
+  if (sameSize) {
+    drawn = false;  // the same size at another place: drawn again, borders and all
+    return true;
+  }
   DestroyImage();
-  if (windowWidth <= 0 || windowHeight <= 0) return false;
-  if (canShare && !MakeSharedImage(windowWidth, windowHeight)) canShare = false;
-  return image || MakePlainImage(windowWidth, windowHeight);
+  if (place.width <= 0 || place.height <= 0) return false;
+  if (canShare && !MakeSharedImage(place.width, place.height)) canShare = false;
+  return image || MakePlainImage(place.width, place.height);
+}
+
+// The window's background (black) wherever the picture is not.
+void ClearBorders() {
+  const fit::Rect borders[] = {{0, 0, windowWidth, place.y},
+                               {0, place.y + place.height, windowWidth, windowHeight - place.y - place.height},
+                               {0, place.y, place.x, place.height},
+                               {place.x + place.width, place.y, windowWidth - place.x - place.width, place.height}};
+  for (const fit::Rect& border : borders) {
+    // (A width or height of 0 would clear to the window's edge.)
+    if (border.width > 0 && border.height > 0) {
+      XClearArea(display, window, border.x, border.y, border.width, border.height, False);
+    }
+  }
 }
 
 Bool IsCompletion(Display*, XEvent* event, XPointer) { return event->type == completionType; }
@@ -134,36 +161,38 @@ void WaitUntilRead() {
   }
 }
 
+// Sends the image's rectangle at (x, y) to its place in the window.
 void Put(int x, int y, int width, int height, bool last) {
   if (shared) {
     // The server says when it has read the image: the last put of a frame covers the ones before.
-    XShmPutImage(display, window, gc, image, x, y, x, y, width, height, last);
+    XShmPutImage(display, window, gc, image, x, y, place.x + x, place.y + y, width, height, last);
     if (last) ++unread;
   } else {
-    XPutImage(display, window, gc, image, x, y, x, y, width, height);
+    XPutImage(display, window, gc, image, x, y, place.x + x, place.y + y, width, height);
   }
 }
 
 // Scales the changed rows of the picture into the image, or all of it when whole, and sends them.
 bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
-  if (!ImageOfWindowSize()) return false;
+  if (!ImageOfPictureSize()) return false;
   whole = whole || !drawn;
   FinishWarmUp();
   WaitUntilRead();
-  const fit::Rect place = fit::PicturePlace(windowWidth, windowHeight);
+  const fit::Rect inImage{0, 0, place.width, place.height};
   auto* pixels = reinterpret_cast<uint32_t*>(image->data);
   if (whole) {
-    fit::ScaleAll(shownPixels, pixels, image->bytes_per_line, windowWidth, windowHeight, place);
-    Put(0, 0, windowWidth, windowHeight, true);
+    fit::ScaleAll(shownPixels, pixels, image->bytes_per_line, place.width, place.height, inImage);
+    ClearBorders();
+    Put(0, 0, place.width, place.height, true);
     drawn = true;
   } else {
     rects.clear();
     for (const backend::RowSpan& rows : changed) {
-      fit::ScaleRows(shownPixels, rows.first, rows.end, pixels, image->bytes_per_line, place);
+      fit::ScaleRows(shownPixels, rows.first, rows.end, pixels, image->bytes_per_line, inImage);
       int top = 0, bottom = 0;
-      fit::CoveredRows(place, rows.first, rows.end, top, bottom);
+      fit::CoveredRows(inImage, rows.first, rows.end, top, bottom);
       if (bottom > top) {
-        rects.push_back({static_cast<short>(place.x), static_cast<short>(top), static_cast<unsigned short>(place.width),
+        rects.push_back({0, static_cast<short>(top), static_cast<unsigned short>(place.width),
                          static_cast<unsigned short>(bottom - top)});
       }
     }
@@ -197,13 +226,13 @@ void WaitToBeShown() {
   exposed = true;
 }
 
-// Makes the window's image while the game loads its pictures, and has the server read it once into a
+// Makes the picture's image while the game loads its pictures, and has the server read it once into a
 // pixmap thrown away at once: the first touches of fresh shared memory cost both sides several
 // milliseconds, which the first frame then no longer waits for.
 void WarmUpImage() {
-  if (!ImageOfWindowSize() || !shared) return;
-  const Pixmap scratch = XCreatePixmap(display, window, windowWidth, windowHeight, depth);
-  XShmPutImage(display, scratch, gc, image, 0, 0, 0, 0, windowWidth, windowHeight, False);
+  if (!ImageOfPictureSize() || !shared) return;
+  const Pixmap scratch = XCreatePixmap(display, window, place.width, place.height, depth);
+  XShmPutImage(display, scratch, gc, image, 0, 0, 0, 0, place.width, place.height, False);
   XFreePixmap(display, scratch);
   XFlush(display);
   // Our side of it on a thread of its own, since the game's loading keeps this one busy.
@@ -243,8 +272,9 @@ void ClosePresent() {
 void HandleExpose() {
   exposed = true;
   if (!shownPixels) return;
-  if (drawn && image && image->width == windowWidth && image->height == windowHeight) {
-    Put(0, 0, windowWidth, windowHeight, true);  // the window keeps showing the last frame while the game waits
+  if (drawn && ImageFitsWindow()) {
+    // The window keeps showing the last frame while the game waits (the server paints the borders).
+    Put(0, 0, place.width, place.height, true);
     XFlush(display);
   } else {
     Draw({}, true);
@@ -272,7 +302,7 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   if (!exposed) WaitToBeShown();
   const bool whole = shownPixels == nullptr;
   shownPixels = pixels;
-  const bool sameImage = image && image->width == windowWidth && image->height == windowHeight;
+  const bool sameImage = ImageFitsWindow();
   // Only the rows that changed since the last frame are scaled and sent: during play most of the maze
   // stands still, and the title not at all.
   const bool sent = (whole || !changed.empty() || !sameImage || !drawn) && Draw(changed, whole || !sameImage);
