@@ -13,6 +13,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include "platform/ttf/glyphs_ttf.h"
 
 namespace {
 
@@ -168,6 +171,28 @@ TEST_F(GlyphCache, ItsFileIsInTheUsersCacheFolder) {
   }
   savedCacheHome ? setenv("XDG_CACHE_HOME", keptCacheHome.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
   savedHome ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
+
+namespace {
+
+// The real renderer and font: a miss renders the glyph asked for and, while the renderer is loaded,
+// every digit at that size, so that a score with digits not seen before never loads it again.
+TEST(GlyphCacheFilling, AMissCachesEveryDigitOfItsSize) {
+  const fs::path file = fs::temp_directory_path() / ("zorb_glyph_digits_" + std::to_string(getpid())) / "glyphs";
+  backend::UseGlyphCache(file.string());
+  backend::Glyph glyph;
+  ASSERT_TRUE(backend::RenderGlyph(U'点', 16, glyph)) << "no usable font on this machine";
+  backend::SaveGlyphCache();
+  glyph_cache::Cache saved;
+  ASSERT_TRUE(glyph_cache::Load(file.string(), saved));
+  EXPECT_TRUE(saved.glyphs.contains({16, U'点'}));
+  for (const char32_t digit : std::u32string_view(U"0123456789")) {
+    EXPECT_TRUE(saved.glyphs.contains({16, digit})) << static_cast<char>(digit);
+    EXPECT_FALSE(saved.glyphs.contains({24, digit})) << "only the size asked for";
+  }
+  fs::remove_all(file.parent_path());
 }
 
 }  // namespace

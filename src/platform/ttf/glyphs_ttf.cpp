@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -231,6 +232,14 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   if (!RenderWithFont(codepoint, pixelSize, out)) return false;
   if (!cacheFile.empty()) {
     cache.glyphs[{pixelSize, codepoint}] = out;
+    // A number's digits change from game to game (the score): with all of them cached while the renderer
+    // is loaded anyway, a later score never loads it again.
+    for (const char32_t digit : std::u32string_view(U"0123456789-")) {
+      Glyph glyph;
+      if (!cache.glyphs.contains({pixelSize, digit}) && RenderWithFont(digit, pixelSize, glyph)) {
+        cache.glyphs[{pixelSize, digit}] = glyph;
+      }
+    }
     cacheDirty = true;
   }
   return true;
