@@ -232,11 +232,11 @@ def zorb_screens(session, zorb, env):
     return cpu, peak
 
 
-def pacing_run(session, zorb, seconds):
+def pacing_run(session, zorb, seconds, env):
     with tempfile.TemporaryDirectory() as tmp:
         times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
         game = harness.Zorb(session, args=("--trace", trace), cwd=walled_in_media(tmp),
-                            env={"ZORB_FRAME_TIMES": times}, binary=zorb)
+                            env=dict(env, ZORB_FRAME_TIMES=times), binary=zorb)
         pid = game.process.pid
         enter_play(game, trace)
         game.key_down("Right")
@@ -365,7 +365,7 @@ def main():
         rows.append(("Peak memory (VmHWM), ×1", figure(zorb_peak, "MiB"), figure(bare_peak, "MiB"),
                      ratio(zorb_peak, bare_peak), "≤ 15 MiB"))
         if not args.skip_pacing:
-            (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb, args.pacing_seconds)
+            (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb, args.pacing_seconds, env)
             rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy after the first 5 s)",
                          f"{fps:.2f} fps", "", "", "60.0 ± 0.5"))
             rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "", "", "≥ 99 %"))
