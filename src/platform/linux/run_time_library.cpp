@@ -12,6 +12,12 @@ void* OpenFirst(std::initializer_list<const char*> names) {
   return nullptr;
 }
 
+void* Open(std::initializer_list<const char*> names, const char* whatIsMissing, std::string& why) {
+  void* library = OpenFirst(names);
+  if (!library) why = std::string(whatIsMissing) + " is not installed";
+  return library;
+}
+
 void* Symbol(void* library, const char* name) { return dlsym(library, name); }
 
 std::string FileOf(void* function) {

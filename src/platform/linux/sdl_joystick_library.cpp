@@ -9,11 +9,8 @@ using run_time_library::Find;
 
 bool LoadJoystickLibrary(JoystickLibrary& sdl, std::string& why) {
   // The soname a program linked with SDL2 has loaded already: both then share one SDL.
-  void* library = run_time_library::OpenFirst({"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so"});
-  if (!library) {
-    why = "SDL2 is not installed";
-    return false;
-  }
+  void* library = run_time_library::Open({"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so"}, "SDL2", why);
+  if (!library) return false;
   const char* n = "SDL2";
   return Find(library, n, "SDL_SetHint", sdl.SetHint, why) &&
          Find(library, n, "SDL_InitSubSystem", sdl.InitSubSystem, why) &&

@@ -6,14 +6,10 @@
 namespace alsa_sound {
 
 using run_time_library::Find;
-using run_time_library::OpenFirst;
 
 bool LoadAlsaLibrary(AlsaLibrary& alsa, std::string& why) {
-  void* library = OpenFirst({"libasound.so.2", "libasound.so"});
-  if (!library) {
-    why = "ALSA (libasound2) is not installed";
-    return false;
-  }
+  void* library = run_time_library::Open({"libasound.so.2", "libasound.so"}, "ALSA (libasound2)", why);
+  if (!library) return false;
   const char* n = "ALSA";
   return Find(library, n, "snd_pcm_open", alsa.PcmOpen, why) && Find(library, n, "snd_pcm_close", alsa.PcmClose, why) &&
          Find(library, n, "snd_pcm_nonblock", alsa.PcmNonblock, why) &&
@@ -29,11 +25,8 @@ bool LoadAlsaLibrary(AlsaLibrary& alsa, std::string& why) {
 }
 
 bool LoadMpg123Library(Mpg123Library& mpg123, std::string& why) {
-  void* library = OpenFirst({"libmpg123.so.0", "libmpg123.so"});
-  if (!library) {
-    why = "libmpg123 is not installed";
-    return false;
-  }
+  void* library = run_time_library::Open({"libmpg123.so.0", "libmpg123.so"}, "libmpg123", why);
+  if (!library) return false;
   const char* n = "libmpg123";
   if (!(Find(library, n, "mpg123_init", mpg123.Init, why) && Find(library, n, "mpg123_new", mpg123.New, why) &&
         Find(library, n, "mpg123_delete", mpg123.Delete, why) && Find(library, n, "mpg123_param", mpg123.Param, why) &&

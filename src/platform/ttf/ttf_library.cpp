@@ -7,14 +7,11 @@ namespace backend {
 
 using run_time_library::FileOf;
 using run_time_library::Find;
-using run_time_library::OpenFirst;
 
 bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
-  void* library = OpenFirst({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"});
-  if (!library) {
-    why = "SDL2_ttf is not installed";
-    return false;
-  }
+  void* library =
+      run_time_library::Open({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf-2.0.so", "libSDL2_ttf.so"}, "SDL2_ttf", why);
+  if (!library) return false;
   const char* n = "SDL2_ttf";
   if (!(Find(library, n, "TTF_Init", ttf.Init, why) && Find(library, n, "TTF_WasInit", ttf.WasInit, why) &&
         Find(library, n, "TTF_Quit", ttf.Quit, why) && Find(library, n, "TTF_OpenFont", ttf.OpenFont, why) &&
@@ -36,11 +33,8 @@ bool LoadTtfLibrary(TtfLibrary& ttf, std::string& why) {
 }
 
 bool LoadFontconfigLibrary(FontconfigLibrary& fc, std::string& why) {
-  void* library = OpenFirst({"libfontconfig.so.1", "libfontconfig.so"});
-  if (!library) {
-    why = "fontconfig is not installed";
-    return false;
-  }
+  void* library = run_time_library::Open({"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig", why);
+  if (!library) return false;
   const char* n = "fontconfig";
   if (!(Find(library, n, "FcInit", fc.Init, why) && Find(library, n, "FcFini", fc.Fini, why) &&
         Find(library, n, "FcNameParse", fc.NameParse, why) &&
