@@ -149,12 +149,7 @@ class XSession:
     """An Xvfb server with openbox on it, for focus, decorations and the close button."""
 
     def __init__(self, size="1280x1024x24", window_manager=True):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
-                                     pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
+        self.xvfb, self.display = self._start_server(size)
         # The game keeps its glyphs in the user's cache folder: a session gets its own, so that no test
         # writes into the home of whoever runs them, nor meets a cache that an earlier run left.
         self.cache = tempfile.mkdtemp(prefix="zorb-cache-")
@@ -171,6 +166,34 @@ class XSession:
                     self.close()  # nobody else will: the caller never got this object
                     raise RuntimeError("openbox did not start")
                 time.sleep(0.05)
+
+    @staticmethod
+    def _start_server(size, attempts=3):
+        """An Xvfb that a client has reached, and its display name. Many tests start and stop servers at
+        once: a server can be given a display number and still not be reached there (it dies, or one
+        closing under the same number takes its socket along). Such a one is stopped and another started."""
+        for _ in range(attempts):
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
+                                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as f:
+                display = ":" + f.readline().strip()
+            reached = wait_until(lambda: display != ":" and xvfb.poll() is None and run(
+                "xdotool", "getdisplaygeometry", env=dict(os.environ, DISPLAY=display), check=False).returncode == 0,
+                timeout=5, step=0.1)
+            if reached:
+                return xvfb, display
+            xvfb.kill()
+            xvfb.wait()
+        raise RuntimeError(f"no Xvfb could be reached in {attempts} tries")
+
+    def server_state(self):
+        """What a failed test says of the X server, to tell a game's fault from the server's."""
+        if self.xvfb.poll() is not None:
+            return f"Xvfb on {self.display} exited with {self.xvfb.returncode}"
+        reached = self.xdotool("getdisplaygeometry", check=False)
+        return f"Xvfb on {self.display} running, " + ("reached" if reached else "not reached")
 
     def close(self):
         for process in (self.wm, self.xvfb):
@@ -239,11 +262,15 @@ class Zorb:
                     return window
                 seen[window] = [line.strip() for line in info.splitlines() if "Map State" in line]
             if self.process.poll() is not None:
-                raise RuntimeError(f"zorb exited with {self.process.returncode}: {self.error_text()}")
+                why = f"zorb exited with {self.process.returncode}: {self.error_text()} ({self.session.server_state()})"
+                self.stderr.close()  # nobody else will: the caller never got this object
+                raise RuntimeError(why)
             time.sleep(0.05)
         self.process.kill()  # nobody else will: the caller never got this object
         self.process.wait()
-        raise RuntimeError(f"zorb's window did not appear (its windows: {seen}); {self.error_text()}")
+        why = f"zorb's window did not appear (its windows: {seen}); {self.error_text()} ({self.session.server_state()})"
+        self.stderr.close()
+        raise RuntimeError(why)
 
     def activate(self):
         self.session.xdotool("windowactivate", "--sync", self.window, check=False)
