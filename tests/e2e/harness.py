@@ -174,8 +174,10 @@ class XSession:
         closing under the same number takes its socket along). Such a one is stopped and another started."""
         for _ in range(attempts):
             read_fd, write_fd = os.pipe()
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
-                                    pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # -noreset: with no window manager every client may leave (the check below, a game closed) and a
+            # server resetting then can turn away the next one.
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp",
+                                     "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_fd)
             with os.fdopen(read_fd) as f:
                 display = ":" + f.readline().strip()
