@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
 #include "platform/linux/alsa_sound.h"
+#include "platform/linux/prompt_wakeups.h"
 #include "platform/linux/sdl_controllers.h"
 #include "platform/ttf/glyph_cache.h"
 #include "platform/ttf/glyphs_ttf.h"
@@ -306,6 +307,8 @@ namespace backend {
 using namespace x11;
 
 bool Open(const WindowSettings& settings, std::string& why) {
+  // Before any thread is started, so that the sound's thread has them too. A refusal changes nothing.
+  prompt_wakeups::Ask();
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
     why = "cannot open a window: no display found (DISPLAY is not set)";
