@@ -6,7 +6,8 @@ both programs write when ZORB_FRAME_TIMES names a file) and printed as a table w
 
 The two programs run in the same X session (Xvfb 1280 x 1024 with openbox), one launch of each after the
 other, and each figure is the median of --runs launches, with the spread. Play is measured again on a
-1920 x 1080 display, at x2 and in fullscreen.
+1920 x 1080 display, at x2 and in fullscreen. The pace is measured with one core and with two kept busy by
+other programs, the bare client's beside it: what the machine allows any client.
 
     tools/measure.py [--runs 3] [--pacing-seconds 30] [--markdown] [--zorb PATH] [--bare PATH]
 """
@@ -232,7 +233,26 @@ def zorb_screens(session, zorb, env):
     return cpu, peak
 
 
-def pacing_run(session, zorb, seconds, env):
+def busy_cores(count):
+    """Programs that keep count cores busy, as a player's compiler or browser may."""
+    return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
+
+
+def pace_under_load(times_path, seconds, busy):
+    """The pace of the presents logged from now on: 5 s on a quiet machine, the rest with busy cores busy."""
+    start = frame_times(times_path)[-1][0]
+    time.sleep(5)
+    loads = busy_cores(busy)
+    try:
+        time.sleep(max(0.0, seconds - 5))
+    finally:
+        for load in loads:
+            load.kill()
+            load.wait()
+    return pacing(frame_times(times_path), start)
+
+
+def pacing_run(session, zorb, seconds, busy, env):
     with tempfile.TemporaryDirectory() as tmp:
         times, trace = os.path.join(tmp, "times"), os.path.join(tmp, "trace")
         game = harness.Zorb(session, args=("--trace", trace), cwd=walled_in_media(tmp),
@@ -243,17 +263,23 @@ def pacing_run(session, zorb, seconds, env):
         time.sleep(0.5)
         game.key_up("Right")
         rss_start = status_mib(pid, "VmRSS")
-        play_start = frame_times(times)[-1][0]
-        time.sleep(5)
-        load = subprocess.Popen([sys.executable, "-c", "while True: pass"])
-        time.sleep(max(0.0, seconds - 5))
-        load.send_signal(signal.SIGKILL)
-        load.wait()
-        result = pacing(frame_times(times), play_start)
+        result = pace_under_load(times, seconds, busy)
         growth = status_mib(pid, "VmRSS") - rss_start
         left_play = last_scene(trace) != 1
         game.kill()
     return result, growth, left_play
+
+
+def bare_pacing_run(session, bare, seconds, busy):
+    """The floor's pace under the same load: what the machine allows any client."""
+    with tempfile.TemporaryDirectory() as tmp:
+        times = os.path.join(tmp, "times")
+        client = harness.Zorb(session, args=("--seconds", str(seconds + 10)), env={"ZORB_FRAME_TIMES": times},
+                              binary=bare)
+        time.sleep(1)
+        result = pace_under_load(times, seconds, busy)
+        client.kill()
+    return result
 
 
 def pacing(times, start_us):
@@ -365,14 +391,21 @@ def main():
         rows.append(("Peak memory (VmHWM), ×1", figure(zorb_peak, "MiB"), figure(bare_peak, "MiB"),
                      ratio(zorb_peak, bare_peak), "≤ 15 MiB"))
         if not args.skip_pacing:
-            (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb, args.pacing_seconds, env)
-            rows.append((f"Pace over {args.pacing_seconds:.0f} s of play (other core busy after the first 5 s)",
-                         f"{fps:.2f} fps", "", "", "60.0 ± 0.5"))
-            rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)", "", "", "≥ 99 %"))
-            rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", "", "", "0"))
-            rows.append(("Memory growth during play", f"{growth:+.1f} MiB", "", "", "none"))
-            if left_play:
-                rows.append(("(the game left play during the pacing run)", "", "", "", ""))
+            for busy in (1, 2):
+                (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb,
+                                                                               args.pacing_seconds, busy, env)
+                bare_fps, bare_within, bare_dropped, bare_spread = bare_pacing_run(session, args.bare,
+                                                                                   args.pacing_seconds, busy)
+                load = "1 core" if busy == 1 else f"{busy} cores"
+                rows.append((f"Pace over {args.pacing_seconds:.0f} s of play ({load} kept busy after the first 5 s)",
+                             f"{fps:.2f} fps", f"{bare_fps:.2f} fps", "", "60.0 ± 0.5"))
+                rows.append(("Frame intervals within 16.7 ± 2 ms", f"{within:.1f} % (σ {spread:.2f} ms)",
+                             f"{bare_within:.1f} % (σ {bare_spread:.2f} ms)", "", "≥ 99 %"))
+                rows.append(("Frames dropped (interval > 25 ms)", f"{dropped}", f"{bare_dropped}", "", "0"))
+                if busy == 1:
+                    rows.append(("Memory growth during play", f"{growth:+.1f} MiB", "", "", "none"))
+                if left_play:
+                    rows.append(("(the game left play during the pacing run)", "", "", "", ""))
     finally:
         session.close()
     try:
