@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/linux/sdl_controllers.h"
@@ -17,6 +18,21 @@ namespace {
 bool closed = false;
 bool active = true;
 bool resized = false;
+bool displayLost = false;
+
+// Xlib's word that the connection to the server is gone (the server ended, the session closed): said
+// once, in the game's words.
+int SayDisplayLost(Display* lost) {
+  if (!displayLost) {
+    std::fprintf(stderr, "zorb: the connection to the X display \"%s\" was lost; the game ends\n", DisplayString(lost));
+  }
+  return 0;
+}
+
+// Left to itself, Xlib would end the process from inside the call that met the loss: with the sound's
+// thread still running (an abort) and the last second of a recording unwritten. The game ends instead as
+// if the window were closed; the calls it makes on the way return at once.
+void EndOnDisplayLost(Display*, void*) { displayLost = closed = true; }
 
 // SIGINT and SIGTERM close the window as its close button does. The handler writes to a pipe that
 // every wait watches beside the X connection, so a signal ends a wait at once.
@@ -106,6 +122,14 @@ void ResetEvents() {
   active = true;  // until the window manager says otherwise: without one, no focus events come
   resized = false;
 }
+
+void WatchForLostDisplay() {
+  displayLost = false;
+  XSetIOErrorHandler(SayDisplayLost);
+  XSetIOErrorExitHandler(display, EndOnDisplayLost, nullptr);
+}
+
+bool DisplayLost() { return displayLost; }
 
 void StartSignalWatch() {
   if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {

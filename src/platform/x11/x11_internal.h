@@ -34,6 +34,9 @@ class ErrorTrap {
 bool HandleEvent(XEvent& event);
 void ResetEvents();
 void StartSignalWatch();
+// From then on a lost connection to the server closes the window rather than ending the process.
+void WatchForLostDisplay();
+bool DisplayLost();
 void StopSignalWatch();
 
 // x11_window.cpp: the window's own business.

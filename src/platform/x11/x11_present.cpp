@@ -146,7 +146,7 @@ Bool IsCompletion(Display*, XEvent* event, XPointer) { return event->type == com
 
 // Returns once the server has read every image put so far, so that the image can be drawn into again.
 void WaitUntilRead() {
-  while (unread > 0) {
+  while (unread > 0 && !backend::WindowClosed()) {  // a lost connection answers no more
     XEvent event;
     if (XCheckIfEvent(display, &event, IsCompletion, nullptr)) {
       HandleCompletion(event);

@@ -319,6 +319,7 @@ bool Open(const WindowSettings& settings, std::string& why) {
     why = std::string("cannot open a window: cannot reach the X display \"") + name + "\"";
     return false;
   }
+  WatchForLostDisplay();
   if (!ChooseVisual()) {
     why = "cannot open a window: the display shows no 24-bit colour";
     Disconnect();
@@ -375,10 +376,13 @@ void Close() {
   alsa_sound::Close();
   sdl_controllers::Close();
   if (!display) return;
+  const bool lost = DisplayLost();
   CloseInput();
   ClosePresent();
   StopSignalWatch();
   Disconnect();
+  // The game has ended and written what it had to; the player's shell learns that it did not end by choice.
+  if (lost) std::exit(1);
 }
 
 void SetFullscreen(bool on) {

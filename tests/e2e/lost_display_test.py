@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""lost_display_test.py -- the real zorb when its X server goes away under it (the server ends, the session
+closes): the game says so in one line and ends with status 1, as if its window had been closed, rather than
+being aborted from inside Xlib; a recording made until then replays to that moment.
+
+    lost_display_test.py [--zorb PATH] [unittest options]
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+
+class LostDisplay(unittest.TestCase):
+    def test_the_game_ends_with_one_line_when_its_display_goes(self):
+        # (where the game is when the server goes, keys pressed before, the scene a recording reaches)
+        cases = [("on the title", (), 0),
+                 ("on the dot-count screen, recording", ("z",), 5)]
+        for name, keys, scene in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                session = harness.XSession(window_manager=False)
+                self.addCleanup(session.close)
+                recording = os.path.join(folder, "game.rec")
+                zorb = harness.Zorb(session, args=("--record", recording), binary=harness.ZORB)
+                self.addCleanup(zorb.kill)
+                for key in keys:
+                    zorb.press(key)
+                time.sleep(1.5)  # more than a second on that screen: the recording has written it
+                session.xvfb.terminate()
+                status = zorb.wait(10)
+                self.assertIsNotNone(status, "zorb still runs 10 s after its display went")
+                self.assertEqual(status, 1, zorb.error_text())
+                said = f'zorb: the connection to the X display "{session.display}" was lost; the game ends\n'
+                self.assertEqual(zorb.error_text(), said)
+
+                trace = os.path.join(folder, "replay.trace")
+                done = subprocess.run([harness.zorb_replay(), recording, "--trace", trace], capture_output=True,
+                                      text=True, timeout=60)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(trace) as f:
+                    states = [json.loads(line) for line in f]
+                self.assertEqual(states[-1]["scene"], scene, "the replay reaches the screen the game was on")
+
+
+if __name__ == "__main__":
+    harness.run_tests()
