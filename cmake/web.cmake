@@ -32,7 +32,7 @@ target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas zorb_files)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
-  ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
 target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
 # The page's files sit at the root of its virtual file system.
@@ -77,7 +77,7 @@ add_custom_target(zorb-page ALL
 add_library(zorb_kit_atlas_node STATIC src/platform/atlas/atlas_glyphs.cpp)
 target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas zorb_files)
 target_compile_definitions(zorb_kit_atlas_node PRIVATE ZORB_GLYPH_ATLAS="${ZORB_GLYPH_ATLAS_FILE}")
-add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
 target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas_node)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0

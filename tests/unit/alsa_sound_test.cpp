@@ -2,7 +2,7 @@
 // the device opens), playing a sound on a chosen voice until it ends, what reaches the device, and a machine
 // without a device. ALSA's null device plays into nothing and its file device into a file, so no card is
 // needed. What a file must be and which voice a play takes is the common half's, tested headless.
-#include "platform/linux/alsa_sound.h"
+#include "platform/linux/sound/alsa_sound.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/mp3_decoder.h"
-#include "platform/linux/sound_libraries.h"
+#include "platform/linux/sound/mp3_decoder.h"
+#include "platform/linux/sound/sound_libraries.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // layout, an unknown joystick's numbering, the player's own layout file, plugging in and out, and which of
 // two is controller 1. The module is made to load SDL2 at once; the test moves the controls through the
 // same loaded SDL2, and reads the input word's bits as the kit makes them from controller 1.
-#include "platform/linux/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 #include "platform/kit.h"
-#include "platform/linux/sdl_controllers_internal.h"
+#include "platform/linux/controllers/sdl_controllers_internal.h"
 
 namespace {
 

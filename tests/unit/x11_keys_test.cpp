@@ -1,7 +1,7 @@
 // x11_keys_test.cpp -- the kit's key codes of X keyboards: by position on servers that number keys as
 // Linux does, whatever the layout types there; letters and digits by what the layout types; and by symbol
 // on a server that numbers keys its own way.
-#include "platform/x11/x11_keys.h"
+#include "platform/linux/window/x11_keys.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "platform/common/screen_fit.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
-#include "platform/win32/mp3_decoder.h"
+#include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -163,8 +163,8 @@ TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
   using Context = DPI_AWARENESS_CONTEXT(WINAPI*)();
   using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  auto current = win32::DllFunction<Context>(user32, "GetThreadDpiAwarenessContext");
-  auto awareness = win32::DllFunction<Awareness>(user32, "GetAwarenessFromDpiAwarenessContext");
+  auto current = windows_api::DllFunction<Context>(user32, "GetThreadDpiAwarenessContext");
+  auto awareness = windows_api::DllFunction<Awareness>(user32, "GetAwarenessFromDpiAwarenessContext");
   if (!current || !awareness) GTEST_SKIP() << "a Windows without DPI awareness contexts";
   EXPECT_EQ(awareness(current()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
@@ -172,7 +172,7 @@ TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
 // The client area's pixels as the window shows them, 0x00RRGGBB.
 std::vector<uint32_t> ClientPixels(HWND window, int width, int height) {
   void* bits = nullptr;
-  HBITMAP bitmap = win32::CreatePixelBitmap(width, height, bits);
+  HBITMAP bitmap = windows_api::CreatePixelBitmap(width, height, bits);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ former = SelectObject(memory, bitmap);
   HDC dc = GetDC(window);

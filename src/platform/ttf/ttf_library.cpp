@@ -1,7 +1,7 @@
 // ttf_library.cpp -- finds SDL2_ttf's and fontconfig's functions at run time.
 #include "platform/ttf/ttf_library.h"
 
-#include "platform/linux/run_time_library.h"
+#include "platform/system/run_time_library.h"
 
 namespace backend {
 

@@ -1,5 +1,5 @@
 // x11_keys.cpp -- the kit's key codes of an X keyboard's keys, by position and by the layout.
-#include "platform/x11/x11_keys.h"
+#include "platform/linux/window/x11_keys.h"
 
 #include <X11/X.h>
 #include <X11/keysym.h>

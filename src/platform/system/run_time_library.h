@@ -1,6 +1,6 @@
 // run_time_library.h -- a shared library loaded when first needed rather than when the game starts, and
-// its functions found by name: one way for every library the backends load late (SDL2_mixer, SDL2_ttf,
-// fontconfig).
+// its functions found by name: one way for every library the backends load late (ALSA, libmpg123, SDL2,
+// SDL2_ttf, fontconfig).
 #pragma once
 
 #include <initializer_list>

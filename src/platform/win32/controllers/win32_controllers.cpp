@@ -66,7 +66,7 @@ void LoadXInput() {
     // stand-in for the system's.
     xinputLibrary = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!xinputLibrary) continue;
-    xinputGetState = DllFunction<XInputGetStateFunction>(xinputLibrary, "XInputGetState");
+    xinputGetState = windows_api::DllFunction<XInputGetStateFunction>(xinputLibrary, "XInputGetState");
     if (xinputGetState) return;
     FreeLibrary(xinputLibrary);
     xinputLibrary = nullptr;

@@ -11,32 +11,6 @@
 #include "platform/common/screen_fit.h"
 #include "platform/win32/win32_internal.h"
 
-namespace win32 {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return L"";
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string ErrorText(DWORD code) {
-  if (code == ERROR_SUCCESS) return "the system gave no reason";
-  char* text = nullptr;
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 && text ? std::string(text, length) : "";
-  if (text) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message.empty() ? "error " + std::to_string(code) : message;
-}
-
-}  // namespace win32
-
 namespace backend {
 namespace {
 
@@ -85,7 +59,7 @@ bool FitCanvas() {
   if (size.cx == canvasWidth && size.cy == canvasHeight) return true;
   FreeCanvas();
   void* bits = nullptr;
-  canvasBitmap = win32::CreatePixelBitmap(size.cx, size.cy, bits);
+  canvasBitmap = windows_api::CreatePixelBitmap(size.cx, size.cy, bits);
   canvasDC = canvasBitmap ? CreateCompatibleDC(nullptr) : nullptr;
   if (!canvasDC) {
     FreeCanvas();
@@ -123,8 +97,8 @@ SIZE FrameSize(HWND hwnd) {
   using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   using DpiForWindow = UINT(WINAPI*)(HWND);
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  auto adjust = win32::DllFunction<AdjustForDpi>(user32, "AdjustWindowRectExForDpi");
-  auto dpiOf = win32::DllFunction<DpiForWindow>(user32, "GetDpiForWindow");
+  auto adjust = windows_api::DllFunction<AdjustForDpi>(user32, "AdjustWindowRectExForDpi");
+  auto dpiOf = windows_api::DllFunction<DpiForWindow>(user32, "GetDpiForWindow");
   if (!adjust || !dpiOf || !adjust(&rect, kWindowStyle, FALSE, 0, dpiOf(hwnd))) {
     AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
   }
@@ -245,13 +219,13 @@ bool RegisterWindowClass(HINSTANCE instance, int iconId) {
 bool Open(const WindowSettings& settings, std::string& why) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterWindowClass(instance, settings.iconId)) {
-    why = "cannot open a window: " + win32::ErrorText(GetLastError());
+    why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
     return false;
   }
-  window = CreateWindowExW(0, kWindowClass, win32::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
+  window = CreateWindowExW(0, kWindowClass, windows_api::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
                            CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
   if (!window) {
-    why = "cannot open a window: " + win32::ErrorText(GetLastError());
+    why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
     UnregisterClassW(kWindowClass, instance);
     return false;
   }

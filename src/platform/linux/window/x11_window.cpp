@@ -16,13 +16,13 @@
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
-#include "platform/linux/alsa_sound.h"
+#include "platform/linux/controllers/sdl_controllers.h"
 #include "platform/linux/prompt_wakeups.h"
-#include "platform/linux/sdl_controllers.h"
+#include "platform/linux/sound/alsa_sound.h"
+#include "platform/linux/window/x11_icon.h"
+#include "platform/linux/window/x11_internal.h"
 #include "platform/ttf/glyph_cache.h"
 #include "platform/ttf/glyphs_ttf.h"
-#include "platform/x11/x11_icon.h"
-#include "platform/x11/x11_internal.h"
 
 extern const unsigned char kIconResource102[];
 extern const size_t kIconResource102Size;

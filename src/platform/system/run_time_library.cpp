@@ -1,5 +1,5 @@
 // run_time_library.cpp -- libraries and their functions found at run time, through the dynamic loader.
-#include "platform/linux/run_time_library.h"
+#include "platform/system/run_time_library.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 // sdl_joystick_library.cpp -- finds SDL2's joystick and game controller functions at run time.
-#include "platform/linux/sdl_joystick_library.h"
+#include "platform/linux/controllers/sdl_joystick_library.h"
 
-#include "platform/linux/run_time_library.h"
+#include "platform/system/run_time_library.h"
 
 namespace sdl_controllers {
 

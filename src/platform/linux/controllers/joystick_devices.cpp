@@ -1,5 +1,5 @@
 // joystick_devices.cpp -- joysticks and gamepads among the event devices, by their capability bits.
-#include "platform/linux/joystick_devices.h"
+#include "platform/linux/controllers/joystick_devices.h"
 
 #include <dirent.h>
 #include <fcntl.h>

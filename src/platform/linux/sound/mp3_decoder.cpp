@@ -1,6 +1,6 @@
 // mp3_decoder.cpp -- decodes an MP3 from memory: the whole file is fed at once, and read out until the
 // decoder wants more.
-#include "platform/linux/mp3_decoder.h"
+#include "platform/linux/sound/mp3_decoder.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 // voice_mixer.cpp -- adds the voices sample by sample; where their sum is more than 16 bits hold, the
 // loudest sample is kept rather than letting it wrap into a crack.
-#include "platform/linux/voice_mixer.h"
+#include "platform/linux/sound/voice_mixer.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 // sooner): until then the window, the pictures and the font have the cores to themselves. A sound loaded
 // meanwhile is decoded on that thread once the device is open, and its first play waits for it. While
 // no voice plays the thread writes nothing and sleeps.
-#include "platform/linux/alsa_sound.h"
+#include "platform/linux/sound/alsa_sound.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/mp3_decoder.h"
-#include "platform/linux/sound_libraries.h"
-#include "platform/linux/voice_mixer.h"
+#include "platform/linux/sound/mp3_decoder.h"
+#include "platform/linux/sound/sound_libraries.h"
+#include "platform/linux/sound/voice_mixer.h"
 
 namespace alsa_sound {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/sound_libraries.h"
+#include "platform/linux/sound/sound_libraries.h"
 
 namespace alsa_sound {
 

@@ -1,5 +1,5 @@
 // executable_dir_linux.cpp -- the folder of the running executable on Linux, for finding the media
-// folder beside it. The SDL and the headless backend share it, so that the game and the tools look in
+// folder beside it. The Linux and the headless backend share it, so that the game and the tools look in
 // the same places.
 #include <unistd.h>
 

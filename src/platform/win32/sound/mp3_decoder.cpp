@@ -1,6 +1,6 @@
 // mp3_decoder.cpp -- MP3 to PCM with the ACM MP3 codec: the first frame header says what the stream
 // is, and the codec decodes it chunk by chunk.
-#include "platform/win32/mp3_decoder.h"
+#include "platform/win32/sound/mp3_decoder.h"
 
 #include <algorithm>
 #include <cstring>

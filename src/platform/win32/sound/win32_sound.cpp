@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/win32/mp3_decoder.h"
+#include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
 namespace win32 {

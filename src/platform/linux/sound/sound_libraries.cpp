@@ -1,7 +1,7 @@
 // sound_libraries.cpp -- finds ALSA's and libmpg123's functions at run time.
-#include "platform/linux/sound_libraries.h"
+#include "platform/linux/sound/sound_libraries.h"
 
-#include "platform/linux/run_time_library.h"
+#include "platform/system/run_time_library.h"
 
 namespace alsa_sound {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/linux/sdl_controllers.h"
-#include "platform/x11/x11_internal.h"
+#include "platform/linux/controllers/sdl_controllers.h"
+#include "platform/linux/window/x11_internal.h"
 
 namespace x11 {
 namespace {

@@ -18,10 +18,10 @@
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
-#include "platform/linux/alsa_sound.h"
-#include "platform/linux/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers.h"
+#include "platform/linux/sound/alsa_sound.h"
+#include "platform/linux/window/x11_internal.h"
 #include "platform/ttf/glyphs_ttf.h"
-#include "platform/x11/x11_internal.h"
 
 namespace x11 {
 namespace {

@@ -1,5 +1,5 @@
 // x11_icon.cpp -- reads the icon's BMP into the pixels of _NET_WM_ICON.
-#include "platform/x11/x11_icon.h"
+#include "platform/linux/window/x11_icon.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // gamecontrollerdb.txt) is read by its standard layout, any other joystick by its raw buttons and first
 // stick. Until a joystick device appears the device folder is watched; once SDL2 runs, controllers come
 // and go with its device events.
-#include "platform/linux/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/joystick_devices.h"
-#include "platform/linux/sdl_controllers_internal.h"
-#include "platform/linux/sdl_joystick_library.h"
+#include "platform/linux/controllers/joystick_devices.h"
+#include "platform/linux/controllers/sdl_controllers_internal.h"
+#include "platform/linux/controllers/sdl_joystick_library.h"
 
 namespace sdl_controllers {
 namespace {

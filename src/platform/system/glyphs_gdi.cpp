@@ -9,23 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/win32/win32_internal.h"
-
-namespace win32 {
-
-HBITMAP CreatePixelBitmap(int width, int height, void*& bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows top to bottom
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB in memory is the DIB's blue, green, red, unused
-  info.bmiHeader.biCompression = BI_RGB;
-  bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
-}  // namespace win32
+#include "platform/system/windows_api.h"
 
 namespace backend {
 namespace {
@@ -117,7 +101,7 @@ bool EnsureCanvas(int width, int height) {
   canvasBitmap = nullptr;
   canvasWidth = canvasHeight = 0;
   void* bits = nullptr;
-  canvasBitmap = win32::CreatePixelBitmap(width, height, bits);
+  canvasBitmap = windows_api::CreatePixelBitmap(width, height, bits);
   if (!canvasBitmap) return false;
   SelectObject(canvas, canvasBitmap);
   canvasPixels = static_cast<const uint32_t*>(bits);

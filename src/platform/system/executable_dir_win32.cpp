@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/win32/win32_internal.h"
+#include "platform/system/windows_api.h"
 
 namespace backend {
 namespace {

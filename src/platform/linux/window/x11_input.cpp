@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/x11/x11_internal.h"
-#include "platform/x11/x11_keys.h"
+#include "platform/linux/window/x11_internal.h"
+#include "platform/linux/window/x11_keys.h"
 
 namespace x11 {
 namespace {
