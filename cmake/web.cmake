@@ -34,7 +34,7 @@ target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas zorb_files)
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
-target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
+target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
 # The page's files sit at the root of its virtual file system.
 target_compile_definitions(zorb_kit_atlas PRIVATE ZORB_GLYPH_ATLAS="/zorb-glyphs.bin")
 
@@ -79,7 +79,7 @@ target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas zorb_files)
 target_compile_definitions(zorb_kit_atlas_node PRIVATE ZORB_GLYPH_ATLAS="${ZORB_GLYPH_ATLAS_FILE}")
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas_node)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas_node zorb_backend_rules)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
 set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

@@ -15,6 +15,7 @@ target_link_libraries(zorb_system_windows PUBLIC gdi32)
 
 # The Win32 backend (src/platform/win32): the real game on Windows.
 add_library(zorb_kit_win32 STATIC
+  src/platform/win32/win32_backend.cpp
   src/platform/win32/win32_clock.cpp
   src/platform/win32/controllers/win32_controllers.cpp
   src/platform/win32/sound/mp3_decoder.cpp
@@ -22,11 +23,11 @@ add_library(zorb_kit_win32 STATIC
   src/platform/win32/window/win32_input.cpp
   src/platform/win32/window/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_screen_fit user32 gdi32 winmm msacm32)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_system_windows)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_system_windows zorb_backend_rules)
 
 # The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
 set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})

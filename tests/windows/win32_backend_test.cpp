@@ -286,6 +286,7 @@ class Win32XInput : public ::testing::Test {
     xinputSlots.fill(std::nullopt);
     win32::UseXInput(TableXInputGetState);
     ASSERT_NE(OpenWindow(), nullptr);
+    ScreenFlip();  // the first frame is shown: the controllers start
   }
   void TearDown() override {
     DxLib_End();

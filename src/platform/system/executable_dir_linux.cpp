@@ -3,9 +3,9 @@
 // the same places.
 #include <unistd.h>
 
-#include "platform/backend.h"
+#include "platform/system/executable_dir.h"
 
-namespace backend {
+namespace os {
 
 std::string ExecutableDir() {
   char path[4096];
@@ -16,4 +16,4 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-}  // namespace backend
+}  // namespace os

@@ -7,10 +7,10 @@
 // is not offered and only the working directory is searched.
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/system/executable_dir.h"
 #include "platform/system/windows_api.h"
 
-namespace backend {
+namespace os {
 namespace {
 
 bool IsAscii(const std::wstring& text) {
@@ -49,4 +49,4 @@ std::string ExecutableDir() {
   return IsAscii(shortName) ? Narrow(shortName) : "";
 }
 
-}  // namespace backend
+}  // namespace os

@@ -22,15 +22,19 @@ const wchar_t* const kFaceNames[] = {L"ＭＳ ゴシック", L"MS Gothic",      
 constexpr wchar_t kProbeCharacter = 0x30BE;
 constexpr int kFaceWeight = 600;
 
-HDC canvas = nullptr;
-HBITMAP canvasBitmap = nullptr;
-const uint32_t* canvasPixels = nullptr;
-int canvasWidth = 0;
-int canvasHeight = 0;
-bool searched = false;
-std::wstring faceName;  // empty when no font can show Japanese
-bool anyFace = false;   // no named face was found: GDI picks a Japanese fixed-pitch one
-std::map<int, HFONT> fonts;
+// Everything the glyphs hold: the font, found once, and a canvas to draw each glyph on. Kept for the run.
+struct State {
+  HDC canvas = nullptr;
+  HBITMAP canvasBitmap = nullptr;
+  const uint32_t* canvasPixels = nullptr;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  bool searched = false;
+  std::wstring faceName;  // empty when no font can show Japanese
+  bool anyFace = false;   // no named face was found: GDI picks a Japanese fixed-pitch one
+  std::map<int, HFONT> fonts;
+};
+State state;
 
 HFONT CreateGameFont(int pixelSize, const wchar_t* face) {
   LOGFONTW font{};
@@ -47,7 +51,8 @@ HFONT CreateGameFont(int pixelSize, const wchar_t* face) {
 
 bool CanShowJapanese() {
   WORD index = 0xFFFF;
-  return GetGlyphIndicesW(canvas, &kProbeCharacter, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+  return GetGlyphIndicesW(state.canvas, &kProbeCharacter, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+         index != 0xFFFF;
 }
 
 bool IsOneOfOurFaces(const wchar_t* face) {
@@ -59,54 +64,54 @@ bool IsOneOfOurFaces(const wchar_t* face) {
 
 // GDI always gives some font for a name; this takes the first of ours that it really has.
 void FindFace() {
-  searched = true;
-  canvas = CreateCompatibleDC(nullptr);
-  if (!canvas) return;
+  state.searched = true;
+  state.canvas = CreateCompatibleDC(nullptr);
+  if (!state.canvas) return;
   for (const wchar_t* name : kFaceNames) {
     HFONT font = CreateGameFont(16, name);
     if (!font) continue;
-    HGDIOBJ old = SelectObject(canvas, font);
+    HGDIOBJ old = SelectObject(state.canvas, font);
     wchar_t chosen[LF_FACESIZE] = {};
-    GetTextFaceW(canvas, LF_FACESIZE, chosen);
+    GetTextFaceW(state.canvas, LF_FACESIZE, chosen);
     const bool found = IsOneOfOurFaces(chosen) && CanShowJapanese();
-    SelectObject(canvas, old);
+    SelectObject(state.canvas, old);
     DeleteObject(font);
     if (found) {
-      faceName = name;
+      state.faceName = name;
       return;
     }
   }
   HFONT font = CreateGameFont(16, L"");
   if (!font) return;
-  HGDIOBJ old = SelectObject(canvas, font);
-  anyFace = CanShowJapanese();
-  SelectObject(canvas, old);
+  HGDIOBJ old = SelectObject(state.canvas, font);
+  state.anyFace = CanShowJapanese();
+  SelectObject(state.canvas, old);
   DeleteObject(font);
 }
 
 HFONT FontAt(int pixelSize) {
-  if (!searched) FindFace();
-  if (faceName.empty() && !anyFace) return nullptr;
-  auto it = fonts.find(pixelSize);
-  if (it != fonts.end()) return it->second;
-  HFONT font = CreateGameFont(pixelSize, faceName.c_str());
-  fonts[pixelSize] = font;
+  if (!state.searched) FindFace();
+  if (state.faceName.empty() && !state.anyFace) return nullptr;
+  auto it = state.fonts.find(pixelSize);
+  if (it != state.fonts.end()) return it->second;
+  HFONT font = CreateGameFont(pixelSize, state.faceName.c_str());
+  state.fonts[pixelSize] = font;
   return font;
 }
 
 // A white-on-black drawing surface of at least this size, whose pixels can be read back.
 bool EnsureCanvas(int width, int height) {
-  if (width <= canvasWidth && height <= canvasHeight) return true;
-  if (canvasBitmap) DeleteObject(canvasBitmap);
-  canvasBitmap = nullptr;
-  canvasWidth = canvasHeight = 0;
+  if (width <= state.canvasWidth && height <= state.canvasHeight) return true;
+  if (state.canvasBitmap) DeleteObject(state.canvasBitmap);
+  state.canvasBitmap = nullptr;
+  state.canvasWidth = state.canvasHeight = 0;
   void* bits = nullptr;
-  canvasBitmap = windows_api::CreatePixelBitmap(width, height, bits);
-  if (!canvasBitmap) return false;
-  SelectObject(canvas, canvasBitmap);
-  canvasPixels = static_cast<const uint32_t*>(bits);
-  canvasWidth = width;
-  canvasHeight = height;
+  state.canvasBitmap = windows_api::CreatePixelBitmap(width, height, bits);
+  if (!state.canvasBitmap) return false;
+  SelectObject(state.canvas, state.canvasBitmap);
+  state.canvasPixels = static_cast<const uint32_t*>(bits);
+  state.canvasWidth = width;
+  state.canvasHeight = height;
   return true;
 }
 
@@ -115,7 +120,7 @@ bool EnsureCanvas(int width, int height) {
 bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   HFONT font = FontAt(pixelSize);
   if (!font) return false;
-  SelectObject(canvas, font);
+  SelectObject(state.canvas, font);
   if (codepoint > 0x10FFFF) codepoint = 0xFFFD;
   wchar_t text[2];
   int length = 1;
@@ -128,7 +133,8 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   }
   TEXTMETRICW metrics{};
   SIZE extent{};
-  if (!GetTextMetricsW(canvas, &metrics) || !GetTextExtentPoint32W(canvas, text, length, &extent)) return false;
+  if (!GetTextMetricsW(state.canvas, &metrics) || !GetTextExtentPoint32W(state.canvas, text, length, &extent))
+    return false;
   out = Glyph{};
   out.advance = extent.cx;
   if (codepoint == ' ' || codepoint == 0x3000) return true;
@@ -136,17 +142,17 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   const int width = extent.cx + metrics.tmOverhang + pixelSize / 4 + 1;
   const int height = metrics.tmHeight;
   if (!EnsureCanvas(width, height)) return true;  // nothing to draw, but the pen still moves on
-  RECT all{0, 0, canvasWidth, canvasHeight};
-  FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  SetTextColor(canvas, RGB(255, 255, 255));
-  SetBkMode(canvas, TRANSPARENT);
-  SetTextAlign(canvas, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  TextOutW(canvas, 0, 0, text, length);
+  RECT all{0, 0, state.canvasWidth, state.canvasHeight};
+  FillRect(state.canvas, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetTextColor(state.canvas, RGB(255, 255, 255));
+  SetBkMode(state.canvas, TRANSPARENT);
+  SetTextAlign(state.canvas, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  TextOutW(state.canvas, 0, 0, text, length);
   GdiFlush();
   int inkWidth = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = inkWidth; x < width; ++x) {
-      if (canvasPixels[static_cast<size_t>(y) * canvasWidth + x] & 0xFFFFFF) inkWidth = x + 1;
+      if (state.canvasPixels[static_cast<size_t>(y) * state.canvasWidth + x] & 0xFFFFFF) inkWidth = x + 1;
     }
   }
   out.width = inkWidth;
@@ -155,7 +161,7 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
       out.mask[static_cast<size_t>(y) * out.width + x] =
-          (canvasPixels[static_cast<size_t>(y) * canvasWidth + x] & 0xFFFFFF) ? 1 : 0;
+          (state.canvasPixels[static_cast<size_t>(y) * state.canvasWidth + x] & 0xFFFFFF) ? 1 : 0;
     }
   }
   return true;
@@ -164,9 +170,9 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
 int LineHeight(int pixelSize) {
   HFONT font = FontAt(pixelSize);
   if (!font) return 0;
-  SelectObject(canvas, font);
+  SelectObject(state.canvas, font);
   TEXTMETRICW metrics{};
-  if (!GetTextMetricsW(canvas, &metrics)) return 0;
+  if (!GetTextMetricsW(state.canvas, &metrics)) return 0;
   return metrics.tmHeight + metrics.tmExternalLeading;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/system/xdg_folders.h"
+
 namespace glyph_cache {
 namespace {
 
@@ -163,11 +165,8 @@ bool Save(const std::string& file, const Cache& cache) {
 }
 
 std::string DefaultFile() {
-  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-  if (cacheHome && cacheHome[0] == '/') return std::string(cacheHome) + "/zorb/glyphs";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.cache/zorb/glyphs";
-  return "";
+  const std::string cacheHome = xdg::CacheHome();
+  return cacheHome.empty() ? "" : cacheHome + "/zorb/glyphs";
 }
 
 }  // namespace glyph_cache

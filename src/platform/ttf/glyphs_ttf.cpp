@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/system/xdg_folders.h"
 #include "platform/ttf/glyph_cache.h"
 #include "platform/ttf/ttf_library.h"
 
@@ -85,20 +86,11 @@ FontChoice FindFontFile() {
     if (slash != std::string::npos && slash > 0) choice.consulted.push_back(path.substr(0, slash));
   }
   AddStrings(fc.ConfigGetCacheDirs(nullptr), choice.consulted);
-  const char* home = std::getenv("HOME");
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (configHome && configHome[0] == '/') {
-    choice.consulted.push_back(std::string(configHome) + "/fontconfig");
-  } else if (home && home[0] == '/') {
-    choice.consulted.push_back(std::string(home) + "/.config/fontconfig");
+  if (const std::string configHome = xdg::ConfigHome(); !configHome.empty()) {
+    choice.consulted.push_back(configHome + "/fontconfig");
   }
-  if (dataHome && dataHome[0] == '/') {
-    choice.consulted.push_back(std::string(dataHome) + "/fonts");
-  } else if (home && home[0] == '/') {
-    choice.consulted.push_back(std::string(home) + "/.local/share/fonts");
-  }
-  if (home && home[0] == '/') {
+  if (const std::string dataHome = xdg::DataHome(); !dataHome.empty()) choice.consulted.push_back(dataHome + "/fonts");
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
     choice.consulted.push_back(std::string(home) + "/.fonts");
     choice.consulted.push_back(std::string(home) + "/.fonts.conf");
   }

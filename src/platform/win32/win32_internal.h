@@ -11,13 +11,19 @@
 
 #include <string>
 
+#include "platform/backend.h"
+
 namespace win32 {
 
-// The clock: a 1-ms scheduler period and a precise timer while the window is open.
+// The window (window/win32_window.cpp): opened and shown; false, with why, when it cannot be.
+bool OpenWindow(const backend::WindowSettings& settings, std::string& why);
+void CloseWindow();
+
+// The clock: a 1-ms scheduler period and a precise timer from start-up to the end.
 void OpenClock();
 void CloseClock();
 
-// Input devices: opened with the window, fed by its messages.
+// The keyboard and mouse: opened with the window, fed by its messages.
 void OpenInput();
 void CloseInput();
 // Sees every message of the window first, and keeps what its keyboard, mouse and focus messages say.
@@ -26,7 +32,7 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 bool ControllerAttached();
 
 // Controllers: XInput pads by their standard layout, other joysticks through winmm by their raw buttons.
-// Opened with the input devices; a device plugged in later is found within a second.
+// Opened once the first frame is shown; a device plugged in later is found within a second.
 void OpenControllers();
 void CloseControllers();
 // The system says that devices came or went.
@@ -36,7 +42,8 @@ void DevicesChanged();
 using XInputGetStateFunction = DWORD(WINAPI*)(DWORD slot, XINPUT_STATE* state);
 void UseXInput(XInputGetStateFunction getState);
 
-// The audio device; a machine without one plays silently.
+// The audio device, looked for once the first frame is shown (sounds loaded before wait for it); a
+// machine without one plays silently.
 void OpenAudio();
 void CloseAudio();
 

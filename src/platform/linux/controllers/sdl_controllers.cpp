@@ -18,25 +18,26 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/linux/controllers/joystick_devices.h"
 #include "platform/linux/controllers/sdl_controllers_internal.h"
 #include "platform/linux/controllers/sdl_joystick_library.h"
+#include "platform/system/xdg_folders.h"
 
 namespace sdl_controllers {
 namespace {
 
 // With a window SDL would read the controllers every millisecond; a few are plenty for frames of 16.
 constexpr int64_t kPollIntervalMicros = 4000;
+// SDL's whole community database is under a megabyte.
+constexpr size_t kMaxMappingBytes = 16u << 20;
 
+// SDL2, once loaded, stays loaded for the rest of the run; so does the folder a test names.
 JoystickLibrary sdl;
 enum class Library { kNotLoaded, kLoaded, kMissing };
 Library library = Library::kNotLoaded;
 std::string whyMissing;
-
 std::string deviceFolder = "/dev/input";
-int watchFd = -1;
-bool opened = false;
-bool sdlRunning = false;  // SDL's game controller subsystem is started
 
 struct Pad {
   SDL_JoystickID id = -1;
@@ -44,8 +45,16 @@ struct Pad {
   SDL_Joystick* joystick = nullptr;
   uint64_t attachOrder = 0;
 };
-std::vector<Pad> pads;
-uint64_t attachCount = 0;
+
+// Everything the controllers hold while they are open, with one reset when they close.
+struct State {
+  int watchFd = -1;
+  bool opened = false;
+  bool sdlRunning = false;  // SDL's game controller subsystem is started
+  std::vector<Pad> pads;
+  uint64_t attachCount = 0;
+};
+State state;
 
 // The standard layout's controls as SDL names them, in the order of backend::StandardButton.
 constexpr SDL_GameControllerButton kStandardButtons[] = {
@@ -77,16 +86,16 @@ bool Load(std::string& why) {
 // Plugging in shows in the folder as a new device node (IN_CREATE) and then, once udev has let the
 // player read it, as a change of its permissions (IN_ATTRIB).
 void StartWatching() {
-  watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watchFd >= 0 && inotify_add_watch(watchFd, deviceFolder.c_str(), IN_CREATE | IN_ATTRIB) < 0) {
-    close(watchFd);
-    watchFd = -1;
+  state.watchFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (state.watchFd >= 0 && inotify_add_watch(state.watchFd, deviceFolder.c_str(), IN_CREATE | IN_ATTRIB) < 0) {
+    close(state.watchFd);
+    state.watchFd = -1;
   }
 }
 
 void StopWatching() {
-  if (watchFd >= 0) close(watchFd);
-  watchFd = -1;
+  if (state.watchFd >= 0) close(state.watchFd);
+  state.watchFd = -1;
 }
 
 // Empties the watch; true when an event device came or changed since the last call.
@@ -94,7 +103,7 @@ bool EventDeviceChanged() {
   bool changed = false;
   alignas(inotify_event) char buffer[4096];
   ssize_t length = 0;
-  while (watchFd >= 0 && (length = read(watchFd, buffer, sizeof buffer)) > 0) {
+  while (state.watchFd >= 0 && (length = read(state.watchFd, buffer, sizeof buffer)) > 0) {
     for (ssize_t at = 0; at < length;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && std::strncmp(event->name, "event", 5) == 0)) {
@@ -106,24 +115,22 @@ bool EventDeviceChanged() {
   return changed;
 }
 
-// The player's own controller layouts: $XDG_CONFIG_HOME/zorb/gamecontrollerdb.txt, or
-// ~/.config/zorb/gamecontrollerdb.txt, in the format of SDL's community database.
+// The player's own controller layouts: $XDG_CONFIG_HOME/zorb/gamecontrollerdb.txt (or
+// ~/.config/zorb/gamecontrollerdb.txt), in the format of SDL's community database. Read as the game reads
+// every file, then handed to SDL from memory.
 void LoadPlayerMappings() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  std::string folder;
-  if (configHome && configHome[0] == '/') {
-    folder = configHome;
-  } else if (home && home[0] == '/') {
-    folder = std::string(home) + "/.config";
-  } else {
+  const std::string configHome = xdg::ConfigHome();
+  if (configHome.empty()) return;
+  const std::string path = configHome + "/zorb/gamecontrollerdb.txt";
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return;  // the usual case: the player has none
+  std::string text, why;
+  if (!files::ReadWhole(path, kMaxMappingBytes, text, why, true)) {
+    std::fprintf(stderr, "zorb: cannot read controller layouts from %s: %s\n", path.c_str(), why.c_str());
     return;
   }
-  const std::string path = folder + "/zorb/gamecontrollerdb.txt";
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return;
-  SDL_RWops* file = sdl.RWFromFile(path.c_str(), "rb");
-  if (!file || sdl.GameControllerAddMappingsFromRW(file, 1) < 0) {
+  SDL_RWops* memory = sdl.RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!memory || sdl.GameControllerAddMappingsFromRW(memory, 1) < 0) {
     std::fprintf(stderr, "zorb: cannot read controller layouts from %s: %s\n", path.c_str(), sdl.GetError());
   }
 }
@@ -147,13 +154,13 @@ void StartSdl() {
     StopWatching();
     return;
   }
-  sdlRunning = true;
+  state.sdlRunning = true;
   LoadPlayerMappings();
 }
 
 void AttachPad(int deviceIndex) {
   const SDL_JoystickID id = sdl.JoystickGetDeviceInstanceID(deviceIndex);
-  for (const Pad& pad : pads) {
+  for (const Pad& pad : state.pads) {
     if (pad.id == id) return;
   }
   Pad pad;
@@ -164,8 +171,8 @@ void AttachPad(int deviceIndex) {
   if (!pad.joystick) pad.joystick = sdl.JoystickOpen(deviceIndex);
   if (!pad.joystick) return;  // gone again already
   pad.id = sdl.JoystickInstanceID(pad.joystick);
-  pad.attachOrder = ++attachCount;
-  pads.push_back(pad);
+  pad.attachOrder = ++state.attachCount;
+  state.pads.push_back(pad);
 }
 
 void ClosePad(const Pad& pad) {
@@ -177,7 +184,7 @@ void ClosePad(const Pad& pad) {
 }
 
 void DetachPad(SDL_JoystickID id) {
-  std::erase_if(pads, [id](const Pad& pad) {
+  std::erase_if(state.pads, [id](const Pad& pad) {
     if (pad.id != id) return false;
     ClosePad(pad);
     return true;
@@ -228,30 +235,28 @@ backend::ControllerState ReadPad(const Pad& pad) {
 }  // namespace
 
 void Open() {
-  if (opened) return;
-  opened = true;
+  if (state.opened) return;
+  state.opened = true;
   // Watching first: a device plugged in while the folder is looked through is not missed.
   StartWatching();
   if (library == Library::kLoaded || JoystickDeviceIn(deviceFolder)) StartSdl();
 }
 
 void Pump() {
-  if (!opened) return;
-  if (EventDeviceChanged() && !sdlRunning && JoystickDeviceIn(deviceFolder)) StartSdl();
-  if (sdlRunning) PumpSdl();
+  if (!state.opened) return;
+  if (EventDeviceChanged() && !state.sdlRunning && JoystickDeviceIn(deviceFolder)) StartSdl();
+  if (state.sdlRunning) PumpSdl();
 }
 
-int WatchDescriptor() { return watchFd; }
+int WatchDescriptor() { return state.watchFd; }
 
-int64_t PollIntervalMicros() { return sdlRunning && !pads.empty() ? kPollIntervalMicros : 0; }
+int64_t PollIntervalMicros() { return state.sdlRunning && !state.pads.empty() ? kPollIntervalMicros : 0; }
 
 void Close() {
-  for (const Pad& pad : pads) ClosePad(pad);
-  pads.clear();
-  if (sdlRunning) sdl.Quit();
-  sdlRunning = false;
+  for (const Pad& pad : state.pads) ClosePad(pad);
+  if (state.sdlRunning) sdl.Quit();
   StopWatching();
-  opened = false;
+  state = State{};
 }
 
 bool LoadSdlNow(std::string& why) { return Load(why); }
@@ -265,7 +270,8 @@ void UseDeviceFolder(const std::string& folder) { deviceFolder = folder; }
 namespace backend {
 
 void ReadControllers(std::vector<ControllerState>& controllers) {
-  for (const sdl_controllers::Pad& pad : sdl_controllers::pads) controllers.push_back(sdl_controllers::ReadPad(pad));
+  for (const sdl_controllers::Pad& pad : sdl_controllers::state.pads)
+    controllers.push_back(sdl_controllers::ReadPad(pad));
 }
 
 }  // namespace backend

@@ -1,4 +1,4 @@
-// sdl_controllers.h -- game controllers for the X11 backend, read through SDL2's joystick and game
+// sdl_controllers.h -- game controllers for the Linux backend, read through SDL2's joystick and game
 // controller layers. SDL2 (a large library with many of its own) is loaded at run time, and only once a
 // joystick device is there: a player without a controller never pays for it.
 //

@@ -18,7 +18,7 @@ bool LoadJoystickLibrary(JoystickLibrary& sdl, std::string& why) {
          Find(library, n, "SDL_GetError", sdl.GetError, why) &&
          Find(library, n, "SDL_PumpEvents", sdl.PumpEvents, why) &&
          Find(library, n, "SDL_PeepEvents", sdl.PeepEvents, why) &&
-         Find(library, n, "SDL_RWFromFile", sdl.RWFromFile, why) &&
+         Find(library, n, "SDL_RWFromConstMem", sdl.RWFromConstMem, why) &&
          Find(library, n, "SDL_GameControllerAddMappingsFromRW", sdl.GameControllerAddMappingsFromRW, why) &&
          Find(library, n, "SDL_JoystickGetDeviceInstanceID", sdl.JoystickGetDeviceInstanceID, why) &&
          Find(library, n, "SDL_IsGameController", sdl.IsGameController, why) &&

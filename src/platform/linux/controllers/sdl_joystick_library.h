@@ -16,7 +16,7 @@ struct JoystickLibrary {
   decltype(&SDL_GetError) GetError = nullptr;
   decltype(&SDL_PumpEvents) PumpEvents = nullptr;
   decltype(&SDL_PeepEvents) PeepEvents = nullptr;
-  decltype(&SDL_RWFromFile) RWFromFile = nullptr;
+  decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
   decltype(&SDL_GameControllerAddMappingsFromRW) GameControllerAddMappingsFromRW = nullptr;
   decltype(&SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID = nullptr;
   decltype(&SDL_IsGameController) IsGameController = nullptr;

@@ -34,7 +34,9 @@ using Clock = std::chrono::steady_clock;
 // About 23 ms of sound queued in the device, written a quarter at a time: a play is heard within 30 ms.
 constexpr unsigned kLatencyMicroseconds = 23220;
 
-enum class Device { Closed, Opening, Open, Missing };
+// Waiting: not started yet (a sound loaded meanwhile waits); Opening: the sound thread opens the device;
+// Open; Missing: there is none to play on (said once).
+enum class Device { Waiting, Opening, Open, Missing };
 
 struct Sound {
   bool decoding = true;        // until the bytes are decoded, or known to be no sound
@@ -43,27 +45,36 @@ struct Sound {
   std::string why;
 };
 
-// What the game's thread and the sound thread share, all under one lock.
-std::mutex soundLock;
-std::condition_variable changed;
-Device device = Device::Closed;
-bool allowedToOpen = false;
-bool closing = false;
-std::vector<std::shared_ptr<Sound>> sounds;
-std::deque<std::shared_ptr<Sound>> toDecode;  // loaded while the device was opening
-std::vector<Voice> voices;
+// Everything the sound holds. What the game's thread and the sound thread share is under lock.
+struct State {
+  std::mutex lock;
+  std::condition_variable changed;
+  Device device = Device::Waiting;
+  bool closing = false;
+  std::vector<std::shared_ptr<Sound>> sounds;
+  std::deque<std::shared_ptr<Sound>> toDecode;  // loaded before the device was open
+  std::vector<Voice> voices;
+  std::thread thread;
+  // Loaded by the sound thread before the device is said to be open, read by either thread afterwards;
+  // loaded once for the whole run.
+  AlsaLibrary alsa;
+  Mpg123Library mpg123;
+  // The first thing ALSA said while the device opened.
+  std::mutex alsaSaidLock;
+  std::string alsaSaid;
 
-std::thread soundThread;
-
-// Loaded by the sound thread before the device is said to be open; read by either thread afterwards.
-AlsaLibrary alsa;
-Mpg123Library mpg123;
-
+  // As before the start: no device, no sound, no voice. Called with the lock held and the thread joined.
+  void Reset() {
+    device = Device::Waiting;
+    closing = false;
+    sounds.clear();
+    toDecode.clear();
+    voices.clear();
+  }
+};
+State state;
 // ALSA prints its errors on stderr unless told otherwise (a machine without a card gets a screenful); the
 // game says in one line what went wrong instead, with the first thing ALSA said.
-std::mutex alsaSaidLock;
-std::string alsaSaid;
-
 __attribute__((format(printf, 5, 6))) void KeepAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/,
                                                          int /*error*/, const char* format, ...) {
   char text[256];
@@ -71,13 +82,13 @@ __attribute__((format(printf, 5, 6))) void KeepAlsaError(const char* /*file*/, i
   va_start(arguments, format);
   std::vsnprintf(text, sizeof(text), format, arguments);
   va_end(arguments);
-  std::lock_guard<std::mutex> held(alsaSaidLock);
-  if (alsaSaid.empty()) alsaSaid = text;
+  std::lock_guard<std::mutex> held(state.alsaSaidLock);
+  if (state.alsaSaid.empty()) state.alsaSaid = text;
 }
 
 std::string FirstAlsaError() {
-  std::lock_guard<std::mutex> held(alsaSaidLock);
-  return alsaSaid;
+  std::lock_guard<std::mutex> held(state.alsaSaidLock);
+  return state.alsaSaid;
 }
 
 struct Pcm {
@@ -88,25 +99,25 @@ struct Pcm {
 
 // Loads the libraries and opens the device; false, with why, when there is no device to play on.
 bool OpenDevice(const std::string& name, Pcm& pcm, std::string& why) {
-  if (!LoadMpg123Library(mpg123, why) || !LoadAlsaLibrary(alsa, why)) return false;
-  alsa.LibErrorSetHandler(KeepAlsaError);
+  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) return false;
+  state.alsa.LibErrorSetHandler(KeepAlsaError);
   {
-    std::lock_guard<std::mutex> held(alsaSaidLock);
-    alsaSaid.clear();
+    std::lock_guard<std::mutex> held(state.alsaSaidLock);
+    state.alsaSaid.clear();
   }
   // Opened without blocking, so that a card another program holds is an error rather than a wait.
-  int error = alsa.PcmOpen(&pcm.handle, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-  if (error >= 0) error = alsa.PcmNonblock(pcm.handle, 0);
+  int error = state.alsa.PcmOpen(&pcm.handle, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (error >= 0) error = state.alsa.PcmNonblock(pcm.handle, 0);
   if (error >= 0) {
-    error = alsa.PcmSetParams(pcm.handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, kChannels, kRate, 1,
-                              kLatencyMicroseconds);
+    error = state.alsa.PcmSetParams(pcm.handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, kChannels, kRate, 1,
+                                    kLatencyMicroseconds);
   }
   snd_pcm_uframes_t period = 0;
-  if (error >= 0) error = alsa.PcmGetParams(pcm.handle, &pcm.bufferFrames, &period);
+  if (error >= 0) error = state.alsa.PcmGetParams(pcm.handle, &pcm.bufferFrames, &period);
   if (error < 0) {
     const std::string said = FirstAlsaError();
-    why = "ALSA cannot open \"" + name + "\": " + (said.empty() ? alsa.Strerror(error) : said);
-    if (pcm.handle) alsa.PcmClose(pcm.handle);
+    why = "ALSA cannot open \"" + name + "\": " + (said.empty() ? state.alsa.Strerror(error) : said);
+    if (pcm.handle) state.alsa.PcmClose(pcm.handle);
     pcm.handle = nullptr;
     return false;
   }
@@ -120,10 +131,10 @@ bool WriteBlock(const Pcm& pcm, const std::vector<int16_t>& block, std::string& 
   const int16_t* at = block.data();
   snd_pcm_uframes_t left = pcm.blockFrames;
   while (left > 0) {
-    const snd_pcm_sframes_t written = alsa.PcmWritei(pcm.handle, at, left);
+    const snd_pcm_sframes_t written = state.alsa.PcmWritei(pcm.handle, at, left);
     if (written < 0) {
-      if (alsa.PcmRecover(pcm.handle, static_cast<int>(written), 1) < 0) {
-        why = alsa.Strerror(static_cast<int>(written));
+      if (state.alsa.PcmRecover(pcm.handle, static_cast<int>(written), 1) < 0) {
+        why = state.alsa.Strerror(static_cast<int>(written));
         return false;
       }
       continue;
@@ -147,7 +158,7 @@ struct Pace {
   }
   void AfterWrite(const Pcm& pcm) {
     framesSince += pcm.blockFrames;
-    const snd_pcm_sframes_t room = alsa.PcmAvailUpdate(pcm.handle);
+    const snd_pcm_sframes_t room = state.alsa.PcmAvailUpdate(pcm.handle);
     if (room >= 0 && static_cast<snd_pcm_uframes_t>(room) < pcm.bufferFrames) {
       // The device holds what it has not played yet: it keeps time itself.
       since = Clock::now();
@@ -163,24 +174,24 @@ struct Pace {
 // No device to play on from now: nothing plays, and a sound waiting to be decoded will not be (that there
 // is no sound has been said). The lock is held.
 void GiveUpDevice() {
-  device = Device::Missing;
-  voices.clear();
-  for (const std::shared_ptr<Sound>& sound : toDecode) sound->decoding = false;
-  toDecode.clear();
+  state.device = Device::Missing;
+  state.voices.clear();
+  for (const std::shared_ptr<Sound>& sound : state.toDecode) sound->decoding = false;
+  state.toDecode.clear();
 }
 
 // Decodes a sound loaded while the device was opening, with the lock released: the game may play others.
 void DecodeWaiting(Sound& sound, const std::vector<uint8_t>& bytes) {
   auto samples = std::make_shared<std::vector<int16_t>>();
   std::string why;
-  const bool decoded = DecodeMp3(mpg123, bytes, *samples, why);
+  const bool decoded = DecodeMp3(state.mpg123, bytes, *samples, why);
   {
-    std::lock_guard<std::mutex> held(soundLock);
+    std::lock_guard<std::mutex> held(state.lock);
     if (decoded) sound.samples = std::move(samples);
     sound.why = why;
     sound.decoding = false;
   }
-  changed.notify_all();
+  state.changed.notify_all();
 }
 
 // Mixes the voices into the device until the game closes the sound. The device runs only while a voice
@@ -197,17 +208,18 @@ void MixUntilClosed(const Pcm& pcm) {
     std::vector<uint8_t> bytes;
     bool played = false;
     {
-      std::unique_lock<std::mutex> held(soundLock);
+      std::unique_lock<std::mutex> held(state.lock);
       if (!running) {
-        changed.wait(held, [] { return closing || !toDecode.empty() || AnyVoicePlaying(voices); });
+        state.changed.wait(held,
+                           [] { return state.closing || !state.toDecode.empty() || AnyVoicePlaying(state.voices); });
       }
-      if (closing) return;
-      if (!toDecode.empty()) {
-        waiting = toDecode.front();
-        toDecode.pop_front();
+      if (state.closing) return;
+      if (!state.toDecode.empty()) {
+        waiting = state.toDecode.front();
+        state.toDecode.pop_front();
         bytes = std::move(waiting->bytes);
       } else {
-        played = MixVoices(voices, block);
+        played = MixVoices(state.voices, block);
       }
     }
     if (waiting) {
@@ -215,12 +227,12 @@ void MixUntilClosed(const Pcm& pcm) {
       continue;
     }
     if (!played && silenceWritten >= pcm.bufferFrames) {
-      alsa.PcmDrop(pcm.handle);
+      state.alsa.PcmDrop(pcm.handle);
       running = prepared = false;
       continue;
     }
     if (!running) {
-      if (!prepared) alsa.PcmPrepare(pcm.handle);  // should it fail, the write says why
+      if (!prepared) state.alsa.PcmPrepare(pcm.handle);  // should it fail, the write says why
       running = prepared = true;
       pace.Restart();
     }
@@ -228,10 +240,10 @@ void MixUntilClosed(const Pcm& pcm) {
     if (!WriteBlock(pcm, block, why)) {
       std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
       {
-        std::lock_guard<std::mutex> held(soundLock);
+        std::lock_guard<std::mutex> held(state.lock);
         GiveUpDevice();
       }
-      changed.notify_all();
+      state.changed.notify_all();
       return;
     }
     silenceWritten = played ? 0 : silenceWritten + pcm.blockFrames;
@@ -239,80 +251,62 @@ void MixUntilClosed(const Pcm& pcm) {
   }
 }
 
-// The sound thread: waits until the device may open, opens it, then mixes until the sound is closed.
+// The sound thread: opens the device, then mixes until the sound is closed.
 void RunDevice(std::string name) {
-  {
-    std::unique_lock<std::mutex> held(soundLock);
-    changed.wait(held, [] { return allowedToOpen || closing; });
-    if (closing) return;
-  }
   Pcm pcm;
   std::string why;
   const bool opened = OpenDevice(name, pcm, why);
   if (!opened) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
   {
-    std::lock_guard<std::mutex> held(soundLock);
+    std::lock_guard<std::mutex> held(state.lock);
     if (opened) {
-      device = Device::Open;
+      state.device = Device::Open;
     } else {
       GiveUpDevice();
     }
   }
-  changed.notify_all();
+  state.changed.notify_all();
   if (!opened) return;
   MixUntilClosed(pcm);
-  alsa.PcmClose(pcm.handle);
+  state.alsa.PcmClose(pcm.handle);
 }
 
-// Lets the device open now, rather than at the first frame; the lock is held.
-void AllowOpening() {
-  allowedToOpen = true;
-  changed.notify_all();
+// Starts the sound thread, which opens the device, unless it runs already; the lock is held.
+void StartLocked() {
+  if (state.device != Device::Waiting) return;
+  state.device = Device::Opening;
+  const char* named = std::getenv("ZORB_AUDIO_DEVICE");
+  state.thread = std::thread(RunDevice, std::string(named && *named ? named : "default"));
 }
 
 // The sound with that number, or null; the lock is held.
 std::shared_ptr<Sound> Find(int handle) {
-  if (handle < 0 || handle >= static_cast<int>(sounds.size())) return nullptr;
-  return sounds[static_cast<size_t>(handle)];
+  if (handle < 0 || handle >= static_cast<int>(state.sounds.size())) return nullptr;
+  return state.sounds[static_cast<size_t>(handle)];
 }
 
 }  // namespace
 
 void Start() {
-  Close();
-  const char* named = std::getenv("ZORB_AUDIO_DEVICE");
-  {
-    std::lock_guard<std::mutex> held(soundLock);
-    device = Device::Opening;
-    allowedToOpen = false;
-    closing = false;
-  }
-  soundThread = std::thread(RunDevice, std::string(named && *named ? named : "default"));
-}
-
-void LetOpen() {
-  std::lock_guard<std::mutex> held(soundLock);
-  AllowOpening();
+  std::lock_guard<std::mutex> held(state.lock);
+  StartLocked();
 }
 
 void OpenNow() {
-  Start();
-  std::unique_lock<std::mutex> held(soundLock);
-  AllowOpening();
-  changed.wait(held, [] { return device != Device::Opening; });
+  std::unique_lock<std::mutex> held(state.lock);
+  StartLocked();
+  state.changed.wait(held, [] { return state.device != Device::Opening; });
 }
 
 void Close() {
-  if (!soundThread.joinable()) return;
   {
-    std::lock_guard<std::mutex> held(soundLock);
-    closing = true;
+    std::lock_guard<std::mutex> held(state.lock);
+    state.closing = true;
   }
-  changed.notify_all();
-  soundThread.join();
-  backend::ReleaseSounds();
-  std::lock_guard<std::mutex> held(soundLock);
-  device = Device::Closed;
+  state.changed.notify_all();
+  if (state.thread.joinable()) state.thread.join();
+  std::lock_guard<std::mutex> held(state.lock);
+  state.Reset();
 }
 
 }  // namespace alsa_sound
@@ -323,31 +317,31 @@ using namespace alsa_sound;
 
 int DecodeSound(std::vector<uint8_t> bytes, std::string& why) {
   auto sound = std::make_shared<Sound>();
-  std::unique_lock<std::mutex> held(soundLock);
-  if (device == Device::Opening) {
+  std::unique_lock<std::mutex> held(state.lock);
+  if (state.device == Device::Waiting || state.device == Device::Opening) {
     sound->bytes = std::move(bytes);
-    toDecode.push_back(sound);
-  } else if (device == Device::Open) {
+    state.toDecode.push_back(sound);
+  } else if (state.device == Device::Open) {
     held.unlock();
     auto samples = std::make_shared<std::vector<int16_t>>();
-    if (!DecodeMp3(mpg123, bytes, *samples, why)) return -1;
+    if (!DecodeMp3(state.mpg123, bytes, *samples, why)) return -1;
     sound->samples = std::move(samples);
     sound->decoding = false;
     held.lock();
   } else {
     return -1;  // no device: said once already
   }
-  sounds.push_back(std::move(sound));
-  return static_cast<int>(sounds.size()) - 1;
+  state.sounds.push_back(std::move(sound));
+  return static_cast<int>(state.sounds.size()) - 1;
 }
 
 int SoundReady(int handle, bool wait, std::string& why) {
-  std::unique_lock<std::mutex> held(soundLock);
+  std::unique_lock<std::mutex> held(state.lock);
   const std::shared_ptr<Sound> sound = Find(handle);
   if (!sound) return -1;
   if (wait) {
-    AllowOpening();
-    changed.wait(held, [&] { return !sound->decoding; });
+    StartLocked();
+    state.changed.wait(held, [&] { return !sound->decoding; });
   }
   if (sound->decoding) return 0;
   if (sound->samples) return 1;
@@ -356,28 +350,30 @@ int SoundReady(int handle, bool wait, std::string& why) {
 }
 
 void PlayOnVoice(int handle, int voice) {
-  std::unique_lock<std::mutex> held(soundLock);
+  std::unique_lock<std::mutex> held(state.lock);
   const std::shared_ptr<Sound> sound = Find(handle);
   if (!sound || voice < 0) return;
-  // The first play of a sound still being decoded waits for it, so that it is heard.
-  AllowOpening();
-  changed.wait(held, [&] { return !sound->decoding; });
-  if (device != Device::Open || !sound->samples) return;
-  if (voices.size() <= static_cast<size_t>(voice)) voices.resize(static_cast<size_t>(voice) + 1);
-  voices[static_cast<size_t>(voice)] = Voice{sound->samples, 0};
-  changed.notify_all();
+  // The first play of a sound still being decoded waits for it, so that it is heard: if it comes before
+  // the first frame, the device opens for it.
+  StartLocked();
+  state.changed.wait(held, [&] { return !sound->decoding; });
+  if (state.device != Device::Open || !sound->samples) return;
+  if (state.voices.size() <= static_cast<size_t>(voice)) state.voices.resize(static_cast<size_t>(voice) + 1);
+  state.voices[static_cast<size_t>(voice)] = Voice{sound->samples, 0};
+  state.changed.notify_all();
 }
 
 bool VoicePlaying(int voice) {
-  std::lock_guard<std::mutex> held(soundLock);
-  return voice >= 0 && static_cast<size_t>(voice) < voices.size() && voices[static_cast<size_t>(voice)].samples;
+  std::lock_guard<std::mutex> held(state.lock);
+  return voice >= 0 && static_cast<size_t>(voice) < state.voices.size() &&
+         state.voices[static_cast<size_t>(voice)].samples;
 }
 
 void ReleaseSounds() {
-  std::lock_guard<std::mutex> held(soundLock);
-  voices.clear();
-  sounds.clear();
-  toDecode.clear();
+  std::lock_guard<std::mutex> held(state.lock);
+  state.voices.clear();
+  state.sounds.clear();
+  state.toDecode.clear();
 }
 
 }  // namespace backend

@@ -1,5 +1,5 @@
-// alsa_sound.h -- the sound device of the X11 backend: ALSA for the device and libmpg123 for the MP3s,
-// both loaded at run time, so a game that has not opened its sound yet has paid nothing for it.
+// alsa_sound.h -- the sound of the Linux backend: ALSA for the device and libmpg123 for the MP3s, both
+// loaded at run time, so a game that has not opened its sound yet has paid nothing for it.
 //
 // The sound functions of backend.h (DecodeSound, SoundReady, PlayOnVoice, VoicePlaying, ReleaseSounds)
 // are this module's. ZORB_AUDIO_DEVICE names the ALSA device to play on ("default" when unset): the tests
@@ -9,11 +9,11 @@
 
 namespace alsa_sound {
 
-// Starts opening the device on a thread of its own; it opens once LetOpen is called (when the first
-// frame is shown), so that the window, the pictures and the font have the cores to themselves until then.
+// Starts the sound thread, which opens the device: when the first frame is shown, so that the window,
+// the pictures and the font have the cores to themselves until then. Sounds loaded before wait for it,
+// and a sound played before it starts it.
 void Start();
-void LetOpen();
-// Opens the device before returning (for tests and tools that play at once).
+// Start, returning once the device is open or known to be missing (for tests and tools that play at once).
 void OpenNow();
 // Stops every voice, forgets every sound, closes the device; Start may be called again afterwards.
 void Close();

@@ -1,74 +1,93 @@
-// x11_keys.cpp -- the kit's key codes of an X keyboard's keys, by position and by the layout.
+// x11_keys.cpp -- the kit's key codes of an X keyboard's keys, by their XKB names and by what they type.
 #include "platform/linux/window/x11_keys.h"
 
 #include <X11/X.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
 
+#include "platform/common/keyboard_layout.h"
 #include "platform/kit.h"
-#include "platform/letter_keys.h"
 
 namespace x11_keys {
 namespace {
 
-struct KeycodeKey {
-  int keycode;
+struct NamedKey {
+  std::string_view name;
   int key;
 };
 
-// The keys by position, on the keycodes of X servers that number keys as Linux does (the key's Linux
-// code plus 8): every X server on Linux today.
-constexpr KeycodeKey kPositionalKeys[] = {
-    {9, KEY_INPUT_ESCAPE},        {20, KEY_INPUT_MINUS},
-    {22, KEY_INPUT_BACK},         {23, KEY_INPUT_TAB},
-    {34, KEY_INPUT_LBRACKET},     {35, KEY_INPUT_RBRACKET},
-    {36, KEY_INPUT_RETURN},       {37, KEY_INPUT_LCONTROL},
-    {47, KEY_INPUT_SEMICOLON},    {49, KEY_INPUT_KANJI},  // the hankaku/zenkaku key of a Japanese keyboard
-    {50, KEY_INPUT_LSHIFT},       {51, KEY_INPUT_BACKSLASH},
-    {59, KEY_INPUT_COMMA},        {60, KEY_INPUT_PERIOD},
-    {61, KEY_INPUT_SLASH},        {62, KEY_INPUT_RSHIFT},
-    {63, KEY_INPUT_MULTIPLY},     {64, KEY_INPUT_LALT},
-    {65, KEY_INPUT_SPACE},        {66, KEY_INPUT_CAPSLOCK},
-    {67, KEY_INPUT_F1},           {68, KEY_INPUT_F2},
-    {69, KEY_INPUT_F3},           {70, KEY_INPUT_F4},
-    {71, KEY_INPUT_F5},           {72, KEY_INPUT_F6},
-    {73, KEY_INPUT_F7},           {74, KEY_INPUT_F8},
-    {75, KEY_INPUT_F9},           {76, KEY_INPUT_F10},
-    {77, KEY_INPUT_NUMLOCK},      {78, KEY_INPUT_SCROLL},
-    {79, KEY_INPUT_NUMPAD7},      {80, KEY_INPUT_NUMPAD8},
-    {81, KEY_INPUT_NUMPAD9},      {82, KEY_INPUT_SUBTRACT},
-    {83, KEY_INPUT_NUMPAD4},      {84, KEY_INPUT_NUMPAD5},
-    {85, KEY_INPUT_NUMPAD6},      {86, KEY_INPUT_ADD},
-    {87, KEY_INPUT_NUMPAD1},      {88, KEY_INPUT_NUMPAD2},
-    {89, KEY_INPUT_NUMPAD3},      {90, KEY_INPUT_NUMPAD0},
-    {91, KEY_INPUT_DECIMAL},      {93, KEY_INPUT_KANJI},  // zenkaku/hankaku where a keyboard has it apart
-    {95, KEY_INPUT_F11},          {96, KEY_INPUT_F12},
-    {98, KEY_INPUT_KANA},        // katakana
-    {100, KEY_INPUT_CONVERT},    // henkan
-    {101, KEY_INPUT_KANA},       // katakana/hiragana
-    {102, KEY_INPUT_NOCONVERT},  // muhenkan
-    {104, KEY_INPUT_NUMPADENTER}, {105, KEY_INPUT_RCONTROL},
-    {106, KEY_INPUT_DIVIDE},      {108, KEY_INPUT_RALT},
-    {110, KEY_INPUT_HOME},        {111, KEY_INPUT_UP},
-    {112, KEY_INPUT_PGUP},        {113, KEY_INPUT_LEFT},
-    {114, KEY_INPUT_RIGHT},       {115, KEY_INPUT_END},
-    {116, KEY_INPUT_DOWN},        {117, KEY_INPUT_PGDN},
-    {118, KEY_INPUT_INSERT},      {119, KEY_INPUT_DELETE},
-    {127, KEY_INPUT_PAUSE},       {132, KEY_INPUT_YEN},
-    {133, KEY_INPUT_LWIN},        {134, KEY_INPUT_RWIN},
-    {135, KEY_INPUT_APPS},
+// The kit's keys by their XKB names: where a US keyboard has them. The letters and digits are there too,
+// for layouts that type no Latin letter on a key (the kit's layout rule then takes the key's place).
+constexpr NamedKey kNamedKeys[] = {
+    {"ESC", KEY_INPUT_ESCAPE},       {"AE01", KEY_INPUT_1},
+    {"AE02", KEY_INPUT_2},           {"AE03", KEY_INPUT_3},
+    {"AE04", KEY_INPUT_4},           {"AE05", KEY_INPUT_5},
+    {"AE06", KEY_INPUT_6},           {"AE07", KEY_INPUT_7},
+    {"AE08", KEY_INPUT_8},           {"AE09", KEY_INPUT_9},
+    {"AE10", KEY_INPUT_0},           {"AE11", KEY_INPUT_MINUS},
+    {"BKSP", KEY_INPUT_BACK},        {"TAB", KEY_INPUT_TAB},
+    {"AD01", KEY_INPUT_Q},           {"AD02", KEY_INPUT_W},
+    {"AD03", KEY_INPUT_E},           {"AD04", KEY_INPUT_R},
+    {"AD05", KEY_INPUT_T},           {"AD06", KEY_INPUT_Y},
+    {"AD07", KEY_INPUT_U},           {"AD08", KEY_INPUT_I},
+    {"AD09", KEY_INPUT_O},           {"AD10", KEY_INPUT_P},
+    {"AD11", KEY_INPUT_LBRACKET},    {"AD12", KEY_INPUT_RBRACKET},
+    {"RTRN", KEY_INPUT_RETURN},      {"LCTL", KEY_INPUT_LCONTROL},
+    {"AC01", KEY_INPUT_A},           {"AC02", KEY_INPUT_S},
+    {"AC03", KEY_INPUT_D},           {"AC04", KEY_INPUT_F},
+    {"AC05", KEY_INPUT_G},           {"AC06", KEY_INPUT_H},
+    {"AC07", KEY_INPUT_J},           {"AC08", KEY_INPUT_K},
+    {"AC09", KEY_INPUT_L},           {"AC10", KEY_INPUT_SEMICOLON},
+    {"TLDE", KEY_INPUT_KANJI},  // the hankaku/zenkaku key of a Japanese keyboard
+    {"LFSH", KEY_INPUT_LSHIFT},      {"BKSL", KEY_INPUT_BACKSLASH},
+    {"AB01", KEY_INPUT_Z},           {"AB02", KEY_INPUT_X},
+    {"AB03", KEY_INPUT_C},           {"AB04", KEY_INPUT_V},
+    {"AB05", KEY_INPUT_B},           {"AB06", KEY_INPUT_N},
+    {"AB07", KEY_INPUT_M},           {"AB08", KEY_INPUT_COMMA},
+    {"AB09", KEY_INPUT_PERIOD},      {"AB10", KEY_INPUT_SLASH},
+    {"RTSH", KEY_INPUT_RSHIFT},      {"KPMU", KEY_INPUT_MULTIPLY},
+    {"LALT", KEY_INPUT_LALT},        {"SPCE", KEY_INPUT_SPACE},
+    {"CAPS", KEY_INPUT_CAPSLOCK},    {"FK01", KEY_INPUT_F1},
+    {"FK02", KEY_INPUT_F2},          {"FK03", KEY_INPUT_F3},
+    {"FK04", KEY_INPUT_F4},          {"FK05", KEY_INPUT_F5},
+    {"FK06", KEY_INPUT_F6},          {"FK07", KEY_INPUT_F7},
+    {"FK08", KEY_INPUT_F8},          {"FK09", KEY_INPUT_F9},
+    {"FK10", KEY_INPUT_F10},         {"NMLK", KEY_INPUT_NUMLOCK},
+    {"SCLK", KEY_INPUT_SCROLL},      {"KP7", KEY_INPUT_NUMPAD7},
+    {"KP8", KEY_INPUT_NUMPAD8},      {"KP9", KEY_INPUT_NUMPAD9},
+    {"KPSU", KEY_INPUT_SUBTRACT},    {"KP4", KEY_INPUT_NUMPAD4},
+    {"KP5", KEY_INPUT_NUMPAD5},      {"KP6", KEY_INPUT_NUMPAD6},
+    {"KPAD", KEY_INPUT_ADD},         {"KP1", KEY_INPUT_NUMPAD1},
+    {"KP2", KEY_INPUT_NUMPAD2},      {"KP3", KEY_INPUT_NUMPAD3},
+    {"KP0", KEY_INPUT_NUMPAD0},      {"KPDL", KEY_INPUT_DECIMAL},
+    {"HZTG", KEY_INPUT_KANJI},  // zenkaku/hankaku where a keyboard has it apart
+    {"FK11", KEY_INPUT_F11},         {"FK12", KEY_INPUT_F12},
+    {"KATA", KEY_INPUT_KANA},       // katakana
+    {"HENK", KEY_INPUT_CONVERT},    // henkan
+    {"HKTG", KEY_INPUT_KANA},       // katakana/hiragana
+    {"MUHE", KEY_INPUT_NOCONVERT},  // muhenkan
+    {"KPEN", KEY_INPUT_NUMPADENTER}, {"RCTL", KEY_INPUT_RCONTROL},
+    {"KPDV", KEY_INPUT_DIVIDE},      {"RALT", KEY_INPUT_RALT},
+    {"HOME", KEY_INPUT_HOME},        {"UP", KEY_INPUT_UP},
+    {"PGUP", KEY_INPUT_PGUP},        {"LEFT", KEY_INPUT_LEFT},
+    {"RGHT", KEY_INPUT_RIGHT},       {"END", KEY_INPUT_END},
+    {"DOWN", KEY_INPUT_DOWN},        {"PGDN", KEY_INPUT_PGDN},
+    {"INS", KEY_INPUT_INSERT},       {"DELE", KEY_INPUT_DELETE},
+    {"PAUS", KEY_INPUT_PAUSE},       {"AE13", KEY_INPUT_YEN},
+    {"LWIN", KEY_INPUT_LWIN},        {"RWIN", KEY_INPUT_RWIN},
+    {"COMP", KEY_INPUT_APPS},
 };
-// The digit row, 1 to 9 and 0, on those keycodes.
-constexpr int kFirstDigitRowKeycode = 10;
 
 struct SymbolKey {
   KeySym keysym;
   int key;
 };
 
-// The same keys by their unshifted symbol, for a server that numbers its keys otherwise (as some remote
-// displays do): a US layout is assumed there.
+// The same keys by their unshifted symbol in the first group, for a key whose name is not known (or a
+// server without XKB): a US layout is assumed there.
 constexpr SymbolKey kSymbolKeys[] = {
     {XK_Escape, KEY_INPUT_ESCAPE},
     {XK_minus, KEY_INPUT_MINUS},
@@ -151,67 +170,57 @@ constexpr SymbolKey kSymbolKeys[] = {
     {XK_Hyper_R, KEY_INPUT_APPS},
 };
 
-// Keys that no layout moves, and where Linux numbering puts them: a server whose keys are mostly there
-// numbers its keys as Linux does.
-struct KeycodeSymbol {
-  int keycode;
-  KeySym keysym;
-};
-constexpr KeycodeSymbol kFingerprint[] = {
-    {110, XK_Home}, {112, XK_Prior}, {111, XK_Up}, {113, XK_Left}, {119, XK_Delete}, {104, XK_KP_Enter},
-};
-
-// The key's unshifted symbol in the first layout; NoSymbol for a keycode outside the mapping.
-KeySym UnshiftedSymbol(const Mapping& m, int keycode) {
-  if (keycode < m.minKeycode || keycode > m.maxKeycode || m.perKeycode < 1) return NoSymbol;
-  const size_t at = static_cast<size_t>(keycode - m.minKeycode) * m.perKeycode;
-  return at < m.keysyms.size() ? m.keysyms[at] : NoSymbol;
-}
-
-// The first keycode with the symbol, looking through each column of the mapping in turn as Xlib does.
-int KeycodeOf(const Mapping& m, KeySym keysym) {
-  for (int column = 0; column < m.perKeycode; ++column) {
-    for (int keycode = m.minKeycode; keycode <= m.maxKeycode; ++keycode) {
-      const size_t at = static_cast<size_t>(keycode - m.minKeycode) * m.perKeycode + column;
-      if (at < m.keysyms.size() && m.keysyms[at] == keysym) return keycode;
-    }
+int KeyOfName(std::string_view name) {
+  for (const NamedKey& entry : kNamedKeys) {
+    if (entry.name == name) return entry.key;
   }
   return 0;
 }
 
-bool NumberedAsLinux(const Mapping& m) {
-  int misplaced = 0;
-  for (const KeycodeSymbol& probe : kFingerprint) {
-    if (KeycodeOf(m, probe.keysym) != probe.keycode) ++misplaced;
+int KeyOfSymbol(KeySym symbol) {
+  for (const SymbolKey& entry : kSymbolKeys) {
+    if (entry.keysym == symbol) return entry.key;
   }
-  return misplaced <= 2;
+  return 0;
+}
+
+// The key's place on a US keyboard: by its name, or by another name XKB knows it by, or else by what it
+// types in the first group.
+int PositionOf(const Keyboard& keyboard, size_t at) {
+  const std::string& name = keyboard.names.size() > at ? keyboard.names[at] : std::string();
+  if (!name.empty()) {
+    if (const int key = KeyOfName(name)) return key;
+    for (const auto& [alias, real] : keyboard.aliases) {
+      if (real == name) {
+        if (const int key = KeyOfName(alias)) return key;
+      }
+    }
+  }
+  return keyboard.symbols.size() > at ? KeyOfSymbol(keyboard.symbols[at][0]) : 0;
 }
 
 }  // namespace
 
-std::array<uint8_t, 256> KeyTable(const Mapping& mapping) {
-  std::array<uint8_t, 256> table{};
-  if (NumberedAsLinux(mapping)) {
-    for (const KeycodeKey& entry : kPositionalKeys) table[entry.keycode] = static_cast<uint8_t>(entry.key);
-    for (int digit = 0; digit < 10; ++digit) {
-      table[kFirstDigitRowKeycode + digit] = static_cast<uint8_t>(backend::kDigitKeys[(digit + 1) % 10]);
-    }
-  } else {
-    for (int keycode = mapping.minKeycode; keycode <= mapping.maxKeycode && keycode < 256; ++keycode) {
-      const KeySym symbol = UnshiftedSymbol(mapping, keycode);
-      for (const SymbolKey& entry : kSymbolKeys) {
-        if (entry.keysym == symbol) table[keycode] = static_cast<uint8_t>(entry.key);
-      }
+std::array<KeyTable, kGroups> KeyTables(const Keyboard& keyboard) {
+  std::array<KeyTable, kGroups> tables{};
+  for (int keycode = std::max(keyboard.minKeycode, 0); keycode <= keyboard.maxKeycode && keycode < 256; ++keycode) {
+    const size_t at = static_cast<size_t>(keycode - keyboard.minKeycode);
+    const int position = PositionOf(keyboard, at);
+    for (int group = 0; group < kGroups; ++group) {
+      const KeySym symbol = keyboard.symbols.size() > at ? keyboard.symbols[at][group] : NoSymbol;
+      tables[group][keycode] = static_cast<uint8_t>(keyboard_layout::KitKey(position, TypedCharacter(symbol)));
     }
   }
-  // What the layout types decides for letters and digits, wherever the key sits.
-  for (int keycode = mapping.minKeycode; keycode <= mapping.maxKeycode && keycode < 256; ++keycode) {
-    if (keycode < 0) continue;
-    const KeySym symbol = UnshiftedSymbol(mapping, keycode);
-    if (symbol >= XK_a && symbol <= XK_z) table[keycode] = static_cast<uint8_t>(backend::kLetterKeys[symbol - XK_a]);
-    if (symbol >= XK_0 && symbol <= XK_9) table[keycode] = static_cast<uint8_t>(backend::kDigitKeys[symbol - XK_0]);
-  }
-  return table;
+  return tables;
+}
+
+char32_t TypedCharacter(KeySym symbol) {
+  if ((symbol >= 0x20 && symbol <= 0x7E) || (symbol >= 0xA0 && symbol <= 0xFF)) return static_cast<char32_t>(symbol);
+  if (symbol >= 0x01000100 && symbol <= 0x0110FFFF) return static_cast<char32_t>(symbol - 0x01000000);
+  // Latin-2 to Greek, Cyrillic, Hebrew, Thai, Korean and the rest of X's own character symbols; from
+  // 0xFE00 on come the dead keys, the keypad and the function keys.
+  if (symbol >= 0x100 && symbol < 0xFE00) return U'\uFFFD';
+  return 0;
 }
 
 bool IsModifier(int key) {

@@ -18,10 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
-#include "platform/linux/controllers/sdl_controllers.h"
-#include "platform/linux/sound/alsa_sound.h"
-#include "platform/linux/window/x11_internal.h"
-#include "platform/ttf/glyphs_ttf.h"
+#include "platform/linux/window/x11_state.h"
 
 namespace x11 {
 namespace {
@@ -33,26 +30,9 @@ constexpr int64_t kAskAgainToBeShown = 250'000;
 // How long the server may take to read an image before we ask it outright (a put that failed sends no word).
 constexpr int kLongestWaitForRead = 100;
 
-GC gc = nullptr;
-bool canShare = false;  // the server can read our memory
-int completionType = -1;
-XImage* image = nullptr;  // the scaled picture's size, 0x00RRGGBB pixels
-fit::Rect place;          // where the image lies in the window
-XShmSegmentInfo segment{};
-bool shared = false;
-int unread = 0;  // shared-memory puts the server has not yet said it has read
-// The picture last presented, which the kit keeps until the next present: shown again at a new size.
-const uint32_t* shownPixels = nullptr;
-bool drawn = false;  // the image holds all of the last picture, borders and all
-bool exposed = false;
-bool anySent = false;
-bool devicesStarted = false;
-std::vector<XRectangle> rects;
-std::thread warmUp;  // touching the image's pages
-
 // Only a server on this machine can read our memory; DISPLAY=localhost:10 (ssh) is another machine's.
 bool LocalDisplay() {
-  const char* name = XDisplayString(display);
+  const char* name = XDisplayString(state.display);
   return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
@@ -60,102 +40,109 @@ void FinishWarmUp();
 
 void DestroyImage() {
   FinishWarmUp();
-  if (!image) return;
-  if (shared) {
-    XShmDetach(display, &segment);  // the server reads nothing more of it once the requests before are done
-    shmdt(segment.shmaddr);
-    image->data = nullptr;
+  if (!state.image) return;
+  if (state.shared) {
+    XShmDetach(state.display, &state.segment);  // the server reads nothing more of it once the requests before are done
+    shmdt(state.segment.shmaddr);
+    state.image->data = nullptr;
   }
-  XDestroyImage(image);
-  image = nullptr;
-  shared = false;
-  unread = 0;
-  drawn = false;
+  XDestroyImage(state.image);
+  state.image = nullptr;
+  state.shared = false;
+  state.unread = 0;
+  state.drawn = false;
 }
 
 bool MakeSharedImage(int width, int height) {
-  image = XShmCreateImage(display, visual, depth, ZPixmap, nullptr, &segment, width, height);
-  if (!image) return false;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-  segment.shmaddr =
-      segment.shmid < 0 ? reinterpret_cast<char*>(-1) : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);  // gone with the last detach, however the game ends
-  bool failed = segment.shmaddr == reinterpret_cast<char*>(-1);
+  state.image =
+      XShmCreateImage(state.display, state.visual, state.depth, ZPixmap, nullptr, &state.segment, width, height);
+  if (!state.image) return false;
+  state.segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(state.image->bytes_per_line) * height, IPC_CREAT | 0600);
+  state.segment.shmaddr = state.segment.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                                  : static_cast<char*>(shmat(state.segment.shmid, nullptr, 0));
+  if (state.segment.shmid >= 0)
+    shmctl(state.segment.shmid, IPC_RMID, nullptr);  // gone with the last detach, however the game ends
+  bool failed = state.segment.shmaddr == reinterpret_cast<char*>(-1);
   if (!failed) {
-    image->data = segment.shmaddr;
-    segment.readOnly = True;
+    state.image->data = state.segment.shmaddr;
+    state.segment.readOnly = True;
     ErrorTrap trap;  // a server that has the extension may still be unable to reach the segment
-    XShmAttach(display, &segment);
+    XShmAttach(state.display, &state.segment);
     failed = trap.SyncAndCheck();
-    if (failed) shmdt(segment.shmaddr);
+    if (failed) shmdt(state.segment.shmaddr);
   }
   if (failed) {
-    image->data = nullptr;
-    XDestroyImage(image);
-    image = nullptr;
+    state.image->data = nullptr;
+    XDestroyImage(state.image);
+    state.image = nullptr;
     return false;
   }
-  shared = true;
+  state.shared = true;
   return true;
 }
 
 bool MakePlainImage(int width, int height) {
-  image = XCreateImage(display, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);
-  if (!image) return false;
-  image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), height));
-  if (image->data) return true;
-  XDestroyImage(image);
-  image = nullptr;
+  state.image = XCreateImage(state.display, state.visual, state.depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  if (!state.image) return false;
+  state.image->data = static_cast<char*>(std::calloc(static_cast<size_t>(state.image->bytes_per_line), height));
+  if (state.image->data) return true;
+  XDestroyImage(state.image);
+  state.image = nullptr;
   return false;
 }
 
 // Whether the image has the size and place the picture has in the window as it is now.
-bool ImageFitsWindow() { return image && place == fit::PicturePlace(windowWidth, windowHeight); }
+bool ImageFitsWindow() {
+  return state.image && state.place == fit::PicturePlace(state.geometry.width, state.geometry.height);
+}
 
 // An image of the scaled picture's size; a new one (not yet drawn) when the window's size has changed.
 bool ImageOfPictureSize() {
-  const fit::Rect now = fit::PicturePlace(windowWidth, windowHeight);
-  if (image && now == place) return true;
-  const bool sameSize = image && image->width == now.width && image->height == now.height;
-  place = now;
+  const fit::Rect now = fit::PicturePlace(state.geometry.width, state.geometry.height);
+  if (state.image && now == state.place) return true;
+  const bool sameSize = state.image && state.image->width == now.width && state.image->height == now.height;
+  state.place = now;
   if (sameSize) {
-    drawn = false;  // the same size at another place: drawn again, borders and all
+    state.drawn = false;  // the same size at another place: drawn again, borders and all
     return true;
   }
   DestroyImage();
-  if (place.width <= 0 || place.height <= 0) return false;
-  if (canShare && !MakeSharedImage(place.width, place.height)) canShare = false;
-  return image || MakePlainImage(place.width, place.height);
+  if (state.place.width <= 0 || state.place.height <= 0) return false;
+  if (state.canShare && !MakeSharedImage(state.place.width, state.place.height)) state.canShare = false;
+  return state.image || MakePlainImage(state.place.width, state.place.height);
 }
 
 // The window's background (black) wherever the picture is not.
 void ClearBorders() {
-  const fit::Rect borders[] = {{0, 0, windowWidth, place.y},
-                               {0, place.y + place.height, windowWidth, windowHeight - place.y - place.height},
-                               {0, place.y, place.x, place.height},
-                               {place.x + place.width, place.y, windowWidth - place.x - place.width, place.height}};
+  const fit::Rect borders[] = {{0, 0, state.geometry.width, state.place.y},
+                               {0, state.place.y + state.place.height, state.geometry.width,
+                                state.geometry.height - state.place.y - state.place.height},
+                               {0, state.place.y, state.place.x, state.place.height},
+                               {state.place.x + state.place.width, state.place.y,
+                                state.geometry.width - state.place.x - state.place.width, state.place.height}};
   for (const fit::Rect& border : borders) {
     // (A width or height of 0 would clear to the window's edge.)
     if (border.width > 0 && border.height > 0) {
-      XClearArea(display, window, border.x, border.y, border.width, border.height, False);
+      XClearArea(state.display, state.window, border.x, border.y, border.width, border.height, False);
     }
   }
 }
 
-Bool IsCompletion(Display*, XEvent* event, XPointer) { return event->type == completionType; }
+Bool IsCompletion(Display*, XEvent* event, XPointer) { return event->type == state.completionType; }
 
 // Returns once the server has read every image put so far, so that the image can be drawn into again.
 void WaitUntilRead() {
-  while (unread > 0 && !backend::WindowClosed()) {  // a lost connection answers no more
+  while (state.unread > 0 && !backend::WindowClosed()) {  // a lost connection answers no more
     XEvent event;
-    if (XCheckIfEvent(display, &event, IsCompletion, nullptr)) {
+    if (XCheckIfEvent(state.display, &event, IsCompletion, nullptr)) {
       HandleCompletion(event);
       continue;
     }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    pollfd connection{ConnectionNumber(state.display), POLLIN, 0};
     if (poll(&connection, 1, kLongestWaitForRead) <= 0) {
-      XSync(display, False);  // every request before is done, the puts among them
-      unread = 0;
+      XSync(state.display, False);  // every request before is done, the puts among them
+      state.unread = 0;
       return;
     }
   }
@@ -163,49 +150,52 @@ void WaitUntilRead() {
 
 // Sends the image's rectangle at (x, y) to its place in the window.
 void Put(int x, int y, int width, int height, bool last) {
-  if (shared) {
+  if (state.shared) {
     // The server says when it has read the image: the last put of a frame covers the ones before.
-    XShmPutImage(display, window, gc, image, x, y, place.x + x, place.y + y, width, height, last);
-    if (last) ++unread;
+    XShmPutImage(state.display, state.window, state.gc, state.image, x, y, state.place.x + x, state.place.y + y, width,
+                 height, last);
+    if (last) ++state.unread;
   } else {
-    XPutImage(display, window, gc, image, x, y, place.x + x, place.y + y, width, height);
+    XPutImage(state.display, state.window, state.gc, state.image, x, y, state.place.x + x, state.place.y + y, width,
+              height);
   }
 }
 
 // Scales the changed rows of the picture into the image, or all of it when whole, and sends them.
 bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   if (!ImageOfPictureSize()) return false;
-  whole = whole || !drawn;
+  whole = whole || !state.drawn;
   FinishWarmUp();
   WaitUntilRead();
-  const fit::Rect inImage{0, 0, place.width, place.height};
-  auto* pixels = reinterpret_cast<uint32_t*>(image->data);
+  const fit::Rect inImage{0, 0, state.place.width, state.place.height};
+  auto* pixels = reinterpret_cast<uint32_t*>(state.image->data);
   if (whole) {
-    fit::ScaleAll(shownPixels, pixels, image->bytes_per_line, place.width, place.height, inImage);
+    fit::ScaleAll(state.shownPixels, pixels, state.image->bytes_per_line, state.place.width, state.place.height,
+                  inImage);
     ClearBorders();
-    Put(0, 0, place.width, place.height, true);
-    drawn = true;
+    Put(0, 0, state.place.width, state.place.height, true);
+    state.drawn = true;
   } else {
-    rects.clear();
+    state.rects.clear();
     for (const backend::RowSpan& rows : changed) {
-      fit::ScaleRows(shownPixels, rows.first, rows.end, pixels, image->bytes_per_line, inImage);
+      fit::ScaleRows(state.shownPixels, rows.first, rows.end, pixels, state.image->bytes_per_line, inImage);
       int top = 0, bottom = 0;
       fit::CoveredRows(inImage, rows.first, rows.end, top, bottom);
       if (bottom > top) {
-        rects.push_back({0, static_cast<short>(top), static_cast<unsigned short>(place.width),
-                         static_cast<unsigned short>(bottom - top)});
+        state.rects.push_back({0, static_cast<short>(top), static_cast<unsigned short>(state.place.width),
+                               static_cast<unsigned short>(bottom - top)});
       }
     }
-    for (size_t i = 0; i < rects.size(); ++i) {
-      Put(rects[i].x, rects[i].y, rects[i].width, rects[i].height, i + 1 == rects.size());
+    for (size_t i = 0; i < state.rects.size(); ++i) {
+      Put(state.rects[i].x, state.rects[i].y, state.rects[i].width, state.rects[i].height, i + 1 == state.rects.size());
     }
-    if (rects.empty()) return false;
+    if (state.rects.empty()) return false;
   }
-  if (anySent) {
-    XFlush(display);
+  if (state.anySent) {
+    XFlush(state.display);
   } else {
-    XSync(display, False);  // the first frame counts as shown once the server has it
-    anySent = true;
+    XSync(state.display, False);  // the first frame counts as shown once the server has it
+    state.anySent = true;
   }
   return true;
 }
@@ -215,37 +205,37 @@ bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
 void WaitToBeShown() {
   const int64_t giveUp = backend::NowMicros() + kLongestWaitToBeShown;
   int64_t askAgain = backend::NowMicros() + kAskAgainToBeShown;
-  while (!exposed && !backend::WindowClosed() && backend::NowMicros() < giveUp) {
+  while (!state.exposed && !backend::WindowClosed() && backend::NowMicros() < giveUp) {
     backend::WaitForEvents(std::min(giveUp, askAgain));
-    if (!exposed && backend::NowMicros() >= askAgain) {
+    if (!state.exposed && backend::NowMicros() >= askAgain) {
       // A window manager that is still starting can lose the request to show the window (openbox does).
-      XMapWindow(display, window);
+      XMapWindow(state.display, state.window);
       askAgain += kAskAgainToBeShown;
     }
   }
-  exposed = true;
+  state.exposed = true;
 }
 
 // Makes the picture's image while the game loads its pictures, and has the server read it once into a
 // pixmap thrown away at once: the first touches of fresh shared memory cost both sides several
 // milliseconds, which the first frame then no longer waits for.
 void WarmUpImage() {
-  if (!ImageOfPictureSize() || !shared) return;
-  const Pixmap scratch = XCreatePixmap(display, window, place.width, place.height, depth);
-  XShmPutImage(display, scratch, gc, image, 0, 0, 0, 0, place.width, place.height, False);
-  XFreePixmap(display, scratch);
-  XFlush(display);
+  if (!ImageOfPictureSize() || !state.shared) return;
+  const Pixmap scratch = XCreatePixmap(state.display, state.window, state.place.width, state.place.height, state.depth);
+  XShmPutImage(state.display, scratch, state.gc, state.image, 0, 0, 0, 0, state.place.width, state.place.height, False);
+  XFreePixmap(state.display, scratch);
+  XFlush(state.display);
   // Our side of it on a thread of its own, since the game's loading keeps this one busy.
-  char* pixels = image->data;
-  const size_t size = static_cast<size_t>(image->bytes_per_line) * image->height;
-  warmUp = std::thread([pixels, size] {
+  char* pixels = state.image->data;
+  const size_t size = static_cast<size_t>(state.image->bytes_per_line) * state.image->height;
+  state.warmUp = std::thread([pixels, size] {
     for (size_t at = 0; at < size; at += 4096) reinterpret_cast<volatile char*>(pixels)[at] = 0;
   });
 }
 
 // The image is the drawing thread's alone once the warm-up is done.
 void FinishWarmUp() {
-  if (warmUp.joinable()) warmUp.join();
+  if (state.warmUp.joinable()) state.warmUp.join();
 }
 
 }  // namespace
@@ -253,42 +243,37 @@ void FinishWarmUp() {
 void OpenPresent() {
   XGCValues values{};
   values.graphics_exposures = False;
-  gc = XCreateGC(display, window, GCGraphicsExposures, &values);
-  canShare = LocalDisplay() && XShmQueryExtension(display);
-  completionType = canShare ? XShmGetEventBase(display) + ShmCompletion : -1;
-  shownPixels = nullptr;
-  exposed = drawn = anySent = devicesStarted = false;
-  unread = 0;
+  state.gc = XCreateGC(state.display, state.window, GCGraphicsExposures, &values);
+  state.canShare = LocalDisplay() && XShmQueryExtension(state.display);
+  state.completionType = state.canShare ? XShmGetEventBase(state.display) + ShmCompletion : -1;
   WarmUpImage();
 }
 
 void ClosePresent() {
   DestroyImage();
-  if (gc) XFreeGC(display, gc);
-  gc = nullptr;
-  shownPixels = nullptr;
+  if (state.gc) XFreeGC(state.display, state.gc);
 }
 
 void HandleExpose() {
-  exposed = true;
-  if (!shownPixels) return;
-  if (drawn && ImageFitsWindow()) {
+  state.exposed = true;
+  if (!state.shownPixels) return;
+  if (state.drawn && ImageFitsWindow()) {
     // The window keeps showing the last frame while the game waits (the server paints the borders).
-    Put(0, 0, place.width, place.height, true);
-    XFlush(display);
+    Put(0, 0, state.place.width, state.place.height, true);
+    XFlush(state.display);
   } else {
     Draw({}, true);
   }
 }
 
 void Redraw() {
-  if (shownPixels) Draw({}, true);
+  if (state.shownPixels) Draw({}, true);
 }
 
 bool HandleCompletion(const XEvent& event) {
-  if (event.type != completionType) return false;
+  if (event.type != state.completionType) return false;
   const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-  if (shared && completion.shmseg == segment.shmseg && unread > 0) --unread;
+  if (state.shared && completion.shmseg == state.segment.shmseg && state.unread > 0) --state.unread;
   return true;
 }
 
@@ -298,22 +283,14 @@ namespace backend {
 
 bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   using namespace x11;
-  if (!display) return false;
-  if (!exposed) WaitToBeShown();
-  const bool whole = shownPixels == nullptr;
-  shownPixels = pixels;
+  if (!state.display) return false;
+  if (!state.exposed) WaitToBeShown();
+  const bool whole = state.shownPixels == nullptr;
+  state.shownPixels = pixels;
   const bool sameImage = ImageFitsWindow();
   // Only the rows that changed since the last frame are scaled and sent: during play most of the maze
   // stands still, and the title not at all.
-  const bool sent = (whole || !changed.empty() || !sameImage || !drawn) && Draw(changed, whole || !sameImage);
-  if (!devicesStarted) {
-    // Once the first frame is out: controllers and sound would otherwise keep the player waiting for it.
-    devicesStarted = true;
-    sdl_controllers::Open();
-    alsa_sound::LetOpen();
-  }
-  // After the frame is out: a new screen's glyphs are written while the game waits for its next beat.
-  if (sent) SaveGlyphCache();
+  const bool sent = (whole || !changed.empty() || !sameImage || !state.drawn) && Draw(changed, whole || !sameImage);
   return sent;
 }
 

@@ -47,29 +47,35 @@ struct Joystick {
   uint64_t attachOrder = 0;
 };
 
+// What a test puts in place of XInput (nullptr: the system's).
 XInputGetStateFunction xinputForTests = nullptr;
-XInputGetStateFunction xinputGetState = nullptr;
-HMODULE xinputLibrary = nullptr;
-std::array<uint64_t, kXInputSlots> slotOrder{};  // 0 while the slot has no pad
-std::vector<Joystick> joysticks;
-uint64_t attachCount = 0;
-int64_t lastLook = 0;
-bool lookNow = true;
+
+// Everything the controllers hold while they are open, with one reset when they close.
+struct State {
+  XInputGetStateFunction xinputGetState = nullptr;
+  HMODULE xinputLibrary = nullptr;
+  std::array<uint64_t, kXInputSlots> slotOrder{};  // 0 while the slot has no pad
+  std::vector<Joystick> joysticks;
+  uint64_t attachCount = 0;
+  int64_t lastLook = 0;
+  bool lookNow = true;
+};
+State pads;
 
 void LoadXInput() {
   if (xinputForTests) {
-    xinputGetState = xinputForTests;
+    pads.xinputGetState = xinputForTests;
     return;
   }
   for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
     // From the system folder only: a DLL of that name beside the game or in the working folder is no
     // stand-in for the system's.
-    xinputLibrary = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!xinputLibrary) continue;
-    xinputGetState = windows_api::DllFunction<XInputGetStateFunction>(xinputLibrary, "XInputGetState");
-    if (xinputGetState) return;
-    FreeLibrary(xinputLibrary);
-    xinputLibrary = nullptr;
+    pads.xinputLibrary = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!pads.xinputLibrary) continue;
+    pads.xinputGetState = windows_api::DllFunction<XInputGetStateFunction>(pads.xinputLibrary, "XInputGetState");
+    if (pads.xinputGetState) return;
+    FreeLibrary(pads.xinputLibrary);
+    pads.xinputLibrary = nullptr;
   }
 }
 
@@ -96,16 +102,16 @@ backend::ControllerState PadState(const XINPUT_GAMEPAD& pad, uint64_t attachOrde
 }
 
 void ReadXInput(bool lookAll, std::vector<backend::ControllerState>& out) {
-  if (!xinputGetState) return;
+  if (!pads.xinputGetState) return;
   for (DWORD slot = 0; slot < kXInputSlots; ++slot) {
-    if (!slotOrder[slot] && !lookAll) continue;
+    if (!pads.slotOrder[slot] && !lookAll) continue;
     XINPUT_STATE state{};
-    if (xinputGetState(slot, &state) != ERROR_SUCCESS) {
-      slotOrder[slot] = 0;  // unplugged: nothing of it is held
+    if (pads.xinputGetState(slot, &state) != ERROR_SUCCESS) {
+      pads.slotOrder[slot] = 0;  // unplugged: nothing of it is held
       continue;
     }
-    if (!slotOrder[slot]) slotOrder[slot] = ++attachCount;
-    out.push_back(PadState(state.Gamepad, slotOrder[slot]));
+    if (!pads.slotOrder[slot]) pads.slotOrder[slot] = ++pads.attachCount;
+    out.push_back(PadState(state.Gamepad, pads.slotOrder[slot]));
   }
 }
 
@@ -121,16 +127,16 @@ void ReadWinmm(bool lookAll, bool skip, std::vector<backend::ControllerState>& o
     const UINT slots = joyGetNumDevs();
     for (UINT id = 0; id < slots; ++id) {
       bool known = false;
-      for (const Joystick& joystick : joysticks) known = known || joystick.id == id;
+      for (const Joystick& joystick : pads.joysticks) known = known || joystick.id == id;
       JOYINFOEX info;
       Joystick joystick;
       if (known || !ReadJoystick(id, info) || joyGetDevCapsW(id, &joystick.caps, sizeof joystick.caps) != 0) continue;
       joystick.id = id;
-      joystick.attachOrder = ++attachCount;
-      joysticks.push_back(joystick);
+      joystick.attachOrder = ++pads.attachCount;
+      pads.joysticks.push_back(joystick);
     }
   }
-  std::erase_if(joysticks, [&](const Joystick& joystick) {
+  std::erase_if(pads.joysticks, [&](const Joystick& joystick) {
     JOYINFOEX info;
     if (!ReadJoystick(joystick.id, info)) return true;  // unplugged: found again when it comes back
     if (skip) return false;
@@ -150,31 +156,25 @@ void ReadWinmm(bool lookAll, bool skip, std::vector<backend::ControllerState>& o
 void UseXInput(XInputGetStateFunction getState) { xinputForTests = getState; }
 
 void OpenControllers() {
+  CloseControllers();
   LoadXInput();
-  slotOrder.fill(0);
-  joysticks.clear();
-  attachCount = 0;
-  lookNow = true;
 }
 
 void CloseControllers() {
-  if (xinputLibrary) FreeLibrary(xinputLibrary);
-  xinputLibrary = nullptr;
-  xinputGetState = nullptr;
-  slotOrder.fill(0);
-  joysticks.clear();
+  if (pads.xinputLibrary) FreeLibrary(pads.xinputLibrary);
+  pads = State{};
 }
 
 void DevicesChanged() {
   joyConfigChanged(0);
-  lookNow = true;
+  pads.lookNow = true;
 }
 
 bool ControllerAttached() {
-  for (uint64_t order : slotOrder) {
+  for (uint64_t order : pads.slotOrder) {
     if (order) return true;
   }
-  return !joysticks.empty();
+  return !pads.joysticks.empty();
 }
 
 }  // namespace win32
@@ -183,10 +183,10 @@ namespace backend {
 
 void ReadControllers(std::vector<ControllerState>& controllers) {
   const int64_t now = NowMicros();
-  const bool lookAll = win32::lookNow || now - win32::lastLook >= win32::kLookAgainMicros;
+  const bool lookAll = win32::pads.lookNow || now - win32::pads.lastLook >= win32::kLookAgainMicros;
   if (lookAll) {
-    win32::lastLook = now;
-    win32::lookNow = false;
+    win32::pads.lastLook = now;
+    win32::pads.lookNow = false;
   }
   const size_t before = controllers.size();
   win32::ReadXInput(lookAll, controllers);

@@ -1,29 +1,40 @@
 // win32_input.cpp -- the keyboard and mouse on the Windows API, reported as kit key codes.
 //
 // The kit's key codes are the keyboard's scan codes, with 0x80 added for the extended keys: the
-// arrows are extended, the keypad is not. So a key is taken by its scan code, which tells keypad 2
-// from the Down arrow whatever Num Lock says (with Num Lock off, keypad 2 also sends VK_DOWN). Letters
-// and digits are taken by their virtual-key code instead, which follows the keyboard layout: the key
-// that types Z is Z wherever it sits.
+// arrows are extended, the keypad is not. So a key's place is its scan code, which tells keypad 2
+// from the Down arrow whatever Num Lock says (with Num Lock off, keypad 2 also sends VK_DOWN). What the
+// layout types on the key is its virtual-key code (a letter or a digit), or the character the layout
+// gives a punctuation key; the kit's layout rule decides from the two.
 #include <array>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/keyboard_layout.h"
 #include "platform/kit.h"
-#include "platform/letter_keys.h"
 #include "platform/win32/win32_internal.h"
 
 namespace win32 {
 namespace {
 
-std::array<bool, 256> held{};
-std::vector<backend::KeyEvent> keyEvents;
-unsigned mouseButtons = 0;
+// Everything the keyboard and mouse hold, with one reset.
+struct State {
+  std::array<bool, 256> held{};
+  std::vector<backend::KeyEvent> keyEvents;
+  unsigned mouseButtons = 0;
+};
+State state;
+
+// What the active layout types on the key of a virtual-key code, unshifted: the letters and digits are
+// their codes; the punctuation keys (VK_OEM_*) type what the layout puts there. 0 for any other key.
+char32_t Typed(UINT vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return static_cast<char32_t>(vk);
+  const bool punctuation = (vk >= VK_OEM_1 && vk <= VK_OEM_3) || (vk >= VK_OEM_4 && vk <= VK_OEM_8) || vk == VK_OEM_102;
+  if (!punctuation) return 0;
+  return static_cast<char32_t>(MapVirtualKeyW(vk, MAPVK_VK_TO_CHAR) & 0x7FFFFFFFu);  // the top bit marks a dead key
+}
 
 // The kit key code of a key, from its virtual-key code and its scan code (0xE0 added when extended).
 int KeyCode(UINT vk, UINT scan) {
-  if (vk >= 'A' && vk <= 'Z') return backend::kLetterKeys[vk - 'A'];
-  if (vk >= '0' && vk <= '9') return backend::kDigitKeys[vk - '0'];
   switch (vk) {
     // Windows swaps these two: Pause comes without the extended flag, Num Lock with it.
     case VK_PAUSE:
@@ -43,8 +54,8 @@ int KeyCode(UINT vk, UINT scan) {
       break;
   }
   if (scan == 0) scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC_EX);  // keys sent by programs may lack one
-  const int code = static_cast<int>(scan & 0x7F) | ((scan & 0xFF00) != 0 ? 0x80 : 0);
-  return code;
+  const int position = static_cast<int>(scan & 0x7F) | ((scan & 0xFF00) != 0 ? 0x80 : 0);
+  return keyboard_layout::KitKey(position, Typed(vk));
 }
 
 int KeyCodeOfMessage(WPARAM wParam, LPARAM lParam) {
@@ -54,20 +65,20 @@ int KeyCodeOfMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 void ForgetHeld() {
-  held.fill(false);
-  mouseButtons = 0;
+  state.held.fill(false);
+  state.mouseButtons = 0;
 }
 
 // Takes what is held now, when the window gets the keyboard back: keys pressed meanwhile sent their
 // messages to another window.
 void ReadHeldKeys() {
-  held.fill(false);
+  state.held.fill(false);
   for (UINT vk = VK_BACK; vk <= VK_OEM_CLEAR; ++vk) {
     // The generic shift, control and alt codes stand for their left and right keys, read on their own.
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) continue;
     if (GetAsyncKeyState(static_cast<int>(vk)) & 0x8000) {
       const int code = KeyCode(vk, 0);
-      if (code > 0 && code < 256) held[code] = true;
+      if (code > 0 && code < 256) state.held[code] = true;
     }
   }
 }
@@ -93,16 +104,9 @@ unsigned MouseBit(UINT message, WPARAM wParam) {
 
 }  // namespace
 
-void OpenInput() {
-  ForgetHeld();
-  keyEvents.clear();
-  OpenControllers();
-}
+void OpenInput() { state = State{}; }
 
-void CloseInput() {
-  ForgetHeld();
-  CloseControllers();
-}
+void CloseInput() { state = State{}; }
 
 void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -114,8 +118,8 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (code <= 0 || code >= 256) break;
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       const bool repeat = down && (lParam & (1 << 30)) != 0;  // held before this message: a repeat
-      held[code] = down;
-      if (!repeat) keyEvents.push_back({code, down});
+      state.held[code] = down;
+      if (!repeat) state.keyEvents.push_back({code, down});
       break;
     }
     case WM_LBUTTONDOWN:
@@ -123,18 +127,18 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
       // Held over the window: its release is ours even if the pointer has left by then.
-      if (mouseButtons == 0) SetCapture(window);
-      mouseButtons |= MouseBit(message, wParam);
+      if (state.mouseButtons == 0) SetCapture(window);
+      state.mouseButtons |= MouseBit(message, wParam);
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_XBUTTONUP:
-      mouseButtons &= ~MouseBit(message, wParam);
-      if (mouseButtons == 0) ReleaseCapture();
+      state.mouseButtons &= ~MouseBit(message, wParam);
+      if (state.mouseButtons == 0) ReleaseCapture();
       break;
     case WM_CAPTURECHANGED:
-      mouseButtons = 0;
+      state.mouseButtons = 0;
       break;
     case WM_KILLFOCUS:
       ForgetHeld();  // the releases of these keys go to the window that has the focus now
@@ -151,13 +155,13 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 namespace backend {
 
-void ReadKeyboard(std::array<bool, 256>& held) { held = win32::held; }
+void ReadKeyboard(std::array<bool, 256>& held) { held = win32::state.held; }
 
 void TakeKeyEvents(std::vector<KeyEvent>& events) {
-  events.insert(events.end(), win32::keyEvents.begin(), win32::keyEvents.end());
-  win32::keyEvents.clear();
+  events.insert(events.end(), win32::state.keyEvents.begin(), win32::state.keyEvents.end());
+  win32::state.keyEvents.clear();
 }
 
-bool MouseButtonHeld() { return win32::mouseButtons != 0; }
+bool MouseButtonHeld() { return win32::state.mouseButtons != 0; }
 
 }  // namespace backend

@@ -20,67 +20,71 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 // Fullscreen: a borderless window over the whole monitor, at the desktop's own resolution.
 constexpr DWORD kFullscreenStyle = WS_POPUP;
 
-HWND window = nullptr;
-bool closed = false;
-bool active = false;
-bool fullscreen = false;
-WINDOWPLACEMENT windowedPlacement{};  // where the window goes back to from fullscreen
-// The frame last presented, which the kit keeps until the next present: drawn again at another size.
-const uint32_t* shownPixels = nullptr;
-
-// The client area as the window shows it: the scaled picture and its black borders.
-HDC canvasDC = nullptr;
-HBITMAP canvasBitmap = nullptr;
-HGDIOBJ canvasFormerBitmap = nullptr;
-uint32_t* canvasPixels = nullptr;
-int canvasWidth = 0;
-int canvasHeight = 0;
+// Everything the window holds, with one reset when it closes.
+struct State {
+  HWND window = nullptr;
+  bool closed = false;
+  bool active = false;
+  bool fullscreen = false;
+  WINDOWPLACEMENT windowedPlacement{};  // where the window goes back to from fullscreen
+  // The frame last presented, which the kit keeps until the next present: drawn again at another size.
+  const uint32_t* shownPixels = nullptr;
+  // The client area as the window shows it: the scaled picture and its black borders.
+  HDC canvasDC = nullptr;
+  HBITMAP canvasBitmap = nullptr;
+  HGDIOBJ canvasFormerBitmap = nullptr;
+  uint32_t* canvasPixels = nullptr;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+};
+State state;
 
 SIZE ClientSize() {
   RECT client{};
-  GetClientRect(window, &client);
+  GetClientRect(state.window, &client);
   return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
 void FreeCanvas() {
-  if (canvasDC) SelectObject(canvasDC, canvasFormerBitmap);
-  if (canvasBitmap) DeleteObject(canvasBitmap);
-  if (canvasDC) DeleteDC(canvasDC);
-  canvasDC = nullptr;
-  canvasBitmap = nullptr;
-  canvasPixels = nullptr;
-  canvasWidth = canvasHeight = 0;
+  if (state.canvasDC) SelectObject(state.canvasDC, state.canvasFormerBitmap);
+  if (state.canvasBitmap) DeleteObject(state.canvasBitmap);
+  if (state.canvasDC) DeleteDC(state.canvasDC);
+  state.canvasDC = nullptr;
+  state.canvasBitmap = nullptr;
+  state.canvasPixels = nullptr;
+  state.canvasWidth = state.canvasHeight = 0;
 }
 
 // A canvas of the client area's size with the whole picture drawn; false while there is none (minimised).
 bool FitCanvas() {
   const SIZE size = ClientSize();
-  if (size.cx <= 0 || size.cy <= 0 || !window) return false;
-  if (size.cx == canvasWidth && size.cy == canvasHeight) return true;
+  if (size.cx <= 0 || size.cy <= 0 || !state.window) return false;
+  if (size.cx == state.canvasWidth && size.cy == state.canvasHeight) return true;
   FreeCanvas();
   void* bits = nullptr;
-  canvasBitmap = windows_api::CreatePixelBitmap(size.cx, size.cy, bits);
-  canvasDC = canvasBitmap ? CreateCompatibleDC(nullptr) : nullptr;
-  if (!canvasDC) {
+  state.canvasBitmap = windows_api::CreatePixelBitmap(size.cx, size.cy, bits);
+  state.canvasDC = state.canvasBitmap ? CreateCompatibleDC(nullptr) : nullptr;
+  if (!state.canvasDC) {
     FreeCanvas();
     return false;
   }
-  canvasFormerBitmap = SelectObject(canvasDC, canvasBitmap);
-  canvasPixels = static_cast<uint32_t*>(bits);
-  canvasWidth = size.cx;
-  canvasHeight = size.cy;
-  if (shownPixels) {
-    fit::ScaleAll(shownPixels, canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight,
-                  fit::PicturePlace(canvasWidth, canvasHeight));
+  state.canvasFormerBitmap = SelectObject(state.canvasDC, state.canvasBitmap);
+  state.canvasPixels = static_cast<uint32_t*>(bits);
+  state.canvasWidth = size.cx;
+  state.canvasHeight = size.cy;
+  if (state.shownPixels) {
+    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
+                  fit::PicturePlace(state.canvasWidth, state.canvasHeight));
   } else {
-    std::fill_n(canvasPixels, static_cast<size_t>(canvasWidth) * canvasHeight, 0u);  // black until the first frame
+    std::fill_n(state.canvasPixels, static_cast<size_t>(state.canvasWidth) * state.canvasHeight,
+                0u);  // black until the first frame
   }
   return true;
 }
 
 void ShowFrame(HDC dc, int top, int bottom) {
   if (!FitCanvas()) return;
-  BitBlt(dc, 0, top, canvasWidth, bottom - top, canvasDC, 0, top, SRCCOPY);
+  BitBlt(dc, 0, top, state.canvasWidth, bottom - top, state.canvasDC, 0, top, SRCCOPY);
 }
 
 // The monitor the window is on, in its pixels (the process is aware of each monitor's DPI).
@@ -105,59 +109,59 @@ SIZE FrameSize(HWND hwnd) {
   return SIZE{rect.right - rect.left - kScreenWidth, rect.bottom - rect.top - kScreenHeight};
 }
 
-// The window at its starting multiple (the player's, or the largest that fits the monitor's work area),
-// centred on the work area; on a monitor smaller than the window, the caption stays reachable.
+// The monitor the window is on, as the kit's rules take it, in its pixels.
+fit::Monitor MonitorFacts(HWND hwnd) {
+  const MONITORINFO info = MonitorOf(hwnd);
+  auto rect = [](const RECT& r) { return fit::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+  return fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
+}
+
+// The window where the kit's rule opens it on its monitor.
 void PlaceAtStart(int requestedScale) {
-  const RECT work = MonitorOf(window).rcWork;
-  const SIZE frame = FrameSize(window);
-  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
-  const int scale = requestedScale > 0 ? requestedScale : fit::StartingScale(workWidth, workHeight, frame.cx, frame.cy);
-  const int width = kScreenWidth * scale + frame.cx, height = kScreenHeight * scale + frame.cy;
-  int x = work.left + (workWidth - width) / 2;
-  int y = work.top + (workHeight - height) / 2;
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE frame = FrameSize(state.window);
+  const fit::Rect place = fit::OpeningPlace(MonitorFacts(state.window), requestedScale, frame.cx, frame.cy);
+  SetWindowPos(state.window, nullptr, place.x, place.y, place.width + frame.cx, place.height + frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // In fullscreen the pointer is hidden while it is over the picture.
 bool HideCursorHere() {
-  if (!fullscreen) return false;
+  if (!state.fullscreen) return false;
   POINT at{};
   GetCursorPos(&at);
-  ScreenToClient(window, &at);
+  ScreenToClient(state.window, &at);
   const SIZE size = ClientSize();
   const fit::Rect place = fit::PicturePlace(size.cx, size.cy);
   return at.x >= place.x && at.x < place.x + place.width && at.y >= place.y && at.y < place.y + place.height;
 }
 
 // Active: ours is the foreground window and not minimised. Until it is, the game stands still.
-void UpdateActive() { active = window && GetForegroundWindow() == window && !IsIconic(window); }
+void UpdateActive() { state.active = state.window && GetForegroundWindow() == state.window && !IsIconic(state.window); }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   win32::ObserveInputMessage(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CLOSE:
-      closed = true;  // the game ends its loop; the window goes only when the kit closes it
+      state.closed = true;  // the game ends its loop; the window goes only when the kit closes it
       return 0;
     case WM_ACTIVATEAPP:
-      if (!wParam) active = false;  // another program's window is in front now
+      if (!wParam) state.active = false;  // another program's window is in front now
       break;
     case WM_ACTIVATE:
       // A minimised window that is clicked in the taskbar is activated while still minimised; it
       // counts as active once it has been restored (WM_SIZE below).
-      active = LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0;
+      state.active = LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0;
       break;
     case WM_SIZE:
-      if (wParam == SIZE_MINIMIZED) active = false;
-      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) active = GetActiveWindow() == hwnd;
+      if (wParam == SIZE_MINIMIZED) state.active = false;
+      if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) state.active = GetActiveWindow() == hwnd;
       // The picture again at the new size, however long the game waits before its next frame (and while
       // the player drags the border, when the game's own loop does not run).
       if (wParam != SIZE_MINIMIZED) InvalidateRect(hwnd, nullptr, FALSE);
       break;
     case WM_DPICHANGED:
       // Moved to a monitor of another DPI: the size the system suggests for it.
-      if (!fullscreen) {
+      if (!state.fullscreen) {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -216,52 +220,54 @@ bool RegisterWindowClass(HINSTANCE instance, int iconId) {
 
 }  // namespace
 
-bool Open(const WindowSettings& settings, std::string& why) {
+}  // namespace backend
+
+namespace win32 {
+
+bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
+  using namespace backend;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterWindowClass(instance, settings.iconId)) {
     why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
     return false;
   }
-  window = CreateWindowExW(0, kWindowClass, windows_api::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
-                           CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
-  if (!window) {
+  state.window =
+      CreateWindowExW(0, kWindowClass, windows_api::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
+  if (!state.window) {
     why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
     UnregisterClassW(kWindowClass, instance);
     return false;
   }
-  shownPixels = nullptr;
-  closed = false;
-  fullscreen = false;
   PlaceAtStart(settings.scale);
   if (settings.fullscreen) SetFullscreen(true);
-  win32::OpenClock();
-  win32::OpenInput();
-  ShowWindow(window, SW_SHOWNORMAL);
-  SetForegroundWindow(window);
-  UpdateWindow(window);
+  OpenInput();
+  ShowWindow(state.window, SW_SHOWNORMAL);
+  SetForegroundWindow(state.window);
+  UpdateWindow(state.window);
   UpdateActive();
-  win32::OpenAudio();
   return true;
 }
 
-void Close() {
-  win32::CloseAudio();
-  win32::CloseInput();
-  if (window) DestroyWindow(window);
-  window = nullptr;
+void CloseWindow() {
+  using namespace backend;
+  CloseInput();
+  if (state.window) DestroyWindow(state.window);
+  state.window = nullptr;
   Pump();  // what the destroyed window still had queued
   UnregisterClassW(kWindowClass, GetModuleHandleW(nullptr));
-  win32::CloseClock();
   FreeCanvas();
-  shownPixels = nullptr;
-  fullscreen = false;
-  active = false;
+  state = State{};
 }
+
+}  // namespace win32
+
+namespace backend {
 
 void Pump() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) closed = true;
+    if (message.message == WM_QUIT) state.closed = true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -281,51 +287,54 @@ void IdlePoll() {
   if (!win32::ControllerAttached()) WaitForEvents(NowMicros() + 10'000);
 }
 
-bool WindowClosed() { return closed; }
-bool WindowActive() { return active; }
+bool WindowClosed() { return state.closed; }
+bool WindowActive() { return state.active; }
 
 bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
-  if (!window) return false;
+  if (!state.window) return false;
   // Only the rows that changed since the last frame are scaled and copied to the window.
-  const bool first = shownPixels == nullptr;
-  shownPixels = pixels;
+  const bool first = state.shownPixels == nullptr;
+  state.shownPixels = pixels;
   if ((changed.empty() && !first) || !FitCanvas()) return false;
   GdiFlush();  // GDI is done with the canvas before its pixels change
-  const fit::Rect place = fit::PicturePlace(canvasWidth, canvasHeight);
-  int top = 0, bottom = canvasHeight;
+  const fit::Rect place = fit::PicturePlace(state.canvasWidth, state.canvasHeight);
+  int top = 0, bottom = state.canvasHeight;
   if (first) {
-    fit::ScaleAll(shownPixels, canvasPixels, canvasWidth * 4, canvasWidth, canvasHeight, place);
+    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
+                  place);
   } else {
     for (const RowSpan& rows : changed)
-      fit::ScaleRows(shownPixels, rows.first, rows.end, canvasPixels, canvasWidth * 4, place);
+      fit::ScaleRows(state.shownPixels, rows.first, rows.end, state.canvasPixels, state.canvasWidth * 4, place);
     fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
   }
-  HDC dc = GetDC(window);
+  HDC dc = GetDC(state.window);
   ShowFrame(dc, top, bottom);
-  ReleaseDC(window, dc);
+  ReleaseDC(state.window, dc);
   return true;
 }
 
 void SetFullscreen(bool on) {
-  if (!window || on == fullscreen) return;
+  if (!state.window || on == state.fullscreen) return;
   if (on) {
-    windowedPlacement.length = sizeof windowedPlacement;
-    GetWindowPlacement(window, &windowedPlacement);
-    const RECT monitor = MonitorOf(window).rcMonitor;
-    SetWindowLongPtrW(window, GWL_STYLE, kFullscreenStyle | (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE));
-    SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+    state.windowedPlacement.length = sizeof state.windowedPlacement;
+    GetWindowPlacement(state.window, &state.windowedPlacement);
+    const RECT monitor = MonitorOf(state.window).rcMonitor;
+    SetWindowLongPtrW(state.window, GWL_STYLE,
+                      kFullscreenStyle | (GetWindowLongPtrW(state.window, GWL_STYLE) & WS_VISIBLE));
+    SetWindowPos(state.window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
                  monitor.bottom - monitor.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   } else {
-    SetWindowLongPtrW(window, GWL_STYLE, kWindowStyle | (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE));
-    SetWindowPlacement(window, &windowedPlacement);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+    SetWindowLongPtrW(state.window, GWL_STYLE,
+                      kWindowStyle | (GetWindowLongPtrW(state.window, GWL_STYLE) & WS_VISIBLE));
+    SetWindowPlacement(state.window, &state.windowedPlacement);
+    SetWindowPos(state.window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   }
-  fullscreen = on;
-  InvalidateRect(window, nullptr, FALSE);
+  state.fullscreen = on;
+  InvalidateRect(state.window, nullptr, FALSE);
   if (HideCursorHere()) SetCursor(nullptr);  // at once, not only once the pointer moves
 }
 
-bool Fullscreen() { return fullscreen; }
+bool Fullscreen() { return state.fullscreen; }
 
 }  // namespace backend
