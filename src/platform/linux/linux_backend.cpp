@@ -1,6 +1,6 @@
 // linux_backend.cpp -- the Linux backend's life: the steps of backend.h, each taken by the parts it is
 // named for. The window is window/ (Xlib and MIT-SHM), the sound sound/ (ALSA), the controllers
-// controllers/ (SDL2); the texts come from ttf/ (SDL_ttf), whose glyphs are kept between runs.
+// controllers/ (SDL2); the texts come from the glyph atlas built into the program (atlas/).
 #include <cstdlib>
 
 #include "platform/backend.h"
@@ -9,8 +9,6 @@
 #include "platform/linux/prompt_wakeups.h"
 #include "platform/linux/sound/alsa_sound.h"
 #include "platform/linux/window/x11_state.h"
-#include "platform/ttf/glyph_cache.h"
-#include "platform/ttf/glyphs_ttf.h"
 
 namespace backend {
 
@@ -21,12 +19,9 @@ bool Open(const WindowSettings& settings, std::string& why) {
 }
 
 void StartUp() {
-  // Before the game's other threads start (the font search's, the sound's), so that they have it too. A
-  // refusal changes nothing.
+  // Before the game starts its other threads (the sound's), so that they have it too. A refusal changes
+  // nothing.
   prompt_wakeups::Ask();
-  // The title's glyphs from the cache, or else the font looked for while the pictures load.
-  UseGlyphCache(glyph_cache::DefaultFile());
-  StartFontSearch();
 }
 
 void FirstFrameShown() {
@@ -34,10 +29,7 @@ void FirstFrameShown() {
   alsa_sound::Start();
 }
 
-void FrameShown(bool sent) {
-  // A new screen's glyphs are written while the game waits for its next beat.
-  if (sent) SaveGlyphCache();
-}
+void FrameShown(bool) {}
 
 void Close() {
   alsa_sound::Close();

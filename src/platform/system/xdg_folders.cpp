@@ -18,7 +18,5 @@ std::string BaseFolder(const char* variable, const char* underHome) {
 }  // namespace
 
 std::string ConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
-std::string CacheHome() { return BaseFolder("XDG_CACHE_HOME", "/.cache"); }
-std::string DataHome() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
 
 }  // namespace xdg

@@ -9,9 +9,9 @@
 
 namespace alsa_sound {
 
-// Starts the sound thread, which opens the device: when the first frame is shown, so that the window,
-// the pictures and the font have the cores to themselves until then. Sounds loaded before wait for it,
-// and a sound played before it starts it.
+// Starts the sound thread, which opens the device: when the first frame is shown, so that the window and
+// the pictures have the cores to themselves until then. Sounds loaded before wait for it, and a sound
+// played before it starts it.
 void Start();
 // Start, returning once the device is open or known to be missing (for tests and tools that play at once).
 void OpenNow();
