@@ -24,7 +24,7 @@ export function serve(dir, {missing = []} = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const name = url.pathname.replace(/^\/zorb\//, '');
-    const file = path.join(dir, name === '' ? 'index.html' : name);
+    const file = path.join(dir, name === '' || name.endsWith('/') ? name + 'index.html' : name);
     sent.requests.push(url.pathname);
     if (!url.pathname.startsWith('/zorb/') || !file.startsWith(dir) || missing.includes(name) ||
         !fs.existsSync(file) || !fs.statSync(file).isFile()) {

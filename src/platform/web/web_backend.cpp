@@ -23,7 +23,9 @@ constexpr double kPollBackstopMs = 100.0;
 constexpr int kPadValues = 8;
 constexpr int kMaxPads = 8;
 
-std::vector<uint32_t> rgba(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+// The picture in the canvas's byte order; a static array, zero without a constructor to clear it while
+// the page waits for its first frame.
+uint32_t rgba[kScreenWidth * kScreenHeight];
 std::vector<int32_t> spans;
 
 }  // namespace
@@ -65,8 +67,7 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   }
   spans.clear();
   for (const RowSpan& rows : changed) spans.insert(spans.end(), {rows.first, rows.end});
-  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()), spans.data(),
-                          static_cast<int>(changed.size())) != 0;
+  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba), spans.data(), static_cast<int>(changed.size())) != 0;
 }
 
 void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }

@@ -349,8 +349,12 @@ var ZorbWebLibrary = {
           padTimer = setInterval(function() { if (ZorbWeb.padMarksNow() != ZorbWeb.padMarks) finish(); }, 8);
         }
       }
-      // Always through the port first: the browser gets its turn even when the deadline has passed.
-      ZorbWeb.post(step);
+      // A timer set while a timer's task runs (the game runs in one) waits 4 ms at least once they nest
+      // five deep: a nearer deadline, or one passed (the browser gets its turn all the same), goes through
+      // the port first, whose task nests nothing.
+      var left = deadline - now;
+      if (left >= 4 && !ZorbWeb.closed) timer = setTimeout(step, Math.ceil(left));
+      else ZorbWeb.post(step);
     },
     record: function(list, value) {
       list.push(value);

@@ -191,6 +191,7 @@
       getPreloadedPackage: function() { return files.data; },
       onPresent: page.showRows,
       onFirstFrame: function() {
+        performance.mark('zorb: first frame');
         state = 'playing';
         if (focused()) focusedOnce = true;
         if (page.helpOpen()) game().hold('help', true);
@@ -214,6 +215,7 @@
     };
     window.Module = module;
     refresh();
+    performance.mark('zorb: start');
     window.createZorb(module).catch(function(e) {
       if (state == 'loading') fail('the game\'s code would not start (' + (e && e.message || e) + ').');
     });
@@ -237,23 +239,29 @@
         '(an extension, a firewall) blocks it. Check the connection, then try again.');
     });
   }
-  function script(name) {
+  // The game's code, asked for in the page's head.
+  function gameCode() {
+    var element = document.getElementById('game-code');
     return new Promise(function(resolve, reject) {
-      var element = document.createElement('script');
-      element.src = name;
-      element.onload = resolve;
-      element.onerror = function() {
-        reject(new Error(name + ' could not be fetched: the connection or the server is down, the file is ' +
+      var settle = function() {
+        if (element.done == 'loaded') resolve();
+        else reject(new Error('zorb.js could not be fetched: the connection or the server is down, the file is ' +
           'missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.'));
       };
-      document.body.append(element);
+      if (element.done) {
+        settle();
+      } else {
+        element.addEventListener('load', settle);
+        element.addEventListener('error', settle);
+      }
     });
   }
   function compile(response) {
-    var copy = response.clone();
     var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response) : Promise.reject();
     // A server that sends zorb.wasm under another type than application/wasm: compiled from its bytes.
-    return streamed.catch(function() { return copy.arrayBuffer().then(WebAssembly.compile); }).catch(function() {
+    return streamed.catch(function() {
+      return fetched('zorb.wasm').then(function(again) { return again.arrayBuffer(); }).then(WebAssembly.compile);
+    }).catch(function() {
       throw new Error('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays so, ' +
         'the server sends a broken copy.');
     });
@@ -267,9 +275,11 @@
       'Safari can.';
     refresh();
   } else {
-    Promise.all([fetched('zorb.wasm').then(compile), fetched('zorb.data').then(function(r) {
+    // Marks for tools/measure_web.mjs: where the time to the first frame goes.
+    var mark = function(name) { return function(got) { performance.mark('zorb: ' + name); return got; }; };
+    Promise.all([fetched('zorb.wasm').then(compile).then(mark('compiled')), fetched('zorb.data').then(function(r) {
       return r.arrayBuffer();
-    }), script('zorb.js')]).then(function(got) {
+    }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
       files = {code: got[0], data: got[1]};
       start();
     }, function(e) { fail(e.message); });
