@@ -76,6 +76,7 @@ var ZorbPage = (function() {
   var japanese = /^ja\b/i.test(navigator.language || '');
   help.querySelector('[lang="ja"]').hidden = !japanese;
   help.querySelector('[lang="en"]').hidden = japanese;
+  help.setAttribute('aria-labelledby', japanese ? 'help-ja-title' : 'help-en-title');
   page.helpOpen = function() { return help.open; };
   page.onHelp = null;
   page.openHelp = function() {

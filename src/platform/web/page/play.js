@@ -37,11 +37,13 @@
     } else if (state == 'failed') {
       page.say(failure, [{label: 'Try again', run: function() { location.reload(); }}]);
     } else if (state == 'ended') {
-      page.say('The game has ended. Space or Enter plays again.', [{label: 'Play again', run: playAgain}]);
+      page.say(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.',
+        [{label: 'Play again', run: playAgain}]);
     } else if (state == 'stopped') {
       page.say('The game stopped: ' + failure, [{label: 'Start again', run: playAgain}]);
     } else if (asking) {
-      page.say('Quit? Esc again to quit, any other key to go on',
+      page.say(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
+        'Quit? Esc again to quit, any other key to go on',
         [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
     } else if (paused) {
       page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() { setPaused(false); }}]);
