@@ -46,6 +46,8 @@ var ZorbWebLibrary = {
     // What of the pads the input word can tell apart, as last read by the game: a wait is woken when it
     // changes.
     padMarks: '',
+    // The last present changed the picture: the next beat is kept to the fraction of a millisecond.
+    moving: false,
     // The fullscreen asked for, until the browser says what it is.
     fullscreenWanted: false,
     focused: true,
@@ -325,20 +327,22 @@ var ZorbWebLibrary = {
         wakeUp();
       };
       // Timers count whole milliseconds and fire a little late (measured: 0.3 ms typically, 1 ms at worst
-      // but for a tenth): a wait sleeps on one to the millisecond after its deadline. Only a timer that
-      // came early leaves a frame's beat the last fraction of a millisecond, spent in short yields through
-      // the message port; no other wait ever spins.
+      // but for a tenth, more on a busy machine). A wait sleeps on one to the millisecond after its
+      // deadline; so does a still picture's beat, where a frame late by a millisecond shows nothing late.
+      // While the picture moves, the timer aims a millisecond early and the last fraction before the beat
+      // is spent in short yields through the message port: the only spinning there is.
+      var early = mode == 0 && ZorbWeb.moving ? 1 : 0;
       var step = function() {
         timer = 0;
         if (done) return;
         var left = deadline - performance.now();
         if (left <= 0 || ZorbWeb.closed) {
           finish();
-        } else if (mode == 0 && left < 1) {
+        } else if (mode == 0 && left <= 1) {
           ++stats.spins;
           ZorbWeb.post(step);
         } else {
-          timer = setTimeout(step, Math.ceil(left));
+          timer = setTimeout(step, Math.ceil(left - early));
         }
       };
       if (mode != 0) {
@@ -352,7 +356,7 @@ var ZorbWebLibrary = {
       // A timer set while a timer's task runs (the game runs in one) waits 4 ms at least once they nest
       // five deep: a nearer deadline, or one passed (the browser gets its turn all the same), goes through
       // the port first, whose task nests nothing.
-      var left = deadline - now;
+      var left = deadline - now - early;
       if (left >= 4 && !ZorbWeb.closed) timer = setTimeout(step, Math.ceil(left));
       else ZorbWeb.post(step);
     },
@@ -451,6 +455,7 @@ var ZorbWebLibrary = {
       ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0, 0, rows[i], 640, rows[i + 1] - rows[i]);
     }
     if (count && Module['onPresent']) Module['onPresent'](rows);
+    ZorbWeb.moving = count > 0;
     var done = performance.now();
     var stats = ZorbWeb.stats;
     stats.presentCost += done - begin;
