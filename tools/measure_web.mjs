@@ -38,10 +38,12 @@ const median = (list) => {
 };
 const spread = (list) => ({median: round(median(list), 2), min: round(Math.min(...list), 2), max: round(Math.max(...list), 2)});
 
+// The page's files, as its service worker lists them, and the worker itself.
 function transferSizes() {
   const sizes = {};
-  for (const name of fs.readdirSync(dir)) {
-    if (!/\.(html|css|js|wasm|data|png|webmanifest|txt)$/.test(name) || /^zorb-replay/.test(name)) continue;
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const files = JSON.parse(worker.match(/var FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+  for (const name of [...files, 'sw.js']) {
     const bytes = fs.readFileSync(path.join(dir, name));
     sizes[name] = {raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   }
