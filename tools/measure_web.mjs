@@ -195,6 +195,21 @@ async function measureGame(url, figures) {
     await press(page, 'KeyA');
     await sleep(2500);
     await measure('title, the audio opened and silent since');
+    // How long a sound waits for the sleeping audio: from the resume the game's sound asks for to the
+    // context's clock moving.
+    figures.audioWakeMs.push(await page.evaluate(async () => {
+      const audio = Module.audioContext(false);
+      const frozen = audio.currentTime;
+      const start = performance.now();
+      audio.resume();
+      await new Promise((resolve) => {
+        const check = () => audio.currentTime > frozen ? resolve() : setTimeout(check, 0);
+        check();
+      });
+      const woken = performance.now() - start;
+      await audio.suspend();
+      return woken;
+    }));
     await putLevel(page, 'map4.txt', OPEN_FIELD);
     await press(page, 'KeyQ');
     await frames(page, 10);
@@ -253,7 +268,7 @@ async function main() {
   const server = await serve(dir);
   try {
     const bare = {fresh: [], warm: [], warmCpu: [], cpu: []};
-    const game = {fresh: [], warm: [], warmCpu: [], cpu: []};
+    const game = {fresh: [], warm: [], warmCpu: [], cpu: [], audioWakeMs: []};
     for (let run = 0; run < runs; ++run) {
       await measureBare(server.url, bare);
       await measureGame(server.url, game);
@@ -264,6 +279,7 @@ async function main() {
       firstFrameFreshMs: {game: spread(game.fresh), bare: spread(bare.fresh)},
       firstFrameWarmReloadMs: {game: spread(game.warm), bare: spread(bare.warm)},
       firstFrameWarmReloadMainThreadCpuMs: {game: spread(game.warmCpu), bare: spread(bare.warmCpu)},
+      audioWakeMs: spread(game.audioWakeMs),
       cpuPercent: {bare: {}, game: {}},
       ...(await measurePlay(server.url)),
     };
@@ -296,6 +312,7 @@ async function main() {
       `${c.gpu.median.toFixed(2)} ${c.browser.median.toFixed(2)} ${c.audio.median.toFixed(2)} ${c.all.median.toFixed(2)}`);
     row('bare page', figures.cpuPercent.bare);
     for (const [state, c] of Object.entries(figures.cpuPercent.game)) row(state, c);
+    console.log(`audio woken by a sound  ${figures.audioWakeMs.median} ms  (budget: a frame, 16.7 ms)`);
     const {median: workMedian, p99} = figures.frameWorkMs;
     console.log(`frame work in wasm       median ${workMedian} ms, p99 ${p99} ms  (budget 0.5 ms)`);
     const within = (100 * figures.intervalsWithin2Ms).toFixed(1);
