@@ -74,14 +74,15 @@ TEST_F(Waits, ClosingAnInactiveWindowEndsTheWait) {
   EXPECT_EQ(headless::NowMicros(), 500'000);
 }
 
-// A window opened without the focus (the player clicked elsewhere while it started) shows its first
-// frame rather than staying black; the game stands still from then on, until the focus comes.
+// A window opened without the focus (the player clicked elsewhere while it started, a page loaded in the
+// background) shows its first frame, input read and all, rather than staying black; the game stands still
+// from then on, until the focus comes.
 TEST_F(Waits, TheFirstFrameIsShownWithoutTheFocusAndTheGameStandsStillAfterIt) {
   headless::Script script;
   script.activeChanges = {{0, false}, {3'000'000, true}};
   headless::SetScript(script);
   EXPECT_EQ(ProcessMessage(), 0);
-  GetJoypadInputState(DX_INPUT_KEY_PAD1);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
   ScreenFlip();
   EXPECT_EQ(headless::PresentCount(), 1);
   EXPECT_EQ(headless::NowMicros(), 0);
