@@ -17,6 +17,9 @@ test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev py
 # The glyph atlas's tool, which renders the game's characters from IPAGothic (the game needs none of it).
 test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
+# Desktops the window must be at home on: keyboard layouts (setxkbmap), two monitors (Xephyr's screens
+# joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston).
+test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
 test_package="dpkg-dev file lintian appstream"
@@ -27,7 +30,7 @@ command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
 
 case "${1:-}" in
   play) packages="$play" ;;
-  test) packages="$play $test_build $test_atlas $test_window $test_windows $test_package $test_web" ;;
+  test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
   *)
     echo "usage: tools/install-deps.sh play|test" >&2
     exit 2
