@@ -2,7 +2,10 @@
 // SIGINT and SIGTERM), and the waits that end with the first message, signal or controller change.
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/common/closing_signals.h"
@@ -25,6 +28,28 @@ int SayDisplayLost(Display* lost) {
 // thread still running (an abort) and the last second of a recording unwritten. The game ends instead as
 // if the window were closed; the calls it makes on the way return at once.
 void EndOnDisplayLost(Display*, void*) { state.displayLost = state.closed = true; }
+
+// Xlib's default for any other error prints it and ends the process from inside the call that met it,
+// with the sound's thread running (an abort). An error means one request failed, nothing more: it is said
+// once, with the request and the resource, and the game goes on. Errors about the window after another
+// client destroyed it are the expected echo of that destruction, which ends the game as a close does.
+int SayError(Display* display, XErrorEvent* error) {
+  if (error->resourceid == state.destroyed && state.destroyed != 0) return 0;
+  const std::array<int, 3> kind{error->error_code, error->request_code, error->minor_code};
+  if (std::find(state.errorsSaid.begin(), state.errorsSaid.end(), kind) != state.errorsSaid.end()) return 0;
+  state.errorsSaid.push_back(kind);
+  char what[160] = {}, request[80] = {}, number[16];
+  XGetErrorText(display, error->error_code, what, sizeof what);
+  std::snprintf(number, sizeof number, "%d", error->request_code);
+  XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+  // Core requests are numbered below 128; an extension's own request is its minor code.
+  if (error->request_code >= 128) {
+    std::snprintf(request + std::strlen(request), sizeof request - std::strlen(request), ".%d", error->minor_code);
+  }
+  std::fprintf(stderr, "zorb: the X server refused a request (%s, request %s, resource 0x%lx); the game goes on\n",
+               what, request, error->resourceid);
+  return 0;
+}
 
 // Focus changes that only say a grab (a window manager's shortcut) began or ended, or that concern
 // windows inside ours, leave the window as active as it was.
@@ -102,6 +127,14 @@ bool HandleEvent(XEvent& event) {
       if (!HandleConfigure(event.xconfigure)) return false;
       state.resized = true;  // redrawn once the messages in hand are handled: a drag sends many sizes
       return true;
+    case DestroyNotify:
+      if (event.xdestroywindow.window != state.window) return false;
+      // Another client (xdotool windowclose, a window manager's kill) destroyed it: the game ends as when
+      // the player closes it, and asks nothing more of a window that is gone.
+      state.destroyed = state.window;
+      state.window = 0;
+      state.closed = true;
+      return true;
     case ClientMessage:
       if (!HandleWindowMessage(event.xclient)) return false;
       state.closed = true;
@@ -118,7 +151,8 @@ bool HandleEvent(XEvent& event) {
   }
 }
 
-void WatchForLostDisplay() {
+void WatchForErrors() {
+  XSetErrorHandler(SayError);
   XSetIOErrorHandler(SayDisplayLost);
   XSetIOErrorExitHandler(state.display, EndOnDisplayLost, nullptr);
 }

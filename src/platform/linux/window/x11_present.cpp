@@ -163,7 +163,7 @@ void Put(int x, int y, int width, int height, bool last) {
 
 // Scales the changed rows of the picture into the image, or all of it when whole, and sends them.
 bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
-  if (!ImageOfPictureSize()) return false;
+  if (!state.window || !ImageOfPictureSize()) return false;  // (destroyed by another client)
   whole = whole || !state.drawn;
   FinishWarmUp();
   WaitUntilRead();
@@ -283,7 +283,7 @@ namespace backend {
 
 bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   using namespace x11;
-  if (!state.display) return false;
+  if (!state.display || !state.window) return false;
   if (!state.exposed) WaitToBeShown();
   const bool whole = state.shownPixels == nullptr;
   state.shownPixels = pixels;

@@ -61,6 +61,8 @@ struct State {
   bool active = true;  // until the window manager says otherwise: without one, no focus events come
   bool resized = false;
   bool displayLost = false;
+  ::Window destroyed = 0;  // the window, once another client destroyed it: errors about it are expected
+  std::vector<std::array<int, 3>> errorsSaid;  // each kind of X error (code, request, minor) is said once
 
   // The keyboard and the mouse (x11_input.cpp).
   std::array<std::array<uint8_t, 256>, 4> keyTables{};  // the kit's key of each keycode, per layout group
@@ -128,8 +130,9 @@ void UpdateCursor();
 // x11_events.cpp: the window's messages. Handles one event; true when it is one that a wait for input
 // ends for (the game's input may have changed).
 bool HandleEvent(XEvent& event);
-// From then on a lost connection to the server closes the window rather than ending the process.
-void WatchForLostDisplay();
+// From then on an X error is said once on stderr and the game goes on, and a lost connection to the server
+// closes the window: Xlib never ends the process.
+void WatchForErrors();
 
 // x11_present.cpp: the picture in the window.
 void OpenPresent();

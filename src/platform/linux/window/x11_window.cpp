@@ -215,7 +215,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
     why = std::string("cannot open a window: cannot reach the X display \"") + name + "\"";
     return false;
   }
-  WatchForLostDisplay();
+  WatchForErrors();
   if (!ChooseVisual()) {
     why = "cannot open a window: the display shows no 24-bit colour";
     Disconnect();
@@ -282,7 +282,7 @@ bool HandleConfigure(const XConfigureEvent& event) {
 }
 
 void HandlePropertyChange(const XPropertyEvent& event) {
-  if (event.atom != state.atoms[kNetWmState]) return;
+  if (event.atom != state.atoms[kNetWmState] || !state.window) return;
   // The window manager can change the state on its own (its own shortcut): F11 then toggles from there.
   const std::vector<long> wmState = ReadProperty(state.window, state.atoms[kNetWmState], XA_ATOM, 64);
   state.fullscreen =
