@@ -134,7 +134,8 @@ bool MouseButtonHeld();
 // when it cannot be decoded (why says so) or there is no audio device (why is empty: said once already).
 int DecodeSound(std::vector<uint8_t> bytes, std::string& why);
 // Whether the sound can play: 1 decoded, 0 still decoding, -1 it cannot be decoded (why says so, or is
-// empty when the audio device turned out to be missing). With wait, blocks until it is known.
+// empty when the audio device turned out to be missing). With wait, the sound is wanted now: a backend
+// starts its device for it, and may block until it is known where its device cannot hang.
 int SoundReady(int sound, bool wait, std::string& why);
 // Plays a decoded sound from its beginning on a voice, cutting off what that voice was playing. Voices
 // are numbered from 0 by the common half; a backend provides as many as it is asked for.

@@ -389,6 +389,22 @@ class Sound(Game):
         samples = struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])
         self.assertGreater(max(abs(s) for s in samples), 3000, "the explosion wrote no sound")
 
+    def test_a_stuck_audio_device_never_holds_the_game(self):
+        # A FIFO as the device, its reader stopped: as a sound server that hangs behind ALSA's plugin.
+        folder = tempfile.mkdtemp(prefix="zorb-e2e-fifo-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        fifo = os.path.join(folder, "device")
+        os.mkfifo(fifo)
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)  # opened, never read
+        self.addCleanup(os.close, reader)
+        game = self.start(cwd=deadly, env={"ZORB_AUDIO_DEVICE": f"file:FILE={fifo},FORMAT=raw"})
+        self.to_play(game, "q")
+        self.until_caught(game)
+        caught_at = game.state()["frame"]
+        time.sleep(1.5)  # past the explosion's pause: the game goes on drawing its frames
+        self.assertGreater(game.state()["frame"], caught_at + 30, "the game froze at the explosion")
+        self.assert_exits_promptly(game, game.close_window, limit=1.0)
+
     def test_no_audio_device_plays_on_silently(self):
         game = self.start(env={"ZORB_AUDIO_DEVICE": "no-such-device"})
         self.to_dot_count(game)

@@ -4,11 +4,14 @@
 // needed. What a file must be and which voice a play takes is the common half's, tested headless.
 #include "platform/linux/sound/alsa_sound.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,16 @@ std::vector<int16_t> Decoded(const std::vector<uint8_t>& bytes) {
   EXPECT_TRUE(alsa_sound::LoadMpg123Library(mpg123, why)) << why;
   EXPECT_TRUE(alsa_sound::DecodeMp3(mpg123, bytes, samples, why)) << why;
   return samples;
+}
+
+// The sound's state once it is known (decoded, or not a sound), as the game would see it frame by frame.
+int ReadyWithin(int sound, std::string& why) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  int ready = 0;
+  while ((ready = backend::SoundReady(sound, false, why)) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ready;
 }
 
 bool WaitUntilSilent(int voice) {
@@ -103,9 +116,11 @@ TEST_P(MissingDevices, TheGamePlaysSilentlyAndSaysSoOnce) {
   EXPECT_NE(said_.find("); the game plays without sound\n"), std::string::npos) << said_;
   EXPECT_EQ(std::count(said_.begin(), said_.end(), '\n'), 1) << said_;
   ::testing::internal::CaptureStderr();
+  // Sounds are still decoded, for a device that may come; they play nothing meanwhile.
   std::string why;
-  EXPECT_EQ(backend::DecodeSound(Beep(), why), -1);
-  EXPECT_EQ(why, "") << "already said once";
+  const int sound = backend::DecodeSound(Beep(), why);
+  EXPECT_GE(sound, 0) << why;
+  backend::PlayOnVoice(sound, 0);
   EXPECT_FALSE(backend::VoicePlaying(0));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
@@ -118,17 +133,18 @@ INSTANTIATE_TEST_SUITE_P(Names, MissingDevices, ::testing::Values("no-such-devic
                            return name;
                          });
 
-// A sound loaded before the device turns out missing is not decoded; its play returns at once.
+// A sound loaded before the device turns out missing is decoded all the same; its play returns at once.
 TEST_F(AlsaSound, SoundLoadedWhileAMissingDeviceOpensDoesNotPlay) {
   Open("no-such-device", true);
   std::string why;
   const int sound = backend::DecodeSound(Beep(), why);
   ASSERT_GE(sound, 0);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(backend::SoundReady(sound, true, why), -1);
-  EXPECT_EQ(why, "");
+  alsa_sound::Start();
+  EXPECT_EQ(ReadyWithin(sound, why), 1) << why;
   backend::PlayOnVoice(sound, 0);
   EXPECT_FALSE(backend::VoicePlaying(0));
+  alsa_sound::Close();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("zorb: no audio device ("), std::string::npos);
 }
 
@@ -206,7 +222,8 @@ TEST_P(NotSounds, AreRefusedWithTheDecodersReason) {
     const int sound = backend::DecodeSound(GetParam().bytes, why);
     if (sound >= 0) {
       EXPECT_TRUE(inBackground) << "an open device decodes at once";
-      EXPECT_EQ(backend::SoundReady(sound, true, why), -1);
+      alsa_sound::Start();
+      EXPECT_EQ(ReadyWithin(sound, why), -1);
     }
     EXPECT_EQ(why.rfind("not a sound the game can play (", 0), 0u) << why;
     EXPECT_EQ(why.back(), ')') << why;
@@ -229,15 +246,16 @@ TEST_F(AlsaSound, ADamagedSoundPlaysWhatCameBeforeTheDamage) {
   EXPECT_TRUE(backend::VoicePlaying(0));
 }
 
-// Until the first frame the device does not open: a sound loaded meanwhile waits to be decoded, asked
-// with waiting it is decoded (the device opens for it), and its play is heard.
+// Until the first frame the device does not open: a sound loaded meanwhile waits to be decoded; wanted
+// sooner, the device starts for it without the game waiting, and a play once it is decoded is heard.
 TEST_F(AlsaSound, SoundLoadedBeforeTheDeviceOpensIsDecodedWhenWanted) {
   Open("null", true);
   std::string why;
   const int sound = backend::DecodeSound(Beep(), why);
   ASSERT_GE(sound, 0) << why;
   EXPECT_EQ(backend::SoundReady(sound, false, why), 0);
-  EXPECT_EQ(backend::SoundReady(sound, true, why), 1) << why;
+  EXPECT_EQ(backend::SoundReady(sound, true, why), 0) << "wanted, but not waited for";
+  EXPECT_EQ(ReadyWithin(sound, why), 1) << why;
   backend::PlayOnVoice(sound, 0);
   EXPECT_TRUE(backend::VoicePlaying(0));
 }
@@ -256,13 +274,15 @@ TEST_F(AlsaSound, AtTheFirstFrameTheDeviceOpensAndDecodesWhatWasLoaded) {
   EXPECT_EQ(backend::SoundReady(sound, false, why), 1) << why;
 }
 
-// A play of a sound still waiting for the device (here before the first frame) lets the device open and
-// waits for it, and is heard from its beginning.
-TEST_F(AlsaSound, APlayWhileTheDeviceOpensWaitsForIt) {
+// A play of a sound still waiting for the device (here before the first frame) starts the device and
+// returns at once, skipped; the next play, once the sound is decoded, is heard from its beginning.
+TEST_F(AlsaSound, APlayWhileTheDeviceOpensStartsItWithoutWaiting) {
   Open(FileDevice(), true);
   std::string why;
   const int sound = backend::DecodeSound(Beep(), why);
   ASSERT_GE(sound, 0) << why;
+  backend::PlayOnVoice(sound, 0);
+  EXPECT_EQ(ReadyWithin(sound, why), 1) << why;
   backend::PlayOnVoice(sound, 0);
   EXPECT_TRUE(backend::VoicePlaying(0));
   ASSERT_TRUE(WaitUntilSilent(0));
@@ -281,6 +301,76 @@ TEST_F(AlsaSound, AGameClosedBeforeItsFirstFrameOpensNoDevice) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(std::filesystem::exists(output_));
   EXPECT_FALSE(backend::VoicePlaying(0));
+}
+
+// A device that takes no more (a FIFO nobody reads, or whose reader stopped: as a hung sound server
+// behind ALSA's plugin) never holds the game: its plays return at once, and closing returns promptly.
+// Each case runs in a child process, where the sound thread left stuck in the device ends with it.
+TEST(StuckDevice, NeverHoldsTheGamesThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool readerThenStops : {false, true}) {
+    SCOPED_TRACE(readerThenStops ? "a reader that stops" : "no reader");
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("zorb-stuck-" + std::to_string(getpid()))).string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for reading without a read: the device's writes fill the FIFO, then wait for ever.
+    const int reader = readerThenStops ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    EXPECT_EXIT(
+        {
+          setenv("ZORB_AUDIO_DEVICE", ("file:FILE=" + fifo + ",FORMAT=raw").c_str(), 1);
+          std::string why;
+          const int sound = backend::DecodeSound(Explosion(), why);
+          alsa_sound::Start();
+          const auto deadline = Clock::now() + std::chrono::seconds(2);
+          auto longest = Clock::duration::zero();
+          while (Clock::now() < deadline) {  // a frame's plays, for two seconds
+            const auto before = Clock::now();
+            backend::SoundReady(sound, true, why);
+            backend::PlayOnVoice(sound, 0);
+            longest = std::max(longest, Clock::now() - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+          }
+          const auto closing = Clock::now();
+          alsa_sound::Close();
+          const auto closed = Clock::now() - closing;
+          std::fprintf(stderr, "longest play %lld ms, close %lld ms\n",
+                       static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()),
+                       static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(closed).count()));
+          std::_Exit(longest < std::chrono::milliseconds(100) && closed < std::chrono::milliseconds(500) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (reader >= 0) close(reader);
+    std::filesystem::remove(fifo);
+  }
+}
+
+// A device that cannot be opened at first (busy, not plugged in yet: here a file in a folder not made
+// yet) is tried again without a word more, and plays once it can.
+TEST_F(AlsaSound, ADeviceThatFailsItsFirstOpenIsTriedAgain) {
+  const auto folder = std::filesystem::temp_directory_path() / ("zorb-later-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  output_ = folder / "out.raw";
+  Open("file:FILE=" + output_.string() + ",FORMAT=raw", true);
+  std::string why;
+  const int sound = backend::DecodeSound(Beep(), why);
+  ::testing::internal::CaptureStderr();
+  alsa_sound::Start();
+  ASSERT_EQ(ReadyWithin(sound, why), 1) << why;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first open has failed
+  std::filesystem::create_directory(folder);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!backend::VoicePlaying(0) && Clock::now() < deadline) {
+    backend::PlayOnVoice(sound, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(backend::VoicePlaying(0)) << "the device was not opened again";
+  ASSERT_TRUE(WaitUntilSilent(0));
+  const std::vector<int16_t> written = Output();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_GT(*std::max_element(written.begin(), written.end()), 3000) << "the beep was heard";
+  std::filesystem::remove_all(folder);
 }
 
 // The decoder gives the device's one format whatever the file's: the beep is a 22050 Hz mono file.

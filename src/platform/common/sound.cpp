@@ -89,7 +89,8 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
 int PlaySoundMem(int soundHandle, int /*playType*/, int /*topPositionFlag*/) {
   if (soundHandle < 0 || soundHandle >= static_cast<int>(kit::sounds.size())) return -1;
   kit::Sound& sound = kit::sounds[soundHandle];
-  // The first play waits for a sound still being decoded, so that the first explosion is heard.
+  // A play of a sound still being decoded asks the backend to start its device; a backend whose device may
+  // hang answers at once rather than keep the game waiting, and such a play is skipped.
   if (!kit::Ready(sound, true)) return -1;
   const int voice = kit::ChooseVoice(sound);
   sound.startedAt[voice] = ++kit::plays;

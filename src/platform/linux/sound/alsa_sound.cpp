@@ -4,11 +4,17 @@
 // Loading the libraries and opening the device can take a sound server tens of milliseconds, so both
 // happen on the sound thread, which starts only once the first frame is on the screen (or a sound is
 // wanted sooner): until then the window and the pictures have the cores to themselves. A sound loaded
-// meanwhile waits, and is decoded on that thread once the device is open; its first play waits for it.
-// While no voice plays the thread writes nothing and sleeps.
+// meanwhile is decoded on that thread first. While no voice plays the thread writes nothing and sleeps.
+//
+// The game's thread never waits for the device or the sound thread: a sound server that hangs (a stuck
+// pulse or pipewire behind ALSA's plugin, a FIFO nobody reads) only silences the game. A play of a sound
+// not decoded yet is skipped; writes wait a little at a time and look whether the game is closing; closing
+// waits for the thread only briefly. A device that cannot be opened is tried again every few seconds, and
+// one that goes away (unplugged) is opened again.
 #include "platform/linux/sound/alsa_sound.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -34,9 +40,17 @@ using Clock = std::chrono::steady_clock;
 // About 23 ms of sound queued in the device, written a quarter at a time: a play is heard within 30 ms.
 constexpr unsigned kLatencyMicroseconds = 23220;
 
-// Waiting: not started yet (a sound loaded meanwhile waits); Opening: the sound thread opens the device;
-// Open; Missing: there is none to play on (said once).
-enum class Device { Waiting, Opening, Open, Missing };
+// How often a device that cannot be opened, or that went away, is tried again.
+constexpr auto kRetryInterval = std::chrono::seconds(2);
+// Closing waits no longer for the sound thread: one stuck in the device is left to end with the process.
+constexpr auto kLongestWaitForThread = std::chrono::milliseconds(150);
+// How long a write waits for room in the device before it looks again whether the game is closing.
+constexpr int kWriteWaitMilliseconds = 20;
+
+// Waiting: not started yet (a sound loaded meanwhile waits); Opening: the sound thread loads the libraries
+// and opens the device; Open; Retrying: no device to play on now, tried again now and then (said once);
+// Missing: the libraries are not installed, so there will be no sound in this run (said once).
+enum class Device { Waiting, Opening, Open, Retrying, Missing };
 
 struct Sound {
   bool decoding = true;        // until the bytes are decoded, or known to be no sound
@@ -55,6 +69,7 @@ struct State {
   std::deque<std::shared_ptr<Sound>> toDecode;  // loaded before the device was open
   std::vector<Voice> voices;
   std::thread thread;
+  bool threadEnded = false;  // the sound thread has returned (or was never started)
   // Loaded by the sound thread before the device is said to be open, read by either thread afterwards;
   // loaded once for the whole run.
   AlsaLibrary alsa;
@@ -67,6 +82,7 @@ struct State {
   void Reset() {
     device = Device::Waiting;
     closing = false;
+    threadEnded = false;
     sounds.clear();
     toDecode.clear();
     voices.clear();
@@ -97,17 +113,15 @@ struct Pcm {
   snd_pcm_uframes_t blockFrames = 0;
 };
 
-// Loads the libraries and opens the device; false, with why, when there is no device to play on.
+// Opens the device; false, with why, when there is no device to play on.
 bool OpenDevice(const std::string& name, Pcm& pcm, std::string& why) {
-  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) return false;
-  state.alsa.LibErrorSetHandler(KeepAlsaError);
   {
     std::lock_guard<std::mutex> held(state.alsaSaidLock);
     state.alsaSaid.clear();
   }
-  // Opened without blocking, so that a card another program holds is an error rather than a wait.
+  // Without blocking: a card another program holds is an error rather than a wait, and a full device
+  // answers at once, so that the thread can look whether the game is closing.
   int error = state.alsa.PcmOpen(&pcm.handle, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-  if (error >= 0) error = state.alsa.PcmNonblock(pcm.handle, 0);
   if (error >= 0) {
     error = state.alsa.PcmSetParams(pcm.handle, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, kChannels, kRate, 1,
                                     kLatencyMicroseconds);
@@ -125,24 +139,36 @@ bool OpenDevice(const std::string& name, Pcm& pcm, std::string& why) {
   return true;
 }
 
-// Writes a whole block, blocking while the device is full; recovers from an underrun (the thread was late)
-// or a suspend. False, with why, when the device is gone.
-bool WriteBlock(const Pcm& pcm, const std::vector<int16_t>& block, std::string& why) {
+bool Closing() {
+  std::lock_guard<std::mutex> held(state.lock);
+  return state.closing;
+}
+
+enum class Written { Whole, Closing, DeviceGone };
+
+// Writes a whole block, waiting while the device is full (a little at a time: the game may be closing);
+// recovers from an underrun (the thread was late) or a suspend. DeviceGone, with why, when it is gone.
+Written WriteBlock(const Pcm& pcm, const std::vector<int16_t>& block, std::string& why) {
   const int16_t* at = block.data();
   snd_pcm_uframes_t left = pcm.blockFrames;
   while (left > 0) {
     const snd_pcm_sframes_t written = state.alsa.PcmWritei(pcm.handle, at, left);
+    if (written == -EAGAIN) {
+      if (Closing()) return Written::Closing;
+      state.alsa.PcmWait(pcm.handle, kWriteWaitMilliseconds);
+      continue;
+    }
     if (written < 0) {
       if (state.alsa.PcmRecover(pcm.handle, static_cast<int>(written), 1) < 0) {
         why = state.alsa.Strerror(static_cast<int>(written));
-        return false;
+        return Written::DeviceGone;
       }
       continue;
     }
     at += written * kChannels;
     left -= static_cast<snd_pcm_uframes_t>(written);
   }
-  return true;
+  return Written::Whole;
 }
 
 // A card takes samples as fast as it plays them; the null and file devices take them at once. Such a
@@ -171,9 +197,9 @@ struct Pace {
   }
 };
 
-// No device to play on from now: nothing plays, and a sound waiting to be decoded will not be (that there
-// is no sound has been said). The lock is held.
-void GiveUpDevice() {
+// No sound in this run (the libraries are missing): nothing plays, and a sound waiting to be decoded will
+// not be (that there is no sound has been said). The lock is held.
+void GiveUp() {
   state.device = Device::Missing;
   state.voices.clear();
   for (const std::shared_ptr<Sound>& sound : state.toDecode) sound->decoding = false;
@@ -194,10 +220,27 @@ void DecodeWaiting(Sound& sound, const std::vector<uint8_t>& bytes) {
   state.changed.notify_all();
 }
 
-// Mixes the voices into the device until the game closes the sound. The device runs only while a voice
-// plays, and until a buffer of silence has followed, so that the end of the last sound is heard before
-// the device stops.
-void MixUntilClosed(const Pcm& pcm) {
+// Decodes, one at a time, the sounds loaded before the libraries were loaded. False once the game closes.
+bool DecodeLoaded() {
+  for (;;) {
+    std::shared_ptr<Sound> waiting;
+    std::vector<uint8_t> bytes;
+    {
+      std::lock_guard<std::mutex> held(state.lock);
+      if (state.closing) return false;
+      if (state.toDecode.empty()) return true;
+      waiting = state.toDecode.front();
+      state.toDecode.pop_front();
+      bytes = std::move(waiting->bytes);
+    }
+    DecodeWaiting(*waiting, bytes);
+  }
+}
+
+// Mixes the voices into the device until the game closes the sound (true) or the device goes away (false,
+// with why). The device runs only while a voice plays, and until a buffer of silence has followed, so that
+// the end of the last sound is heard before the device stops.
+bool MixUntilClosed(const Pcm& pcm, std::string& why) {
   std::vector<int16_t> block(pcm.blockFrames * kChannels);
   bool running = false;
   bool prepared = true;  // a device is opened ready to play
@@ -213,7 +256,7 @@ void MixUntilClosed(const Pcm& pcm) {
         state.changed.wait(held,
                            [] { return state.closing || !state.toDecode.empty() || AnyVoicePlaying(state.voices); });
       }
-      if (state.closing) return;
+      if (state.closing) return true;
       if (!state.toDecode.empty()) {
         waiting = state.toDecode.front();
         state.toDecode.pop_front();
@@ -236,39 +279,72 @@ void MixUntilClosed(const Pcm& pcm) {
       running = prepared = true;
       pace.Restart();
     }
-    std::string why;
-    if (!WriteBlock(pcm, block, why)) {
-      std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
-      {
-        std::lock_guard<std::mutex> held(state.lock);
-        GiveUpDevice();
-      }
-      state.changed.notify_all();
-      return;
-    }
+    const Written written = WriteBlock(pcm, block, why);
+    if (written != Written::Whole) return written == Written::Closing;
     silenceWritten = played ? 0 : silenceWritten + pcm.blockFrames;
     pace.AfterWrite(pcm);
   }
 }
 
-// The sound thread: opens the device, then mixes until the sound is closed.
-void RunDevice(std::string name) {
-  Pcm pcm;
-  std::string why;
-  const bool opened = OpenDevice(name, pcm, why);
-  if (!opened) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+// Sets the device's state and wakes whoever waits for it; a device that is not open plays nothing.
+void DeviceIs(Device device) {
   {
     std::lock_guard<std::mutex> held(state.lock);
-    if (opened) {
-      state.device = Device::Open;
-    } else {
-      GiveUpDevice();
-    }
+    state.device = device;
+    if (device != Device::Open) state.voices.clear();
   }
   state.changed.notify_all();
-  if (!opened) return;
-  MixUntilClosed(pcm);
-  state.alsa.PcmClose(pcm.handle);
+}
+
+// Sleeps until the next try at the device; false once the game closes.
+bool AwaitRetry() {
+  std::unique_lock<std::mutex> held(state.lock);
+  return !state.changed.wait_for(held, kRetryInterval, [] { return state.closing; });
+}
+
+// The sound thread: loads the libraries and decodes what was loaded, then opens the device and mixes
+// until the sound is closed, opening the device again whenever it cannot be opened or goes away.
+void PlayOnDevice(const std::string& name) {
+  std::string why;
+  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) {
+    std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+    {
+      std::lock_guard<std::mutex> held(state.lock);
+      GiveUp();
+    }
+    state.changed.notify_all();
+    return;
+  }
+  state.alsa.LibErrorSetHandler(KeepAlsaError);
+  bool said = false;  // one line about the device for the whole run: a player hears the rest
+  while (DecodeLoaded()) {
+    Pcm pcm;
+    if (!OpenDevice(name, pcm, why)) {
+      if (!said) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+      said = true;
+      DeviceIs(Device::Retrying);
+      if (!AwaitRetry()) return;
+      continue;
+    }
+    DeviceIs(Device::Open);
+    const bool closed = MixUntilClosed(pcm, why);
+    state.alsa.PcmClose(pcm.handle);
+    if (closed) return;
+    if (!said)
+      std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
+    said = true;
+    DeviceIs(Device::Retrying);
+    if (!AwaitRetry()) return;
+  }
+}
+
+void RunDevice(std::string name) {
+  PlayOnDevice(name);
+  {
+    std::lock_guard<std::mutex> held(state.lock);
+    state.threadEnded = true;
+  }
+  state.changed.notify_all();
 }
 
 // Starts the sound thread, which opens the device, unless it runs already; the lock is held.
@@ -299,13 +375,18 @@ void OpenNow() {
 }
 
 void Close() {
-  {
-    std::lock_guard<std::mutex> held(state.lock);
-    state.closing = true;
-  }
+  std::unique_lock<std::mutex> held(state.lock);
+  state.closing = true;
   state.changed.notify_all();
+  if (state.thread.joinable() &&
+      !state.changed.wait_for(held, kLongestWaitForThread, [] { return state.threadEnded; })) {
+    // Stuck in the device: it keeps what it uses, which is never freed, and ends with the process.
+    state.thread.detach();
+    return;
+  }
+  held.unlock();
   if (state.thread.joinable()) state.thread.join();
-  std::lock_guard<std::mutex> held(state.lock);
+  held.lock();
   state.Reset();
 }
 
@@ -321,7 +402,7 @@ int DecodeSound(std::vector<uint8_t> bytes, std::string& why) {
   if (state.device == Device::Waiting || state.device == Device::Opening) {
     sound->bytes = std::move(bytes);
     state.toDecode.push_back(sound);
-  } else if (state.device == Device::Open) {
+  } else if (state.device == Device::Open || state.device == Device::Retrying) {
     held.unlock();
     auto samples = std::make_shared<std::vector<int16_t>>();
     if (!DecodeMp3(state.mpg123, bytes, *samples, why)) return -1;
@@ -339,10 +420,8 @@ int SoundReady(int handle, bool wait, std::string& why) {
   std::unique_lock<std::mutex> held(state.lock);
   const std::shared_ptr<Sound> sound = Find(handle);
   if (!sound) return -1;
-  if (wait) {
-    StartLocked();
-    state.changed.wait(held, [&] { return !sound->decoding; });
-  }
+  // A sound wanted before the first frame starts the device; it is not waited for.
+  if (wait) StartLocked();
   if (sound->decoding) return 0;
   if (sound->samples) return 1;
   why = sound->why;
@@ -353,10 +432,8 @@ void PlayOnVoice(int handle, int voice) {
   std::unique_lock<std::mutex> held(state.lock);
   const std::shared_ptr<Sound> sound = Find(handle);
   if (!sound || voice < 0) return;
-  // The first play of a sound still being decoded waits for it, so that it is heard: if it comes before
-  // the first frame, the device opens for it.
+  // A play before the first frame starts the device; the play itself is skipped until the sound is decoded.
   StartLocked();
-  state.changed.wait(held, [&] { return !sound->decoding; });
   if (state.device != Device::Open || !sound->samples) return;
   if (state.voices.size() <= static_cast<size_t>(voice)) state.voices.resize(static_cast<size_t>(voice) + 1);
   state.voices[static_cast<size_t>(voice)] = Voice{sound->samples, 0};

@@ -4,7 +4,8 @@
 // The sound functions of backend.h (DecodeSound, SoundReady, PlayOnVoice, VoicePlaying, ReleaseSounds)
 // are this module's. ZORB_AUDIO_DEVICE names the ALSA device to play on ("default" when unset): the tests
 // play on "null", or into a file through ALSA's "file:" device ("file:FILE=/tmp/out.raw,FORMAT=raw").
-// Without a device (or without the libraries) the game plays silently, and says so once on stderr.
+// Without a device (or without the libraries) the game plays silently, and says so once on stderr; a
+// device that cannot be opened, or goes away, is tried again every few seconds.
 #pragma once
 
 namespace alsa_sound {
@@ -15,7 +16,9 @@ namespace alsa_sound {
 void Start();
 // Start, returning once the device is open or known to be missing (for tests and tools that play at once).
 void OpenNow();
-// Stops every voice, forgets every sound, closes the device; Start may be called again afterwards.
+// Stops every voice, forgets every sound, closes the device; Start may be called again afterwards. Returns
+// within a fraction of a second whatever the device does: a sound thread stuck in it is left behind (and
+// the sound stays closed for the rest of the run).
 void Close();
 
 }  // namespace alsa_sound

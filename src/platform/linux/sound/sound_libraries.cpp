@@ -12,7 +12,6 @@ bool LoadAlsaLibrary(AlsaLibrary& alsa, std::string& why) {
   if (!library) return false;
   const char* n = "ALSA";
   return Find(library, n, "snd_pcm_open", alsa.PcmOpen, why) && Find(library, n, "snd_pcm_close", alsa.PcmClose, why) &&
-         Find(library, n, "snd_pcm_nonblock", alsa.PcmNonblock, why) &&
          Find(library, n, "snd_pcm_set_params", alsa.PcmSetParams, why) &&
          Find(library, n, "snd_pcm_get_params", alsa.PcmGetParams, why) &&
          Find(library, n, "snd_pcm_prepare", alsa.PcmPrepare, why) &&
@@ -20,7 +19,7 @@ bool LoadAlsaLibrary(AlsaLibrary& alsa, std::string& why) {
          Find(library, n, "snd_pcm_writei", alsa.PcmWritei, why) &&
          Find(library, n, "snd_pcm_avail_update", alsa.PcmAvailUpdate, why) &&
          Find(library, n, "snd_pcm_recover", alsa.PcmRecover, why) &&
-         Find(library, n, "snd_strerror", alsa.Strerror, why) &&
+         Find(library, n, "snd_pcm_wait", alsa.PcmWait, why) && Find(library, n, "snd_strerror", alsa.Strerror, why) &&
          Find(library, n, "snd_lib_error_set_handler", alsa.LibErrorSetHandler, why);
 }
 

@@ -12,7 +12,6 @@ namespace alsa_sound {
 struct AlsaLibrary {
   decltype(&snd_pcm_open) PcmOpen = nullptr;
   decltype(&snd_pcm_close) PcmClose = nullptr;
-  decltype(&snd_pcm_nonblock) PcmNonblock = nullptr;
   decltype(&snd_pcm_set_params) PcmSetParams = nullptr;
   decltype(&snd_pcm_get_params) PcmGetParams = nullptr;
   decltype(&snd_pcm_prepare) PcmPrepare = nullptr;
@@ -20,6 +19,7 @@ struct AlsaLibrary {
   decltype(&snd_pcm_writei) PcmWritei = nullptr;
   decltype(&snd_pcm_avail_update) PcmAvailUpdate = nullptr;
   decltype(&snd_pcm_recover) PcmRecover = nullptr;
+  decltype(&snd_pcm_wait) PcmWait = nullptr;
   decltype(&snd_strerror) Strerror = nullptr;
   decltype(&snd_lib_error_set_handler) LibErrorSetHandler = nullptr;
 };
