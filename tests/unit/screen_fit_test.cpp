@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"SecondMonitor", {{1366, 0, 1920, 1080}, {1366, 0, 1920, 1080}}, 0, {1678, 36, 1280, 960}},
         // A multiple larger than the monitor: the title bar stays on it.
         OpeningCase{"LargerThanTheMonitor", {{0, 0, 1024, 768}, {0, 24, 1024, 744}}, 3, {0, 24, 1920, 1440}},
+        // Monitors smaller than the picture: the window opens below its size, whole on the monitor; a
+        // multiple the player asked for is kept.
+        OpeningCase{"WideSmallPanel", {{0, 0, 800, 480}, {0, 0, 800, 480}}, 0, {104, 0, 576, 432}},
+        OpeningCase{"Qvga", {{0, 0, 320, 240}, {0, 0, 320, 240}}, 0, {24, 0, 256, 192}},
+        OpeningCase{"QvgaAtTheAskedMultiple", {{0, 0, 320, 240}, {0, 0, 320, 240}}, 1, {0, 0, 640, 480}},
         // No usable area known: the whole monitor.
         OpeningCase{"NoUsableArea", {{0, 0, 1280, 1024}, {}}, 0, {312, 248, 640, 480}}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });

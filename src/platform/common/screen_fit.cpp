@@ -70,9 +70,16 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight) {
   const Rect& usable = monitor.usable.width > 0 && monitor.usable.height > 0 ? monitor.usable : monitor.area;
-  const int scale =
-      requestedScale > 0 ? requestedScale : StartingScale(usable.width, usable.height, frameWidth, frameHeight);
-  const int width = kPictureWidth * scale, height = kPictureHeight * scale;
+  int width = kPictureWidth * requestedScale, height = kPictureHeight * requestedScale;
+  if (requestedScale <= 0) {
+    const int scale = StartingScale(usable.width, usable.height, frameWidth, frameHeight);
+    // A monitor too small for the picture itself (an 800 x 480 or 320 x 240 panel): the window opens as
+    // large as fits, the picture shrunk with its proportions kept, rather than off the screen.
+    const Rect fitted = PicturePlace(usable.width - frameWidth, usable.height - frameHeight);
+    const bool tooSmall = fitted.width < kPictureWidth || fitted.height < kPictureHeight;
+    width = tooSmall && fitted.width > 0 ? fitted.width : kPictureWidth * scale;
+    height = tooSmall && fitted.width > 0 ? fitted.height : kPictureHeight * scale;
+  }
   const int x = usable.x + (usable.width - width - frameWidth) / 2;
   const int y = usable.y + (usable.height - height - frameHeight) / 2;
   return Rect{std::max(x, usable.x), std::max(y, usable.y), width, height};

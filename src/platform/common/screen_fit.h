@@ -36,7 +36,8 @@ struct Monitor {
 Rect Intersection(const Rect& a, const Rect& b);
 // Where a window opens on the monitor: its client area is the picture at the player's multiple
 // (requestedScale), or else at the largest that fits the usable area with a frame of frameWidth x
-// frameHeight around it; the window, frame included, is centred on the usable area, but its top-left
+// frameHeight around it, or smaller than the picture (its proportions kept) when even that does not fit;
+// the window, frame included, is centred on the usable area, but its top-left
 // corner never lies outside it, so that its title bar can be reached. x and y are that corner (the
 // frame's, where the window has one), width and height the client area's size.
 Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight);

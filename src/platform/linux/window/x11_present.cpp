@@ -109,6 +109,7 @@ bool ImageOfPictureSize() {
   }
   DestroyImage();
   if (state.place.width <= 0 || state.place.height <= 0) return false;
+  if (state.convert) state.staging.assign(static_cast<size_t>(state.place.width) * state.place.height, 0);
   if (state.canShare && !MakeSharedImage(state.place.width, state.place.height)) state.canShare = false;
   return state.image || MakePlainImage(state.place.width, state.place.height);
 }
@@ -161,6 +162,17 @@ void Put(int x, int y, int width, int height, bool last) {
   }
 }
 
+// The staged rows [top, bottom) in the visual's pixels, into the image.
+void ConvertRows(int top, int bottom) {
+  if (!state.convert) return;
+  for (int y = top; y < bottom; ++y) {
+    x11_pixels::Convert(
+        state.format, state.staging.data() + static_cast<size_t>(y) * state.place.width,
+        reinterpret_cast<uint8_t*>(state.image->data) + static_cast<size_t>(y) * state.image->bytes_per_line,
+        state.place.width);
+  }
+}
+
 // Scales the changed rows of the picture into the image, or all of it when whole, and sends them.
 bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   if (!state.window || !ImageOfPictureSize()) return false;  // (destroyed by another client)
@@ -168,19 +180,22 @@ bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   FinishWarmUp();
   WaitUntilRead();
   const fit::Rect inImage{0, 0, state.place.width, state.place.height};
-  auto* pixels = reinterpret_cast<uint32_t*>(state.image->data);
+  // Scaled straight into the image when it holds the picture's own pixels, else into staging first.
+  auto* pixels = state.convert ? state.staging.data() : reinterpret_cast<uint32_t*>(state.image->data);
+  const int pitch = state.convert ? state.place.width * 4 : state.image->bytes_per_line;
   if (whole) {
-    fit::ScaleAll(state.shownPixels, pixels, state.image->bytes_per_line, state.place.width, state.place.height,
-                  inImage);
+    fit::ScaleAll(state.shownPixels, pixels, pitch, state.place.width, state.place.height, inImage);
+    ConvertRows(0, state.place.height);
     ClearBorders();
     Put(0, 0, state.place.width, state.place.height, true);
     state.drawn = true;
   } else {
     state.rects.clear();
     for (const backend::RowSpan& rows : changed) {
-      fit::ScaleRows(state.shownPixels, rows.first, rows.end, pixels, state.image->bytes_per_line, inImage);
+      fit::ScaleRows(state.shownPixels, rows.first, rows.end, pixels, pitch, inImage);
       int top = 0, bottom = 0;
       fit::CoveredRows(inImage, rows.first, rows.end, top, bottom);
+      ConvertRows(top, bottom);
       if (bottom > top) {
         state.rects.push_back({0, static_cast<short>(top), static_cast<unsigned short>(state.place.width),
                                static_cast<unsigned short>(bottom - top)});

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
+#include "platform/linux/window/x11_pixels.h"
 
 namespace x11 {
 
@@ -42,6 +43,10 @@ struct State {
   Visual* visual = nullptr;
   int depth = 0;
   Colormap colormap = 0;  // made for a visual that is not the screen's own; 0 otherwise
+  // The visual's pixels when they are not the picture's own (16-bit, 30-bit, another byte order): the
+  // picture is scaled into staging, then converted into the image row by row.
+  bool convert = false;
+  x11_pixels::Format format;
   Atom atoms[kAtomCount] = {};
   fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
                        // when no window manager frames it)
@@ -78,8 +83,9 @@ struct State {
   GC gc = nullptr;
   bool canShare = false;  // the server can read our memory
   int completionType = -1;
-  XImage* image = nullptr;  // the scaled picture's size, 0x00RRGGBB pixels
-  fit::Rect place;          // where the image lies in the window
+  XImage* image = nullptr;        // the scaled picture's size, in the visual's pixels
+  std::vector<uint32_t> staging;  // the scaled picture as 0x00RRGGBB, while convert
+  fit::Rect place;                // where the image lies in the window
   XShmSegmentInfo segment{};
   bool shared = false;
   int unread = 0;  // shared-memory puts the server has not yet said it has read

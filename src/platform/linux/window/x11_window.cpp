@@ -81,27 +81,62 @@ void SetProperty(Atom property, Atom type, int format, const void* data, int cou
                   static_cast<const unsigned char*>(data), count);
 }
 
-// The screen's own visual when it holds 0x00RRGGBB pixels as the picture does; else another that does.
+// The bits a pixel of that depth takes in an image; 0 when the server has no such format.
+int BitsPerPixel(int depth) {
+  int formats = 0;
+  XPixmapFormatValues* values = XListPixmapFormats(state.display, &formats);
+  int bits = 0;
+  for (int i = 0; i < formats; ++i) {
+    if (values[i].depth == depth) bits = values[i].bits_per_pixel;
+  }
+  if (values) XFree(values);
+  return bits;
+}
+
+// A TrueColor visual, as GLFW and SDL draw on: the picture's own 8-8-8 pixels where the display has them
+// (the screen's visual, else another of depth 24); else the screen's own in whatever masks it has (16-bit
+// 5-6-5 or 5-5-5, 30-bit 10-10-10); else the deepest TrueColor visual there is. The pixels are converted
+// for any but the first. False when the display has no TrueColor visual at all (8-bit colour maps).
 bool ChooseVisual() {
   const int screen = DefaultScreen(state.display);
-  auto holdsPicture = [](const Visual* v) {
-    return v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+  auto holdsPicture = [](const Visual* v, int depth) {
+    return v->c_class == TrueColor && depth == 24 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+           v->blue_mask == 0xFF && BitsPerPixel(24) == 32;
   };
   state.visual = DefaultVisual(state.display, screen);
   state.depth = DefaultDepth(state.display, screen);
-  if (state.depth != 24 || !holdsPicture(state.visual)) {
-    XVisualInfo info{};
-    if (!XMatchVisualInfo(state.display, screen, 24, TrueColor, &info) || !holdsPicture(info.visual)) return false;
-    state.visual = info.visual;
-    state.depth = 24;
+  XVisualInfo info{};
+  if (!holdsPicture(state.visual, state.depth)) {
+    if (XMatchVisualInfo(state.display, screen, 24, TrueColor, &info) && holdsPicture(info.visual, 24)) {
+      state.visual = info.visual;
+      state.depth = 24;
+    } else if (state.visual->c_class != TrueColor) {
+      XVisualInfo wanted{};
+      wanted.screen = screen;
+      wanted.c_class = TrueColor;
+      int count = 0;
+      XVisualInfo* found = XGetVisualInfo(state.display, VisualScreenMask | VisualClassMask, &wanted, &count);
+      const XVisualInfo* deepest = nullptr;
+      for (int i = 0; i < count; ++i) {
+        if (BitsPerPixel(found[i].depth) >= 16 && (!deepest || found[i].depth > deepest->depth)) deepest = &found[i];
+      }
+      if (deepest) {
+        state.visual = deepest->visual;
+        state.depth = deepest->depth;
+      }
+      if (found) XFree(found);
+      if (!deepest) return false;
+    }
   }
-  // Four bytes a pixel, as the picture is.
-  int formats = 0;
-  XPixmapFormatValues* values = XListPixmapFormats(state.display, &formats);
-  bool fourBytes = false;
-  for (int i = 0; i < formats; ++i) fourBytes = fourBytes || (values[i].depth == 24 && values[i].bits_per_pixel == 32);
-  if (values) XFree(values);
-  return fourBytes;
+  const int bits = BitsPerPixel(state.depth);
+  if (bits != 16 && bits != 24 && bits != 32) return false;
+  const Visual& v = *state.visual;
+  const bool msbFirst = ImageByteOrder(state.display) == MSBFirst;
+  state.convert = !x11_pixels::SameAsPicture(v.red_mask, v.green_mask, v.blue_mask, state.depth, bits, msbFirst);
+  if (state.convert) {
+    state.format = x11_pixels::Describe(v.red_mask, v.green_mask, v.blue_mask, state.depth, bits, msbFirst);
+  }
+  return true;
 }
 
 // The monitor the window opens and goes fullscreen on, with the part of it that the window manager keeps
@@ -217,7 +252,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   }
   WatchForErrors();
   if (!ChooseVisual()) {
-    why = "cannot open a window: the display shows no 24-bit colour";
+    why = "cannot open a window: the display shows no true colour (only colour maps)";
     Disconnect();
     return false;
   }
