@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """desktop_test.py -- the real zorb on the desktops players have: its window destroyed by another client,
-with and without a window manager; displays of every true-colour depth; screens smaller than the picture.
+with and without a window manager; displays of every true-colour depth; screens smaller than the picture;
+two monitors side by side.
 
     desktop_test.py [--zorb PATH] [unittest options]
 """
@@ -85,6 +86,74 @@ class Displays(unittest.TestCase):
                 self.assertTrue(x >= 0 and x + w <= width and y + h <= height, (x, y, w, h))
                 self.assertTrue(harness.wait_until(lambda: zorb.screenshot().count(harness.RED) > 100),
                                 "the title's red labels are drawn")
+
+
+
+class TwoMonitors(harness.XSession):
+    """A laptop's 1366 x 768 panel with a 1920 x 1080 monitor on its right: Xephyr's two screens joined by
+    Xinerama (RandR tells of the first alone), in an Xvfb of its own."""
+
+    LAPTOP, MONITOR = (0, 0, 1366, 768), (1366, 0, 1920, 1080)
+
+    def __init__(self, window_manager):
+        self.host = harness.XSession("3300x1100x24", window_manager=False)
+        try:
+            super().__init__(None, window_manager)
+        except Exception:
+            self.host.close()
+            raise
+
+    def _start_server(self, _size):
+        read_fd, write_fd = os.pipe()
+        xephyr = subprocess.Popen(["Xephyr", "-displayfd", str(write_fd), "-screen", "1366x768", "-screen", "1920x1080",
+                                   "+xinerama", "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,),
+                                  env=self.host.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = ":" + f.readline().strip()
+        env = dict(os.environ, DISPLAY=display)
+        if not harness.wait_until(lambda: harness.run("xdotool", "getdisplaygeometry", env=env, check=False).returncode == 0,
+                                  timeout=10, step=0.1):
+            xephyr.kill()
+            raise RuntimeError("Xephyr could not be reached")
+        return xephyr, display
+
+    def close(self):
+        super().close()
+        self.host.close()
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
+class Monitors(unittest.TestCase):
+    def test_the_window_opens_on_the_pointers_monitor_at_the_size_that_fits_it(self):
+        session = TwoMonitors(window_manager=True)
+        self.addCleanup(session.close)
+        for monitor, size in ((TwoMonitors.LAPTOP, (640, 480)), (TwoMonitors.MONITOR, (1280, 960))):
+            with self.subTest(monitor=monitor):
+                session.xdotool("mousemove", str(monitor[0] + 200), str(monitor[1] + 700))
+                zorb = start(self, session)
+                geometry = window_geometry(session, zorb.window)
+                self.assertEqual(geometry[2:], size)
+                self.assertTrue(inside(geometry, monitor), f"{geometry} is not inside {monitor}")
+                zorb.close_window()
+                self.assertEqual(zorb.wait(5), 0, zorb.error_text())
+
+    def test_fullscreen_without_a_window_manager_covers_the_windows_monitor_only(self):
+        session = TwoMonitors(window_manager=False)
+        self.addCleanup(session.close)
+        session.xdotool("mousemove", "2000", "500")
+        zorb = start(self, session)
+        zorb.press("F11")
+        self.assertTrue(harness.wait_until(lambda: window_geometry(session, zorb.window) == TwoMonitors.MONITOR),
+                        window_geometry(session, zorb.window))
+        zorb.press("F11")
+        self.assertTrue(harness.wait_until(lambda: inside(window_geometry(session, zorb.window), TwoMonitors.MONITOR)
+                                           and window_geometry(session, zorb.window)[2] < 1920))
 
 
 if __name__ == "__main__":

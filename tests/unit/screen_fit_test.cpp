@@ -89,6 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"NoUsableArea", {{0, 0, 1280, 1024}, {}}, 0, {312, 248, 640, 480}}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
+struct MonitorCase {
+  const char* name;
+  int x, y;  // the point
+  int primary;
+  int chosen;
+};
+
+class MonitorAt : public ::testing::TestWithParam<MonitorCase> {};
+
+// A 1366 x 768 laptop panel, lower than a 1920 x 1080 monitor on its right.
+TEST_P(MonitorAt, ThePointsMonitorElseThePrimary) {
+  const MonitorCase& c = GetParam();
+  const std::vector<fit::Rect> monitors = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
+  EXPECT_EQ(fit::MonitorAt(monitors, c.primary, c.x, c.y), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
+                         ::testing::Values(MonitorCase{"OnTheLaptop", 10, 500, 1, 0},
+                                           MonitorCase{"OnTheOther", 1366, 0, 0, 1},
+                                           MonitorCase{"LastPixelOfTheLaptop", 1365, 1079, 1, 0},
+                                           // Above the laptop's panel, where no monitor is.
+                                           MonitorCase{"NowhereThePrimary", 10, 10, 1, 1},
+                                           MonitorCase{"NowhereNoPrimaryTheFirst", -5, -5, 7, 0}),
+                         [](const ::testing::TestParamInfo<MonitorCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(MonitorAt, NoMonitors) { EXPECT_EQ(fit::MonitorAt({}, 0, 0, 0), -1); }
+
 // A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
 std::vector<uint32_t> NumberedPicture() {
   std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);

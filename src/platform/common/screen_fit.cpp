@@ -61,6 +61,15 @@ int StartingScale(int usableWidth, int usableHeight, int frameWidth, int frameHe
   return std::max(multiple, 1);
 }
 
+int MonitorAt(const std::vector<Rect>& monitors, int primary, int x, int y) {
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const Rect& m = monitors[i];
+    if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height) return static_cast<int>(i);
+  }
+  if (monitors.empty()) return -1;
+  return primary >= 0 && primary < static_cast<int>(monitors.size()) ? primary : 0;
+}
+
 Rect Intersection(const Rect& a, const Rect& b) {
   const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
   const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);

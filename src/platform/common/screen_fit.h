@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace fit {
 
@@ -32,6 +33,10 @@ struct Monitor {
   Rect area;
   Rect usable;
 };
+// Which of the monitors (their areas) a window belongs on: the one holding the point (the pointer when
+// the window opens, the window's centre when it goes fullscreen), else the primary one. -1 when there are
+// none.
+int MonitorAt(const std::vector<Rect>& monitors, int primary, int x, int y);
 // What two rectangles share; empty (no width or height) when they share nothing.
 Rect Intersection(const Rect& a, const Rect& b);
 // Where a window opens on the monitor: its client area is the picture at the player's multiple

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
 #include "platform/linux/window/x11_icon.h"
+#include "platform/linux/window/x11_monitors.h"
 #include "platform/linux/window/x11_state.h"
 
 extern const unsigned char kIconResource102[];
@@ -139,19 +141,36 @@ bool ChooseVisual() {
   return true;
 }
 
-// The monitor the window opens and goes fullscreen on, with the part of it that the window manager keeps
-// clear of panels. For now the whole X screen is taken as one monitor.
-fit::Monitor CurrentMonitor() {
+// The monitor holding the point (or the primary one), with the part of it that the window manager keeps
+// clear of panels.
+fit::Monitor MonitorAt(int x, int y) {
   const int screen = DefaultScreen(state.display);
+  int primary = 0;
+  const std::vector<fit::Rect> monitors = x11_monitors::Read(state.display, primary);
+  const int chosen = fit::MonitorAt(monitors, primary, x, y);
   fit::Monitor monitor;
-  monitor.area = {0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
+  monitor.area = chosen >= 0
+                     ? monitors[static_cast<size_t>(chosen)]
+                     : fit::Rect{0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
   monitor.usable = monitor.area;
+  // The desktop's work area spans every monitor: the monitor's share of it.
   const std::vector<long> area = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
   if (area.size() == 4 && area[2] > 0 && area[3] > 0) {
     monitor.usable = fit::Intersection(monitor.area, {static_cast<int>(area[0]), static_cast<int>(area[1]),
                                                       static_cast<int>(area[2]), static_cast<int>(area[3])});
   }
   return monitor;
+}
+
+// The monitor the pointer is on, where the player looks when starting the game.
+fit::Monitor PointersMonitor() {
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, inX = 0, inY = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(state.display, Root(), &root, &child, &x, &y, &inX, &inY, &buttons)) {
+    x = y = std::numeric_limits<int>::min();  // on another screen: the primary monitor
+  }
+  return MonitorAt(x, y);
 }
 
 // True when a window manager runs that can make a window fullscreen: its check window is there and
@@ -259,7 +278,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   // One round trip for every name, rather than one each.
   XInternAtoms(state.display, const_cast<char**>(kAtomNames), kAtomCount, False, state.atoms);
 
-  const fit::Monitor monitor = CurrentMonitor();
+  const fit::Monitor monitor = PointersMonitor();
   state.windowed = fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
   state.fullscreen = settings.fullscreen;
   const bool managerFullscreen = state.fullscreen && ManagerDoesFullscreen();
@@ -366,7 +385,10 @@ void SetFullscreen(bool on) {
   } else if (on != state.fullscreen) {
     if (on) {
       state.windowed = state.geometry;
-      const fit::Rect monitor = x11::CurrentMonitor().area;
+      // The monitor the window is on (its middle), not the whole screen across every monitor.
+      const fit::Rect monitor =
+          x11::MonitorAt(state.geometry.x + state.geometry.width / 2, state.geometry.y + state.geometry.height / 2)
+              .area;
       XMoveResizeWindow(state.display, state.window, monitor.x, monitor.y, monitor.width, monitor.height);
       XRaiseWindow(state.display, state.window);
     } else {
