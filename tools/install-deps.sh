@@ -2,14 +2,14 @@
 # install-deps.sh -- installs, on Debian 12, what zorb needs and the machine does not have yet. Run as
 # root (or with sudo); it does nothing when all is there.
 #
-#   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib, ALSA, libmpg123, SDL2 (for
-#                                 the controllers)
+#   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
+#                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
 #   tools/install-deps.sh test    that and what the tests, the tools, the cross build and the package need
 set -eu
 
 # Building and playing.
-play="build-essential cmake pkg-config git libx11-dev libxext-dev libasound2-dev libmpg123-dev
-  libsdl2-dev libstb-dev"
+play="build-essential cmake pkg-config git libx11-dev libxext-dev libxrandr-dev libxinerama-dev libasound2-dev
+  libmpg123-dev libsdl2-dev libstb-dev"
 
 # The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
 # Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).

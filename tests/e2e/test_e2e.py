@@ -128,11 +128,13 @@ class Game(unittest.TestCase):
 class Window(Game):
     def test_title_size_resizability_and_icon(self):
         game = self.start()
-        props = harness.run("xprop", "-id", game.window, "_NET_WM_NAME", "WM_NORMAL_HINTS", "_NET_WM_ICON",
+        props = harness.run("xprop", "-id", game.window, "_NET_WM_NAME", "WM_NAME", "WM_NORMAL_HINTS", "_NET_WM_ICON",
                             env=session.env).stdout
         self.assertIn('_NET_WM_NAME(UTF8_STRING) = "ゾルブゲーム"', props)
+        self.assertIn('WM_NAME(STRING) = "zorb"', props, "the Latin title of window managers without UTF-8")
         self.assertNotIn("program specified maximum size", props, "the player may resize the window")
-        self.assertIn("Icon (32 x 32)", props)
+        for side in (16, 32, 48, 64, 128):
+            self.assertIn(f"Icon ({side} x {side})", props)
         info = harness.run("xwininfo", "-id", game.window, env=session.env).stdout
         self.assertIn("Width: 640", info)
         self.assertIn("Height: 480", info)

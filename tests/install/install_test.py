@@ -101,8 +101,9 @@ class Package(Installed):
         self.assertIn("Section: games", fields)
         depends = fields.split("Depends:", 1)[1]
         # Xlib as linked, and what the game loads at run time, which no linker names: the sound and the
-        # controllers. No font, font renderer or fontconfig: the texts' glyphs are built into the game.
-        for needed in ("libasound2", "libmpg123-0", "libx11-6", "libxext6", "libsdl2-2.0-0"):
+        # controllers, the monitors. No font, font renderer or fontconfig: the texts' glyphs are built into the game.
+        for needed in ("libasound2", "libmpg123-0", "libx11-6", "libxext6", "libsdl2-2.0-0", "libxrandr2",
+                       "libxinerama1"):
             self.assertIn(needed, depends)
         for unneeded in ("libsdl2-ttf", "libfontconfig", "fonts-ipafont", "libfreetype"):
             self.assertNotIn(unneeded, depends)

@@ -94,4 +94,32 @@ TEST(IconFromBmp, TheShippedIconIsThirtyTwoSquareWithTransparentCornersAndMouth)
   EXPECT_EQ(at(24, 16), 0u) << "the open mouth, on the right";
 }
 
+// The desktop's sizes: 16 and 48 px drawn for their size, 64 and 128 px the 32 px icon enlarged, each
+// pixel a square of the same colour.
+TEST(IconFromBmp, TheShippedIconsAtEverySize) {
+  auto read = [](const char* name) {
+    std::ifstream file(std::string(ZORB_SOURCE_DIR "/res/") + name, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    return x11_icon::FromBmp(bytes.data(), bytes.size());
+  };
+  for (auto [name, side] : {std::pair{"zorb-16.bmp", 16ul}, {"zorb-48.bmp", 48ul}}) {
+    const std::vector<unsigned long> icon = read(name);
+    ASSERT_EQ(icon.size(), 2 + side * side) << name;
+    EXPECT_EQ(icon[0], side);
+    EXPECT_EQ(icon[2], 0u) << name << ": a transparent corner";
+  }
+  const std::vector<unsigned long> small = read("zorb-32.bmp");
+  for (unsigned long factor : {2ul, 4ul}) {
+    const std::vector<unsigned long> large = x11_icon::Enlarged(small, static_cast<int>(factor));
+    ASSERT_EQ(large.size(), 2 + 32 * 32 * factor * factor);
+    EXPECT_EQ(large[0], 32 * factor);
+    for (size_t y = 0; y < 32 * factor; y += 3) {
+      for (size_t x = 0; x < 32 * factor; x += 5) {
+        ASSERT_EQ(large[2 + y * 32 * factor + x], small[2 + (y / factor) * 32 + x / factor]) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_TRUE(x11_icon::Enlarged({}, 2).empty());
+}
+
 }  // namespace

@@ -66,6 +66,9 @@ void WriteIcons(const std::string& res) {
   const Image large = HeroIcon(32);
   WriteFile(res + "/zorb-16.bmp", EncodeBmp4(small));
   WriteFile(res + "/zorb-32.bmp", EncodeBmp4(large));
+  // The Linux window's icon at 48 px, drawn for its size as the desktop's is (64 and 128 px are the 32 px
+  // hero enlarged, as below).
+  WriteFile(res + "/zorb-48.bmp", EncodeBmp4(HeroIcon(48)));
   WriteFile(res + "/zorb.ico", EncodeIco({small, large}));
   // The desktop's sizes: drawn for each size up to 48 px; above, the 32 px hero enlarged pixel by pixel,
   // as the game shows its sprites, since the drawing's outline and eye are made for small pictures.

@@ -1,4 +1,4 @@
-// x11_icon.cpp -- reads the icon's BMP into the pixels of _NET_WM_ICON.
+// x11_icon.cpp -- reads the icon's BMPs into the pixels of _NET_WM_ICON, and enlarges one for the larger sizes.
 #include "platform/linux/window/x11_icon.h"
 
 #include <cstdint>
@@ -63,6 +63,19 @@ std::vector<unsigned long> FromBmp(const unsigned char* bytes, size_t size) {
     }
   }
   return icon;
+}
+
+std::vector<unsigned long> Enlarged(const std::vector<unsigned long>& icon, int factor) {
+  if (icon.size() < 2 || factor < 1) return {};
+  const size_t width = icon[0], height = icon[1];
+  std::vector<unsigned long> large;
+  large.reserve(2 + width * height * factor * factor);
+  large.push_back(width * factor);
+  large.push_back(height * factor);
+  for (size_t y = 0; y < height * factor; ++y) {
+    for (size_t x = 0; x < width * factor; ++x) large.push_back(icon[2 + (y / factor) * width + x / factor]);
+  }
+  return large;
 }
 
 }  // namespace x11_icon

@@ -23,6 +23,7 @@ enum AtomName {
   kWmDeleteWindow,
   kNetWmPing,
   kNetWmName,
+  kNetWmIconName,
   kUtf8String,
   kNetWmPid,
   kNetWmIcon,

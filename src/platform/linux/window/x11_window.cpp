@@ -23,6 +23,10 @@
 
 extern const unsigned char kIconResource102[];
 extern const size_t kIconResource102Size;
+extern const unsigned char kWindowIcon16[];
+extern const size_t kWindowIcon16Size;
+extern const unsigned char kWindowIcon48[];
+extern const size_t kWindowIcon48Size;
 
 namespace x11 {
 
@@ -35,6 +39,7 @@ const char* const kAtomNames[kAtomCount] = {
     "WM_DELETE_WINDOW",
     "_NET_WM_PING",
     "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
     "UTF8_STRING",
     "_NET_WM_PID",
     "_NET_WM_ICON",
@@ -49,6 +54,7 @@ const char* const kAtomNames[kAtomCount] = {
 
 // The name window managers and tools (xdotool search --class) know the game's windows by.
 constexpr char kWindowClass[] = "zorb\0zorb";
+constexpr char kLatinTitle[] = "zorb";
 
 // Before the window is shown its frame is unknown: room for a usual title bar and border.
 constexpr int kFrameAllowanceWidth = 16;
@@ -189,11 +195,18 @@ bool ManagerDoesFullscreen() {
          supported.end();
 }
 
+// Icon 102 at each size a desktop shows it (a title bar, a task bar, a dock, the Alt+Tab list): 16, 32 and
+// 48 px drawn for their size, 64 and 128 px the 32 px hero enlarged, as the game shows its sprites.
 void SetIcon(int iconId) {
   if (iconId != 102) return;
-  const std::vector<unsigned long> icon = x11_icon::FromBmp(kIconResource102, kIconResource102Size);
-  if (!icon.empty()) {
-    SetProperty(state.atoms[kNetWmIcon], XA_CARDINAL, 32, icon.data(), static_cast<int>(icon.size()));
+  const std::vector<unsigned long> large = x11_icon::FromBmp(kIconResource102, kIconResource102Size);
+  const std::vector<unsigned long> sizes[] = {x11_icon::FromBmp(kWindowIcon16, kWindowIcon16Size), large,
+                                              x11_icon::FromBmp(kWindowIcon48, kWindowIcon48Size),
+                                              x11_icon::Enlarged(large, 2), x11_icon::Enlarged(large, 4)};
+  std::vector<unsigned long> icons;
+  for (const std::vector<unsigned long>& icon : sizes) icons.insert(icons.end(), icon.begin(), icon.end());
+  if (!icons.empty()) {
+    SetProperty(state.atoms[kNetWmIcon], XA_CARDINAL, 32, icons.data(), static_cast<int>(icons.size()));
   }
 }
 
@@ -201,8 +214,12 @@ void SetIcon(int iconId) {
 void DescribeWindow(const backend::WindowSettings& settings, const fit::Rect& place) {
   const auto* title = settings.title.c_str();
   const int titleLength = static_cast<int>(settings.title.size());
-  SetProperty(XA_WM_NAME, state.atoms[kUtf8String], 8, title, titleLength);
+  // The title in UTF-8 for the window managers that read it (_NET_WM_NAME), and in Latin-1, the only text
+  // every window manager reads, for the others (twm, fluxbox, icewm): the game's Latin name.
+  SetProperty(XA_WM_NAME, XA_STRING, 8, kLatinTitle, static_cast<int>(sizeof kLatinTitle - 1));
+  SetProperty(XA_WM_ICON_NAME, XA_STRING, 8, kLatinTitle, static_cast<int>(sizeof kLatinTitle - 1));
   SetProperty(state.atoms[kNetWmName], state.atoms[kUtf8String], 8, title, titleLength);
+  SetProperty(state.atoms[kNetWmIconName], state.atoms[kUtf8String], 8, title, titleLength);
   SetProperty(XA_WM_CLASS, XA_STRING, 8, kWindowClass, sizeof kWindowClass);
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) {
