@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """desktop_test.py -- the real zorb on the desktops players have: its window destroyed by another client,
 with and without a window manager; displays of every true-colour depth; screens smaller than the picture;
-two monitors side by side.
+two monitors side by side; media folders that are not whole.
 
     desktop_test.py [--zorb PATH] [unittest options]
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -154,6 +155,49 @@ class Monitors(unittest.TestCase):
         zorb.press("F11")
         self.assertTrue(harness.wait_until(lambda: inside(window_geometry(session, zorb.window), TwoMonitors.MONITOR)
                                            and window_geometry(session, zorb.window)[2] < 1920))
+
+
+
+class IncompleteMedia(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.XSession()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def working_folder(self, names):
+        """A working folder whose media/ holds only the named files of the game's."""
+        folder = tempfile.mkdtemp(prefix="zorb-e2e-partial-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        os.mkdir(os.path.join(folder, "media"))
+        for name in names:
+            os.symlink(os.path.join(harness.MEDIA, name), os.path.join(folder, "media", name))
+        return folder
+
+    def test_a_players_level_alone_gives_way_to_the_whole_folder_beside_the_game(self):
+        zorb = start(self, self.session, cwd=self.working_folder(["map1.txt"]))
+        self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())), zorb.error_text())
+        self.assertEqual(zorb.error_text(), "")
+
+    def test_what_the_only_folder_lacks_is_named_on_the_title_until_a_key(self):
+        # The game alone in a folder, so that the working folder's media is the only one there is.
+        bin_dir = tempfile.mkdtemp(prefix="zorb-e2e-bin-")
+        self.addCleanup(shutil.rmtree, bin_dir, True)
+        binary = shutil.copy(harness.ZORB, bin_dir)
+        lacking = ("renga.bmp", "taitoru.bmp", "map1.txt")
+        folder = self.working_folder([n for n in os.listdir(harness.MEDIA) if n not in lacking])
+        zorb = harness.TracedZorb(self.session, cwd=folder, binary=binary)
+        self.addCleanup(zorb.cleanup)
+        white = (255, 255, 255)
+        self.assertTrue(harness.wait_until(lambda: zorb.screenshot().count(white, 0, 0, 640, 30) > 100),
+                        "no note along the top of the title")
+        self.assertIn("cannot load picture media/taitoru.bmp", zorb.error_text())
+        zorb.press("z")
+        self.assertTrue(zorb.wait_for(scene=5), "the dot-count screen did not come")
+        self.assertTrue(harness.wait_until(lambda: zorb.screenshot().count(white, 0, 0, 640, 30) == 0),
+                        "the note stays after the first key")
 
 
 if __name__ == "__main__":

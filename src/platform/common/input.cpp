@@ -150,6 +150,7 @@ int GetJoypadInputState(int inputType) {
   if (inputType & 0x1000) word |= kit::KeyboardWord();
   if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
   word = kit::TapeAnswer(kit::TapeStream::kInputWord, word);
+  kit::NoteInputWord(word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
   return word;
 }

@@ -25,6 +25,12 @@ bool MediaFolderFound();
 // The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
 // folder that holds none of them is not the game's.
 extern const std::array<const char*, 29> kMediaFiles;
+// Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the line
+// that says what its media folder lacks; nothing when the folder is whole.
+void DrawMediaNote();
+void NoteInputWord(int word);
+// Draws a line of the kit's own along the top of the picture, in white with a black shadow.
+void DrawNote(const std::string& text);
 
 // Handles the window's pending messages, and the kit's own keys and the taps among them.
 void PumpMessages();

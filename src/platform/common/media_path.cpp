@@ -3,8 +3,13 @@
 // The game names its files "media\x.bmp", relative to the working directory. A player who starts the
 // game from elsewhere still expects it to find its pictures, so the folder is also looked for beside
 // the executable and in the data folder of an install, found from the executable's folder so that an
-// installed tree works wherever it is moved. A folder counts only when it holds one of the game's
-// files: started from /, the system's /media mount folder is not the game's.
+// installed tree works wherever it is moved. A folder counts only when it holds the game's files: started
+// from /, the system's /media mount folder is not the game's, and a working folder whose media/ holds a
+// level of the player's own gives way to the whole folder beside the program. Where no folder is whole
+// the one holding most is taken, and until the game reads its first key the screen says in one line what
+// it lacks (as stderr says for each file), so that a black title or an empty maze has its reason in sight.
+// A folder named by a tool (SetMediaRoot) is taken as it is.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -41,12 +46,31 @@ bool IsFolder(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
-bool HoldsGameFiles(const fs::path& folder) {
+// Screen width at the note's size, less a margin: a longer list ends with how many more are missing.
+constexpr size_t kNoteCharacters = 66;
+
+std::string mediaNote;
+bool keyRead = false;
+
+// The game's files the folder lacks.
+std::vector<std::string> MissingFrom(const fs::path& folder) {
+  std::vector<std::string> missing;
   for (const char* name : kMediaFiles) {
     std::error_code ec;
-    if (fs::is_regular_file(folder / name, ec)) return true;
+    if (!fs::is_regular_file(folder / name, ec)) missing.emplace_back(name);
   }
-  return false;
+  return missing;
+}
+
+std::string NoteOf(const std::vector<std::string>& missing) {
+  std::string note = "media missing:";
+  for (size_t i = 0; i < missing.size(); ++i) {
+    const std::string more = " and " + std::to_string(missing.size() - i) + " more";
+    const bool last = i + 1 == missing.size();
+    if (note.size() + 1 + missing[i].size() + (last ? 0 : more.size() + 1) > kNoteCharacters) return note + more;
+    note += (i == 0 ? " " : ", ") + missing[i];
+  }
+  return note;
 }
 
 }  // namespace
@@ -59,6 +83,8 @@ bool MediaFolderFound() { return mediaFound; }
 
 void FindMediaRoot() {
   mediaFound = true;
+  mediaNote.clear();
+  keyRead = false;
   if (requestedRoot) {
     mediaRoot = *requestedRoot;
     if (!IsFolder(mediaRoot)) {
@@ -74,11 +100,21 @@ void FindMediaRoot() {
     candidates.push_back(fs::path(exeDir) / "media");
     if (!dataFromBindir.empty()) candidates.push_back((fs::path(exeDir) / dataFromBindir / "media").lexically_normal());
   }
-  for (const fs::path& candidate : candidates) {
-    if (HoldsGameFiles(candidate)) {
-      mediaRoot = candidate.string();
-      return;
+  // The first whole folder, else the first of those that lack fewest.
+  std::optional<size_t> best;
+  std::vector<std::string> bestMissing;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    std::vector<std::string> missing = MissingFrom(candidates[i]);
+    if (missing.size() < kMediaFiles.size() && (!best || missing.size() < bestMissing.size())) {
+      best = i;
+      bestMissing = std::move(missing);
+      if (bestMissing.empty()) break;
     }
+  }
+  if (best) {
+    mediaRoot = candidates[*best].string();
+    if (!bestMissing.empty()) mediaNote = NoteOf(bestMissing);
+    return;
   }
   std::string looked;
   for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(candidate.string());
@@ -87,6 +123,12 @@ void FindMediaRoot() {
   mediaRoot = "media";
   mediaFound = false;
 }
+
+void DrawMediaNote() {
+  if (!mediaNote.empty() && !keyRead) DrawNote(mediaNote);
+}
+
+void NoteInputWord(int word) { keyRead = keyRead || word != 0; }
 
 std::string MapPath(const char* path) {
   std::string p = path ? path : "";

@@ -132,6 +132,16 @@ void DrawText(int x, int y, uint32_t color, const char* text) {
               bytes);
 }
 
+void DrawNote(const std::string& text) {
+  constexpr int kNoteSize = 18;  // the game's smallest size, which the atlas holds
+  const int gameSize = fontSize;
+  fontSize = kNoteSize;
+  // Along the top, where no screen of the game draws a text of its own.
+  DrawText(5, 5, 0x000000, text.c_str());
+  DrawText(4, 4, 0xFFFFFF, text.c_str());
+  fontSize = gameSize;
+}
+
 void DrawTextRows(const DrawCall& call, std::string_view text, int first, int end) {
   LayOut(text, call.x, call.y, call.size, [&](const backend::Glyph& glyph, int glyphX, int glyphY) {
     Composite(glyph, glyphX, glyphY, call.color, first, end);
