@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """desktop_test.py -- the real zorb on the desktops players have: its window destroyed by another client,
 with and without a window manager; displays of every true-colour depth; screens smaller than the picture;
-two monitors side by side; media folders that are not whole.
+two monitors side by side; media folders that are not whole; weston with Xwayland.
 
     desktop_test.py [--zorb PATH] [unittest options]
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -198,6 +200,73 @@ class IncompleteMedia(unittest.TestCase):
         self.assertTrue(zorb.wait_for(scene=5), "the dot-count screen did not come")
         self.assertTrue(harness.wait_until(lambda: zorb.screenshot().count(white, 0, 0, 640, 30) == 0),
                         "the note stays after the first key")
+
+
+
+class Weston(harness.XSession):
+    """weston, a Wayland compositor, in an Xvfb window of its own, with the game on its Xwayland: the
+    desktop of a player on GNOME or KDE under Wayland, as a Wayland compositor frames an X window."""
+
+    OUTPUT = (1280, 1000)
+
+    def __init__(self):
+        self.host = harness.XSession("1400x1100x24", window_manager=False)
+        self.runtime = tempfile.mkdtemp(prefix="zorb-e2e-weston-")
+        os.chmod(self.runtime, 0o700)
+        try:
+            super().__init__(None, window_manager=False)
+        except Exception:
+            self.host.close()
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            raise
+
+    def _start_server(self, _size):
+        log = os.path.join(self.runtime, "weston.log")
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland", "--idle-time=0", "--socket=zorb",
+             f"--width={self.OUTPUT[0]}", f"--height={self.OUTPUT[1]}", f"--log={log}"],
+            env=dict(self.host.env, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+
+        def display():
+            with open(log, errors="replace") as f:
+                found = re.search(r"xserver listening on display (:\d+)", f.read())
+            return found and found.group(1)
+
+        if not harness.wait_until(lambda: os.path.exists(log) and display(), timeout=15, step=0.1):
+            weston.kill()
+            raise RuntimeError("weston started no Xwayland")
+        return weston, display()
+
+    def xdotool(self, *args, check=True):
+        # weston gives a new window the focus itself; it does not take the EWMH request to.
+        return "" if args[0] == "windowactivate" else super().xdotool(*args, check=check)
+
+    def close(self):
+        super().close()
+        self.host.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class WaylandDesktop(unittest.TestCase):
+    def test_open_keys_fullscreen_and_the_close_button_under_weston(self):
+        session = Weston()
+        self.addCleanup(session.close)
+        zorb = harness.TracedZorb(session)
+        self.addCleanup(zorb.cleanup)
+        self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())), zorb.error_text())
+        zorb.press("z")
+        self.assertTrue(zorb.wait_for(scene=5), "the z key did not reach the game")
+        zorb.press("F11")
+        self.assertTrue(harness.wait_until(lambda: zorb.size() == Weston.OUTPUT), zorb.size())
+        zorb.press("F11")
+        self.assertTrue(harness.wait_until(lambda: zorb.size() == (640, 480)), zorb.size())
+        time.sleep(0.3)  # the frame drawn again around the window
+        # The close button of weston's frame, clicked as a player does: on the compositor's own window.
+        x, y, width, _ = window_geometry(session, zorb.window)
+        session.host.xdotool("mousemove", str(x + width - 15), str(y - 14), "click", "1")
+        self.assertEqual(zorb.wait(5), 0, zorb.error_text())
+        self.assertEqual(zorb.state()["scene"], 5)
 
 
 if __name__ == "__main__":
