@@ -60,12 +60,12 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (kit::IsRecording(text)) {
-    uint64_t seed = 0;
-    if (!kit::ParseRecording(text, seed, why)) {
+    kit::Recording recording;
+    if (!kit::ParseRecording(text, recording, why)) {
       std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
       return 2;
     }
-    kit::StartReplay(seed);
+    kit::StartReplay(recording);
     headless::SetScript({});
   } else {
     replay::ParsedScript script;

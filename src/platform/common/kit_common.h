@@ -66,11 +66,13 @@ void LogPresent(bool sent);
 // One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
 // asked about) and CheckHitKeyAll.
 enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
-constexpr int kTapeStreamCount = 4;
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();
 void TapeStarted();
 void TapeStopped();
+
+// The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
+const std::string* PlayerLevelFileFor(const char* path);
 
 // Parts of start-up and shutdown that belong to the other files of the common half.
 void FindMediaRoot();
