@@ -1,7 +1,7 @@
 // level_check.cpp -- loads a level with the game's LoadLevel and asks the game's CanPass and contact
 // circles what a player could do on it: start, reach the key, reach the star, find floor for dots, and
 // meet enemies in every start region.
-#include "level_check.h"
+#include "level_check/level_check.h"
 
 #include <array>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "maze/maze.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/kit_for_tools.h"
 #include "shell/game_state.h"
 
 namespace level_check {
@@ -81,82 +82,129 @@ std::string RegionName(const StartRegion& r) {
   return std::string("the ") + (bottom ? "bottom" : "top") + "-" + (right ? "right" : "left") + " quarter";
 }
 
-std::string Cell(int column, int row) {
-  return "(column " + std::to_string(column) + ", row " + std::to_string(row) + ")";
+std::string CellName(Cell cell) {
+  return "(column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) + ")";
+}
+
+Cell CellAt(int x, int y) { return {x / kCellSize, y / kCellSize}; }
+
+// The cells that hold a cell character.
+std::vector<Cell> CellsHolding(const std::vector<std::string>& rows, char c) {
+  std::vector<Cell> cells;
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int column = 0; column < kGridColumns; ++column) {
+      if (rows[r][column] == c) cells.push_back({column, r});
+    }
+  }
+  return cells;
+}
+
+// The cells that an enemy's wall square covers somewhere in its start region.
+std::vector<Cell> RegionCells(const StartRegion& region) {
+  std::vector<Cell> cells;
+  for (int r = (region.y + 16 - kEnemyHalf) / kCellSize; r <= (region.y + region.height + 16 + kEnemyHalf) / kCellSize;
+       ++r) {
+    for (int column = (region.x + 16 - kEnemyHalf) / kCellSize;
+         column <= (region.x + region.width + 16 + kEnemyHalf) / kCellSize; ++column) {
+      if (r < kGridRows && column < kGridColumns) cells.push_back({column, r});
+    }
+  }
+  return cells;
+}
+
+// The cells of a row from a column to its end.
+std::vector<Cell> RowFrom(int row, int column) {
+  std::vector<Cell> cells;
+  for (; row < kGridRows && column < kGridColumns; ++column) cells.push_back({column, row});
+  return cells;
+}
+
+// Whether the game's loader reads each line as its own row: a line is split at CR LF alone only while it
+// holds no Shift_JIS lead byte (kept with the byte after it, a CR among them) and no more than 1022 bytes.
+// The cells that a finding about the bytes names are only said while every line up to it is so.
+bool PlainLine(const std::string& bytes, size_t begin, size_t end) {
+  constexpr size_t kMaxLineBytes = 1022;
+  if (end - begin > kMaxLineBytes) return false;
+  for (size_t i = begin; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) return false;
+  }
+  return true;
 }
 
 // What the bytes of the file do that the game would not read as the maze they seem to draw.
-void CheckBytes(const std::string& bytes, std::vector<std::string>& findings) {
+void CheckBytes(const std::string& bytes, std::vector<Finding>& findings) {
   int line = 1, column = 0;
+  size_t lineStart = 0;
+  bool plainSoFar = true;  // every line before this one is read as its own row
   bool loneLineEnd = false, otherBytes = false, longLine = false;
-  std::vector<int> shortLines;
+  std::vector<Finding> shortLines;
+  auto cellHere = [&](int col) {
+    return plainSoFar && col < kGridColumns && line <= kGridRows ? std::vector<Cell>{{col, line - 1}}
+                                                                 : std::vector<Cell>{};
+  };
+  auto shortLine = [&](size_t end) {
+    const bool plain = plainSoFar && PlainLine(bytes, lineStart, end);
+    shortLines.push_back(
+        {"warning: line " + std::to_string(line) + " has fewer than 20 cells: the game fills the row with walls",
+         plain ? RowFrom(line - 1, column) : std::vector<Cell>{}});
+  };
   for (size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      if (line <= kGridRows && column < kGridColumns) shortLines.push_back(line);
+      if (line <= kGridRows && column < kGridColumns) shortLine(i);
+      plainSoFar = plainSoFar && PlainLine(bytes, lineStart, i);
       ++line;
       column = 0;
       ++i;
+      lineStart = i + 1;
       continue;
     }
     if (line <= kGridRows) {
       if ((c == '\n' || c == '\r') && !loneLineEnd) {
-        findings.push_back("warning: line " + std::to_string(line) +
-                           " does not end in CR LF: the game takes a lone LF or CR for a wall cell and reads on in "
-                           "the same row");
+        findings.push_back({"warning: line " + std::to_string(line) +
+                                " does not end in CR LF: the game takes a lone LF or CR for a wall cell and reads on "
+                                "in the same row",
+                            cellHere(column)});
         loneLineEnd = true;
       } else if ((c < '0' || c > '9') && c != '\n' && c != '\r' && !otherBytes && column < kGridColumns) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", c);
-        findings.push_back("warning: line " + std::to_string(line) + " byte " + std::to_string(column + 1) + " is " +
-                           hex + ", not a digit 0-9: the game makes it a wall");
+        findings.push_back({"warning: line " + std::to_string(line) + " byte " + std::to_string(column + 1) + " is " +
+                                hex + ", not a digit 0-9: the game makes it a wall",
+                            cellHere(column)});
         otherBytes = true;
       }
       if (column == kGridColumns && !longLine) {
-        findings.push_back("warning: line " + std::to_string(line) +
-                           " is longer than 20 cells: the game ignores the rest");
+        findings.push_back(
+            {"warning: line " + std::to_string(line) + " is longer than 20 cells: the game ignores the rest", {}});
         longLine = true;
       }
     }
     ++column;
   }
   // After a final CR LF the file simply ends: there is no further, empty line.
-  if (column > 0 && line <= kGridRows && column < kGridColumns) shortLines.push_back(line);
+  if (column > 0 && line <= kGridRows && column < kGridColumns) shortLine(bytes.size());
+  if (column > 0) plainSoFar = plainSoFar && PlainLine(bytes, lineStart, bytes.size());
   const int lines =
       bytes.empty() ? 0 : (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0 ? line - 1 : line);
-  for (int l : shortLines) {
-    findings.push_back("warning: line " + std::to_string(l) +
-                       " has fewer than 20 cells: the game fills the row with walls");
-  }
+  findings.insert(findings.end(), shortLines.begin(), shortLines.end());
   if (lines < kGridRows) {
-    findings.push_back("warning: the file has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
-                       ", not 15: the game makes the missing rows walls");
+    std::vector<Cell> missing;
+    for (int row = lines; row < kGridRows && plainSoFar; ++row) {
+      const std::vector<Cell> cells = RowFrom(row, 0);
+      missing.insert(missing.end(), cells.begin(), cells.end());
+    }
+    findings.push_back({"warning: the file has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                            ", not 15: the game makes the missing rows walls",
+                        missing});
   }
 }
 
-}  // namespace
-
-bool Report::Playable() const {
-  for (const std::string& f : findings) {
-    if (f.rfind("error:", 0) == 0) return false;
-  }
-  return true;
-}
-
-bool Check(const std::string& path, Report& report, std::string& why) {
-  // A level is 330 bytes; a file of megabytes is no level, and its bytes are all looked at.
-  constexpr size_t kMaxLevelFileBytes = 16u << 20;
-  std::string bytes;
-  if (!files::ReadWhole(path, kMaxLevelFileBytes, bytes, why, true)) return false;
-  const int handle = FileRead_open(path.c_str(), 0);
-  if (handle == 0) {
-    why = "cannot open it";
-    return false;
-  }
-  game = GameState{};
-  LoadLevel(handle);
-
-  report = Report{};
+// Checks the level the game's loader has put into the grid and the key and star fields; then the bytes
+// it was read from.
+Report CheckLoaded(const std::string& bytes) {
+  Report report;
   for (int r = 0; r < kGridRows; ++r) report.rows.emplace_back(game.grid[r], kGridColumns);
   report.hasKey = game.keyRadius > 0.0f;
   report.keyX = game.keyX;
@@ -164,22 +212,16 @@ bool Check(const std::string& path, Report& report, std::string& why) {
   report.hasStar = game.starRadius > 0.0f;
   report.starX = game.starX;
   report.starY = game.starY;
-  std::vector<std::string>& findings = report.findings;
-
-  int keyCells = 0, starCells = 0, keyWalls = 0;
-  for (const std::string& row : report.rows) {
-    for (char c : row) {
-      keyCells += c == '3';
-      starCells += c == '4';
-      keyWalls += c == '2';
-    }
-  }
+  std::vector<Finding>& findings = report.findings;
+  const Cell keyCell = CellAt(game.keyX, game.keyY), starCell = CellAt(game.starX, game.starY);
+  const std::vector<Cell> keyCells = CellsHolding(report.rows, '3'), starCells = CellsHolding(report.rows, '4'),
+                          keyWalls = CellsHolding(report.rows, '2');
 
   // The start: the player stands at (32, 32), its wall square inside the cell at column 1, row 1.
   game.keyTaken = 0;
   Reach beforeKey;
   if (!PlayerFits({32, 32})) {
-    findings.push_back("error: no passable start cell at (1, 1): the player cannot move");
+    findings.push_back({"error: no passable start cell at (1, 1): the player cannot move", {{1, 1}}});
   } else {
     beforeKey.Add({32, 32});
     Flood(beforeKey);
@@ -199,24 +241,34 @@ bool Check(const std::string& path, Report& report, std::string& why) {
   const bool starWithoutKey = report.hasStar && Touches(beforeKey, game.starX, game.starY, game.starRadius);
 
   if (!report.hasStar) {
-    findings.push_back("error: no star cell (4): the level cannot be cleared");
+    findings.push_back({"error: no star cell (4): the level cannot be cleared", {}});
   } else if (!starReached) {
-    findings.push_back(keyReached || !report.hasKey
-                           ? "error: the star cannot be reached by the player"
-                           : "error: the star cannot be reached: the key walls before it stay closed");
+    findings.push_back({keyReached || !report.hasKey
+                            ? "error: the star cannot be reached by the player"
+                            : "error: the star cannot be reached: the key walls before it stay closed",
+                        {starCell}});
   }
   if (report.hasKey && !keyReached && !beforeKey.All().empty()) {
-    findings.push_back(std::string(starReached ? "warning" : "error") +
-                       ": the key cannot be reached by the player with the key walls closed");
+    findings.push_back({std::string(starReached ? "warning" : "error") +
+                            ": the key cannot be reached by the player with the key walls closed",
+                        {keyCell}});
   }
-  if (keyWalls > 0 && !report.hasKey) findings.push_back("warning: key walls (2) but no key (3): they never open");
-  if (keyCells > 1) findings.push_back("warning: several key cells: only the last one in reading order can be taken");
-  if (starCells > 1) findings.push_back("warning: several star cells: only the last one in reading order counts");
-  if (starWithoutKey && keyWalls > 0) findings.push_back("warning: the star can be reached without the key");
+  if (!keyWalls.empty() && !report.hasKey) {
+    findings.push_back({"warning: key walls (2) but no key (3): they never open", keyWalls});
+  }
+  if (keyCells.size() > 1) {
+    findings.push_back({"warning: several key cells: only the last one in reading order can be taken", keyCells});
+  }
+  if (starCells.size() > 1) {
+    findings.push_back({"warning: several star cells: only the last one in reading order counts", starCells});
+  }
+  if (starWithoutKey && !keyWalls.empty()) {
+    findings.push_back({"warning: the star can be reached without the key", {starCell}});
+  }
 
   // Dots go only to floor cells (0) at the spots (n + 2) * 16: rows 1-14, columns 1-19.
   bool floorForDots = false;
-  int unreachableFloor = 0;
+  std::vector<Cell> unreachableFloor;
   for (int r = 1; r < kGridRows; ++r) {
     for (int c = 1; c < kGridColumns; ++c) {
       if (report.rows[r][c] != '0') continue;
@@ -228,13 +280,14 @@ bool Check(const std::string& path, Report& report, std::string& why) {
           eatable = Touches(final, c * kCellSize + dx, r * kCellSize + dy, 4.0f);
         }
       }
-      unreachableFloor += !eatable;
+      if (!eatable) unreachableFloor.push_back({c, r});
     }
   }
-  if (!floorForDots) findings.push_back("error: no floor cell (0) in rows 1-14, columns 1-19 for the dots");
-  if (unreachableFloor > 0) {
-    findings.push_back("warning: " + std::to_string(unreachableFloor) +
-                       " floor cells lie where the player cannot go: dots placed there cannot be eaten");
+  if (!floorForDots) findings.push_back({"error: no floor cell (0) in rows 1-14, columns 1-19 for the dots", {}});
+  if (!unreachableFloor.empty()) {
+    findings.push_back({"warning: " + std::to_string(unreachableFloor.size()) +
+                            " floor cells lie where the player cannot go: dots placed there cannot be eaten",
+                        unreachableFloor});
   }
 
   // Each enemy starts at a spot of its region (the game's own) whose square passes CanPass with the key
@@ -248,22 +301,62 @@ bool Check(const std::string& path, Report& report, std::string& why) {
       }
     }
     if (!spot) {
-      findings.push_back("error: no room for enemy " + std::to_string(i) + " in its start region (" +
-                         RegionName(region) + ")");
+      findings.push_back(
+          {"error: no room for enemy " + std::to_string(i) + " in its start region (" + RegionName(region) + ")",
+           RegionCells(region)});
     }
   }
 
   // The border keeps everything inside the maze.
-  std::string openBorder;
+  std::string openBorderNames;
+  std::vector<Cell> openBorder;
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < kGridColumns; ++c) {
       const bool border = r == 0 || c == 0 || r == kGridRows - 1 || c == kGridColumns - 1;
-      if (border && report.rows[r][c] != '1') openBorder.append(" ").append(Cell(c, r));
+      if (border && report.rows[r][c] != '1') {
+        openBorder.push_back({c, r});
+        openBorderNames.append(" ").append(CellName({c, r}));
+      }
     }
   }
-  if (!openBorder.empty()) findings.push_back("warning: border cells that are not walls:" + openBorder);
+  if (!openBorder.empty())
+    findings.push_back({"warning: border cells that are not walls:" + openBorderNames, openBorder});
 
   CheckBytes(bytes, findings);
+  return report;
+}
+
+}  // namespace
+
+bool Report::Playable() const {
+  for (const Finding& f : findings) {
+    if (f.text.rfind("error:", 0) == 0) return false;
+  }
+  return true;
+}
+
+std::string Report::Cells() const {
+  std::string cells;
+  for (const std::string& row : rows) cells += row;
+  return cells;
+}
+
+Report CheckLevel(const std::string& bytes) {
+  // The checker borrows the game's grid and fields; whatever was in them is put back.
+  const GameState before = game;
+  game = GameState{};
+  LoadLevel(kit::OpenBytesToRead(bytes));
+  Report report = CheckLoaded(bytes);
+  game = before;
+  return report;
+}
+
+bool CheckFile(const std::string& path, Report& report, std::string& why) {
+  // A level is 330 bytes; a file of megabytes is no level, and its bytes are all looked at.
+  constexpr size_t kMaxLevelFileBytes = 16u << 20;
+  std::string bytes;
+  if (!files::ReadWhole(path, kMaxLevelFileBytes, bytes, why, true)) return false;
+  report = CheckLevel(bytes);
   return true;
 }
 

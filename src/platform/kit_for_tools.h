@@ -39,7 +39,8 @@ constexpr size_t kMaxReplayInputBytes = 64u << 20;
 // Records, from the next DxLib_Init to DxLib_End, the seed, the player's level and every answer of the
 // input calls into the file at path. False when the file cannot be created (said on stderr).
 bool RecordTo(const std::string& path);
-// Records the same into memory, where RecordedSoFar finds it: for a platform that keeps no files (the page).
+// Records the same into memory, where RecordedSoFar finds it (beside a file, if one is asked for too): for
+// a platform that keeps no files (the page), or a tool that wants the recording's code.
 void RecordToMemory();
 // The text of the recording made in memory: the game so far while it runs, the whole game once it has
 // ended (until the next recording starts).

@@ -56,7 +56,6 @@ void WritePending() {
 
 bool RecordTo(const std::string& path) {
   if (!recordFile.Open(path)) return false;
-  recordToMemory = false;
   mode = Mode::kRecording;
   return true;
 }
