@@ -119,15 +119,18 @@ std::vector<Cell> RowFrom(int row, int column) {
   return cells;
 }
 
-// Whether the game's loader reads each line as its own row: a line is split at CR LF alone only while it
-// holds no Shift_JIS lead byte (kept with the byte after it, a CR among them) and no more than 1022 bytes.
+// Whether the game's loader reads a line (the bytes before a CR LF) as one row: it holds at most 1022
+// bytes, and it does not end in a Shift_JIS lead byte, which the loader would read together with the CR.
 // The cells that a finding about the bytes names are only said while every line up to it is so.
 bool PlainLine(const std::string& bytes, size_t begin, size_t end) {
   constexpr size_t kMaxLineBytes = 1022;
   if (end - begin > kMaxLineBytes) return false;
   for (size_t i = begin; i < end; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) return false;
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      if (i + 1 == end) return false;
+      ++i;  // the byte after a lead byte is read with it, whatever it is
+    }
   }
   return true;
 }

@@ -34,6 +34,9 @@ class StreamModel {
   bool Decode(BitDecoder& decoder, kit::TapeRun& run) {
     int place = 0;
     while (place < kRecentAnswers && !decoder.Decode(placeIs_[place])) ++place;
+    // Runs of one answer are joined before coding: only a stream's first run gives the latest answer.
+    if (place == 0 && !firstRun_) return false;
+    firstRun_ = false;
     if (place < kRecentAnswers) {
       run.value = recent_[static_cast<size_t>(place)];
     } else {
@@ -66,6 +69,7 @@ class StreamModel {
 
   // Nothing held, no window closed, then the single keys and directions: what every stream begins with.
   std::vector<int> recent_ = {0, -1, 1, 2, 4, 8, 16, 32};
+  bool firstRun_ = true;
   BitModel placeIs_[kRecentAnswers];
   NumberModel answers_;
   NumberModel counts_[kPlaceKinds][2];
@@ -147,7 +151,7 @@ bool DecodeRecordingCode(const std::string& codeOrLink, kit::Recording& recordin
   std::array<uint64_t, kit::kTapeStreamCount> counts{};
   uint64_t runs = 0;
   for (uint64_t& count : counts) {
-    if (!runCounts.Decode(decoder, count, BitLength(kMostRuns + 1))) return damaged();
+    if (!runCounts.Decode(decoder, count, kMostCountBits)) return damaged();
     count -= 1;
     runs += count;
   }
@@ -159,9 +163,11 @@ bool DecodeRecordingCode(const std::string& codeOrLink, kit::Recording& recordin
   }
   for (size_t s = 0; s < counts.size(); ++s) {
     StreamModel model;
-    recording.streams[s].resize(counts[s]);
-    for (kit::TapeRun& run : recording.streams[s]) {
+    // Grown as runs come: a forged count costs nothing until its runs are there.
+    for (uint64_t i = 0; i < counts[s]; ++i) {
+      kit::TapeRun run;
       if (!model.Decode(decoder, run)) return damaged();
+      recording.streams[s].push_back(run);
     }
   }
   return true;

@@ -1,6 +1,7 @@
 // main.cpp -- zorb-level FILE|CODE...: shows each level file or level code as the game loads it and says
 // whether it can be played; zorb-level --link FILE... prints each level's code. Exit status: 0 when
-// every level is playable, 1 when one is not, 2 when one cannot be read (or the report cannot be written).
+// every level is playable (with --link: when every code is printed), 1 when one is not, 2 when one cannot
+// be read (or the report cannot be written).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "line per finding, error: or warning:.\n"
     "Exit status 0 when every level is playable, 1 when one is not, 2 when one cannot be read.\n"
     "  --link   print each level's code instead, one a line, for a link to the page (PAGE#level=CODE)\n"
-    "           or zorb --level CODE; a file's code holds its level as the game reads it\n";
+    "           or zorb --level CODE; a file's code holds its level as the game reads it (exit status\n"
+    "           0, or 2 when one cannot be read)\n";
 
 std::string Describe(const std::string& name, const level_check::Report& report) {
   std::string text = name + "\n";
@@ -80,7 +82,7 @@ int Run(int argc, char** argv) {
       continue;
     }
     out.Write(link ? links::LevelCode(report.Cells()) + "\n" : Describe(argument, report));
-    if (!report.Playable() && status == 0) status = 1;
+    if (!link && !report.Playable() && status == 0) status = 1;
   }
   // A report that did not reach its reader is no report.
   return out.Close() ? status : 2;
