@@ -38,8 +38,10 @@ target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
 # The page's files sit at the root of its virtual file system.
 target_compile_definitions(zorb_kit_atlas PRIVATE ZORB_GLYPH_ATLAS="/zorb-glyphs.bin")
 
-add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp)
-target_link_libraries(zorb PRIVATE zorb_game zorb_kit zorb_kit_web)
+# The game, and the functions the page calls (web_exports.cpp): the level checker, the link codes, and the
+# games it asks for.
+add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp ${ZORB_WEB_DIR}/web_exports.cpp)
+target_link_libraries(zorb PRIVATE zorb_level_check zorb_links zorb_replay zorb_game zorb_kit zorb_kit_web)
 target_link_options(zorb PRIVATE
   -sENVIRONMENT=web
   # The game's loop blocks: each wait yields to the browser and comes back with the stack it left.
@@ -47,8 +49,11 @@ target_link_options(zorb PRIVATE
   # No function pointer leads to a wait, so calls through them need no unwinding.
   -sASYNCIFY_IGNORE_INDIRECT
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH
-  # The tests put levels of their own into the page's files.
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # The tests put levels of their own into the page's files; the page calls web_exports.cpp's functions
+  # through Module.zorbApi (web_exports.js), which hands strings over in memory it allocates.
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--post-js ${ZORB_WEB_DIR}/web_exports.js"
   "SHELL:--js-library ${ZORB_WEB_DIR}/web_library.js"
   # The media packed with LZ4 and unpacked file by file as the game opens them: a tenth of the bytes for
   # the page to receive and copy before the first frame.
@@ -56,7 +61,7 @@ target_link_options(zorb PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media"
   "SHELL:--preload-file ${ZORB_GLYPH_ATLAS_FILE}@/zorb-glyphs.bin")
 set_target_properties(zorb PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_GLYPH_ATLAS_FILE}")
+  LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js;${ZORB_GLYPH_ATLAS_FILE}")
 
 # The rest of the page, and the licences of what it ships.
 set(ZORB_PAGE_FILES

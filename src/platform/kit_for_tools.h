@@ -53,6 +53,10 @@ void StartReplay(const Recording& recording);
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();
+// How many times faster than it was played a replay is shown (1, 2, 4, ...: the page's watch bar): its
+// frames and timed waits take that much less time. What is replayed stays the same; a game being played
+// keeps its pace.
+void SetReplaySpeed(int speed);
 
 // Plays this level (300 cells, level_cells.h) in place of the game's own from the next game start on:
 // every level file the game opens ("media\mapN.txt") reads as it, and the title names it (name: the

@@ -1,7 +1,9 @@
-// game_state.cpp -- the one GameState of the run, and the reset that ends every game.
+// game_state.cpp -- the one GameState of the run, the reset that ends every game, and the fresh start.
 #include "shell/game_state.h"
 
 #include <algorithm>
+
+#include "shell/shell.h"
 
 GameState game;
 
@@ -14,5 +16,7 @@ void ResetAfterGame() {
   game.starReached = 0;
   game.altEnemyLook = 0;
 }
+
+void ResetGame() { game = GameState{}; }
 
 int DotsInPlay() { return std::clamp(game.dotCount, 0, kMaxDots); }

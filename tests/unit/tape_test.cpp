@@ -159,6 +159,35 @@ TEST(Tape, GameOnThePlayersLevelRecordedInMemoryReplaysWithoutIt) {
             std::vector<std::string>(recorded.states.begin(), recorded.states.begin() + kMidGame));
 }
 
+TEST(Tape, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
+  headless::SetScript(Level2Game());
+  kit::SetRandomSeed(77);
+  kit::RecordToMemory();
+  FrameStates played;
+  kit::SetObserver(&played);
+  PlayToTheEnd();
+  // The virtual clock starts at 0 with the kit.
+  const int64_t playedFor = headless::NowMicros();
+  kit::Recording recording;
+  std::string why;
+  ASSERT_TRUE(kit::ParseRecording(kit::RecordedSoFar(), recording, why)) << why;
+
+  headless::SetScript({});
+  kit::StartReplay(recording);
+  kit::SetReplaySpeed(4);
+  FrameStates watched;
+  kit::SetObserver(&watched);
+  PlayToTheEnd();
+  const int64_t watchedFor = headless::NowMicros();
+  kit::SetObserver(nullptr);
+  kit::SetReplaySpeed(1);
+  EXPECT_EQ(watched.states, played.states);
+  // Frames and timed waits take a quarter of the time; the polls of the waits for a key (here 0.3 s of
+  // the 5.3 s) take their millisecond each at any speed.
+  EXPECT_GE(watchedFor, playedFor / 4);
+  EXPECT_LE(watchedFor, playedFor / 3);
+}
+
 struct BadRecording {
   const char* name;
   const char* text;

@@ -28,3 +28,6 @@ cd "$source_dir/tests/web"
 # The packages come from the lock file; installed again only when it changed.
 [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test page.test.mjs
+echo "== the functions the page calls, against the native build"
+ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
+  node --test exports.test.mjs

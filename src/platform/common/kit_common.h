@@ -53,6 +53,8 @@ void Complain(const std::string& message);
 // When the next frame is to be presented: at once for the first, then on a 1/60 s beat.
 int64_t NextPresentTime(int64_t now);
 void ResetFrameClock();
+// How many times faster than real time frames and timed waits go: the replay's speed while replaying, else 1.
+int PaceFactor();
 
 // Says, once each, which sounds decoded in the background turned out unplayable (at each present).
 void SettleDecodedSounds();

@@ -1,0 +1,250 @@
+// web_exports.cpp -- the C functions the page calls: the level checker, the link codes, and the games it
+// asks for (a game on the player's own level, a recorded game watched), with what it needs to show them.
+//
+// The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
+// recordingCode, recordingFromCode, play, watch, watchSpeed, recording, state), which hands the strings
+// over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
+// Every function returns at once; those that return text return JSON, valid until the next call of any
+// of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too). A game asked
+// for starts at once: the one running ends as if its window had been closed, without word to the page (onGameEnded
+// comes only for a game that ended of itself: Esc, the page left, a watched game at its end). Every game played is
+// recorded.
+//
+//   zorb_check_level(bytes, length) -> {"cells", "playable", "key", "star", "findings"}
+//       A level file's bytes (or the editor's 15 rows, each ended by CR LF) checked by zorb-level's
+//       rules: "cells" the 300 cells as the game reads them (rows from the top, each from the left), "key"
+//       and "star" [x, y] pixels or null, "findings" [{"text", "error", "cells": [[column, row], ...]}],
+//       the texts as zorb-level prints them.
+//   zorb_level_code(cells) -> {"code"} | {"error"}        the code of 300 cells, for PAGE#level=CODE
+//   zorb_level_from_code(codeOrLink) -> {"cells"} | {"error"}   a code, or a whole link, back to cells
+//   zorb_recording_code(recording) -> {"code"} | {"error"}      a recording's text (a file's, or
+//       zorb_recording's) to its code, for PAGE#watch=CODE
+//   zorb_recording_from_code(codeOrLink) -> {"recording", "level"} | {"error"}   the recording's text,
+//       ready for zorb_watch or a download, and its level's cells ("" for the game's own levels)
+//   zorb_play(cells, name) -> {"ok"} | {"error"}   a new game on this level (300 cells; "" for the game's
+//       own), which every level key of the title plays; name is what the title calls it
+//   zorb_watch(recording) -> {"ok"} | {"error"}    a recording's text played back; the game's keys do
+//       nothing meanwhile
+//   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes (the
+//       one being watched, or the one just asked for)
+//   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
+//   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
+//       from this game's start, "ms" the page's clock), with "watching" (a recording) and "ended" (the
+//       game is over and no other has started)
+#include <emscripten.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "level_check/level_check.h"
+#include "links/level_code.h"
+#include "links/recording_code.h"
+#include "platform/kit.h"
+#include "platform/kit_for_tools.h"
+#include "platform/level_cells.h"
+#include "platform/web/web_games.h"
+#include "platform/web/web_js.h"
+#include "replay/trace.h"
+#include "shell/shell.h"
+
+namespace web {
+namespace {
+
+// A wait for the page's next request looks this often: at the end of a game, nothing is hurried.
+constexpr double kIdleWaitMs = 50.0;
+
+struct NextGame {
+  bool watch = false;
+  std::string level, name;   // to play: the level's cells ("" for the game's own) and its name
+  kit::Recording recording;  // to watch
+};
+
+std::optional<NextGame> asked;
+bool endAsked = false;
+bool watching = false;
+bool running = false;
+std::string answer;
+
+// Counts what zorb_state tells: this game's frames and main-loop passes, and the input word of the pass.
+class GameCounter : public kit::Observer {
+ public:
+  void Restart() { frames_ = passes_ = pad_ = 0; }
+  void OnEscapeTest() override {
+    ++passes_;
+    padRead_ = false;
+  }
+  void OnInputWord(int word) override {
+    if (!padRead_) pad_ = word;
+    padRead_ = true;
+  }
+  void OnPresent() override { ++frames_; }
+  int frames() const { return frames_; }
+  int passes() const { return passes_; }
+  int pad() const { return pad_; }
+
+ private:
+  int frames_ = 0, passes_ = 0, pad_ = 0;
+  bool padRead_ = false;
+};
+
+GameCounter counter;
+
+void Ask(NextGame next) {
+  asked = std::move(next);
+  endAsked = true;
+}
+
+void Begin(const NextGame& next) {
+  ResetGame();
+  counter.Restart();
+  watching = next.watch;
+  if (next.watch) {
+    kit::StartReplay(next.recording);
+  } else {
+    kit::SetPlayerLevel(next.level, next.name);
+    kit::RecordToMemory();
+  }
+}
+
+std::string Json(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+const char* Answer(std::string json) {
+  answer = std::move(json);
+  return answer.c_str();
+}
+
+const char* Field(const char* name, const std::string& value) {
+  return Answer(std::string("{\"") + name + "\":" + Json(value) + "}");
+}
+
+const char* Error(const std::string& why) { return Field("error", why); }
+
+std::string Pixel(bool has, int x, int y) {
+  return has ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
+}
+
+}  // namespace
+
+bool GameEndAsked() { return endAsked; }
+
+int RunGames() {
+  int status = 0;
+  kit::SetObserver(&counter);
+  NextGame next = asked.value_or(NextGame{});
+  for (;;) {
+    asked.reset();
+    endAsked = false;
+    Begin(next);
+    running = true;
+    status = WinMain();
+    running = false;
+    if (!asked) zorb_web_ended(status);
+    while (!asked && !zorb_web_closed()) zorb_web_yield(emscripten_get_now() + kIdleWaitMs, 1);
+    if (!asked) return status;
+    next = *asked;
+  }
+}
+
+}  // namespace web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_check_level(const uint8_t* bytes, int length) {
+  const level_check::Report report =
+      level_check::CheckLevel(std::string(reinterpret_cast<const char*>(bytes), length > 0 ? length : 0));
+  std::string findings;
+  for (const level_check::Finding& finding : report.findings) {
+    std::string cells;
+    for (const level_check::Cell& cell : finding.cells) {
+      cells += (cells.empty() ? "[" : ",[") + std::to_string(cell.column) + "," + std::to_string(cell.row) + "]";
+    }
+    findings += (findings.empty() ? "" : ",") + std::string("{\"text\":") + web::Json(finding.text) +
+                ",\"error\":" + (finding.text.rfind("error:", 0) == 0 ? "true" : "false") + ",\"cells\":[" + cells +
+                "]}";
+  }
+  return web::Answer(
+      "{\"cells\":" + web::Json(report.Cells()) + ",\"playable\":" + (report.Playable() ? "true" : "false") +
+      ",\"key\":" + web::Pixel(report.hasKey, report.keyX, report.keyY) +
+      ",\"star\":" + web::Pixel(report.hasStar, report.starX, report.starY) + ",\"findings\":[" + findings + "]}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_level_code(const char* cells) {
+  if (!levels::AreLevelCells(cells)) return web::Error("a level is 300 cells, each a digit 0-9");
+  return web::Field("code", links::LevelCode(cells));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_level_from_code(const char* codeOrLink) {
+  std::string cells, why;
+  if (!links::DecodeLevelCode(codeOrLink, cells, why)) return web::Error(why);
+  return web::Field("cells", cells);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_recording_code(const char* text) {
+  kit::Recording recording;
+  std::string code, why;
+  if (!kit::ParseRecording(text, recording, why) || !links::RecordingCode(recording, code, why)) {
+    return web::Error(why);
+  }
+  return web::Field("code", code);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_recording_from_code(const char* codeOrLink) {
+  kit::Recording recording;
+  std::string why;
+  if (!links::DecodeRecordingCode(codeOrLink, recording, why)) return web::Error(why);
+  return web::Answer("{\"recording\":" + web::Json(kit::RecordingText(recording)) +
+                     ",\"level\":" + web::Json(recording.level) + "}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) {
+  web::NextGame next;
+  next.level = cells;
+  next.name = name;
+  if (!next.level.empty() && !levels::AreLevelCells(next.level)) {
+    return web::Error("a level is 300 cells, each a digit 0-9");
+  }
+  web::Ask(next);
+  return web::Answer("{\"ok\":true}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* text) {
+  web::NextGame next;
+  next.watch = true;
+  std::string why;
+  if (!kit::ParseRecording(text, next.recording, why)) return web::Error(why);
+  // At its normal speed, unless the page asks for another.
+  kit::SetReplaySpeed(1);
+  web::Ask(next);
+  return web::Answer("{\"ok\":true}");
+}
+
+EMSCRIPTEN_KEEPALIVE void zorb_watch_speed(int speed) { kit::SetReplaySpeed(speed); }
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_recording() { return web::Field("recording", kit::RecordedSoFar()); }
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_state() {
+  std::string line = replay::StateLine(web::counter.frames(), web::counter.passes(),
+                                       static_cast<int64_t>(emscripten_get_now() * 1000.0), web::counter.pad(), true);
+  line.pop_back();
+  return web::Answer(line + ",\"watching\":" + (web::watching ? "true" : "false") +
+                     ",\"ended\":" + (web::running ? "false" : "true") + "}");
+}
+
+}  // extern "C"
