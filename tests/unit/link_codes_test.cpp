@@ -244,6 +244,20 @@ TEST(RecordingCodeSize, ATwoMinuteWinOnLevelOneFitsInALink) {
   EXPECT_EQ(ReplayTrace(decoded, media), ReplayTrace(recording, media));
 }
 
+// Links once shared keep opening: codes of version 1 as this zorb made them, for level 1 and for the game
+// of tests/replays/death (kept there as death.rec too).
+TEST(OlderCodes, StillOpen) {
+  std::string cells, why;
+  ASSERT_TRUE(links::DecodeLevelCode("1gBTXpaj-Du-xisFYA8oAlF-njt5OmZv8ASnnMob5zUT1GIsJwNOsY", cells, why)) << why;
+  EXPECT_EQ(cells, CellsOfFile(std::string(ZORB_SOURCE_DIR) + "/media/map1.txt"));
+  kit::Recording decoded, recorded;
+  ASSERT_TRUE(links::DecodeRecordingCode("1-KxaJzZnGrJblb1fGB1UI14kqzvPPXZBrjG_P7bAkR-TrEgga6bC0rWeu", decoded, why))
+      << why;
+  const std::string replays = std::string(ZORB_SOURCE_DIR) + "/tests/replays/";
+  ASSERT_TRUE(kit::ParseRecording(ReadFile(replays + "death.rec"), recorded, why)) << why;
+  EXPECT_EQ(ReplayTrace(decoded, replays + "media"), ReplayTrace(recorded, replays + "media"));
+}
+
 // A recording of a game on the player's level: the code carries the level.
 TEST(RecordingCodeLevel, TheCodeCarriesThePlayersLevel) {
   kit::Recording recording;
