@@ -3,9 +3,9 @@
 // Payload, version 1: one even bit for the form, then the cells row by row, each row from the left:
 //   form 0, learnt: each cell as "a wall?", then "floor?", then which of 2-9 (three bits), each decision
 //     learnt for the kinds of the cells to its left and above and for whether it lies on the border;
-//     the game's own levels take 50 to 60 characters;
-//   form 1, packed: every three cells as one number below 1000 in ten even bits (169 characters).
-// The encoder writes both and keeps the shorter, so no level's code is longer than 175 characters.
+//     the game's own levels take 50 to 65 characters;
+//   form 1, packed: every three cells as one number below 1000 in ten even bits (about 170 characters).
+// The encoder writes both and keeps the shorter, so no level's code is longer than 176 characters.
 #pragma once
 
 #include <cstddef>
