@@ -35,7 +35,8 @@ bool IsCode(const std::string& argument) {
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why) {
   std::string bytes;
-  if (IsCode(argument)) {
+  const bool code = IsCode(argument);
+  if (code) {
     if (!links::DecodeLevelCode(argument, cells, why)) {
       why = CodeFailure(argument, "a level's code", why);
       return false;
@@ -51,13 +52,15 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
   }
   const level_check::Report report = level_check::CheckLevel(bytes);
   cells = report.Cells();
-  const std::string shortName = IsCode(argument) ? "the level" : argument;
+  const std::string shortName = code ? "the level" : argument;
+  const std::string checkIt = (code ? std::string("zorb-level with the code") : "zorb-level " + argument) + " says";
   if (bytes != levels::LevelFileBytes(cells)) {
-    notes.push_back(shortName + " is played as the game reads it, which is not as it looks (zorb-level " + argument +
-                    " says where)");
+    notes.push_back(shortName + " is played as the game reads it, which is not as it looks (" + checkIt + " where)");
   }
   for (const level_check::Finding& finding : report.findings) {
-    if (finding.text.rfind("error:", 0) == 0) notes.push_back(shortName + ": " + finding.text);
+    if (finding.text.rfind("error: ", 0) != 0) continue;
+    notes.push_back(shortName + " cannot be played through: " + finding.text.substr(7) + " (" + checkIt + " all)");
+    break;
   }
   return true;
 }

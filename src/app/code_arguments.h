@@ -14,8 +14,8 @@ bool IsCode(const std::string& argument);
 
 // The level an argument gives: a level file's 300 cells as the game's loader reads them, or a level
 // code's, with a name for the title (the file's own name, or "link"), and what a player should hear of
-// it: a file read otherwise than it looks, and the level checker's errors. False, with why naming the
-// argument, when there is none.
+// it: a file read otherwise than it looks, and the level checker's first error. False, with why naming
+// the argument, when there is none.
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why);
 
