@@ -34,8 +34,10 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "level_check/level_check.h"
 #include "links/level_code.h"
