@@ -19,10 +19,15 @@ std::string levelCells;
 std::string levelBytes;
 std::string levelName;
 
-// The title draws the name with the game's font, which has printable ASCII and little else.
+// The title draws the name with the game's glyphs, sure to hold printable ASCII only: any other character
+// (one to four bytes of UTF-8) shows as one '?'.
 std::string ShownName(const std::string& name) {
   std::string shown;
-  for (char c : name) shown += c >= 0x20 && c < 0x7F ? c : '?';
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && byte < 0xC0) continue;  // the rest of a character already shown
+    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
   if (shown.size() > kLongestName) shown = shown.substr(0, kLongestName - 3) + "...";
   return shown.empty() ? "?" : shown;
 }
