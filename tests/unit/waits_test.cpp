@@ -55,6 +55,7 @@ TEST_F(Waits, NothingReturnsWhileTheWindowIsInactive) {
   headless::Script script;
   script.activeChanges = {{10'000, false}, {2'000'000, true}};
   headless::SetScript(script);
+  ScreenFlip();
   WaitTimer(20);  // the window goes inactive in the middle of this wait
   EXPECT_EQ(headless::NowMicros(), 2'000'000);
   EXPECT_EQ(ProcessMessage(), 0);
@@ -65,8 +66,23 @@ TEST_F(Waits, ClosingAnInactiveWindowEndsTheWait) {
   script.activeChanges = {{0, false}};
   script.closeAtMicros = 500'000;
   headless::SetScript(script);
+  ScreenFlip();
   EXPECT_EQ(ProcessMessage(), -1);
   EXPECT_EQ(headless::NowMicros(), 500'000);
+}
+
+// A window opened without the focus shows its first frame, input read and all; the freeze begins after it.
+TEST_F(Waits, TheFirstFrameIsShownWithoutTheFocus) {
+  headless::Script script;
+  script.activeChanges = {{0, false}, {3'000'000, true}};
+  headless::SetScript(script);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+  ScreenFlip();
+  EXPECT_EQ(headless::PresentCount(), 1);
+  EXPECT_EQ(headless::NowMicros(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(headless::NowMicros(), 3'000'000);
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ const backend::ControllerState* ControllerOne(const std::vector<backend::Control
 int ControllerBits(const backend::ControllerState& pad);
 bool ControllerHeld(const backend::ControllerState& pad);
 
-// Blocks, handling messages, while the window is open but not active.
+// Blocks, handling messages, while the window is open but not active, once the first frame is shown.
 void WaitWhileInactive();
+// ScreenFlip has presented a frame.
+void NoteFrameShown();
 // A draw, a present or a timed wait ends a run of back-to-back input polls.
 void EndPollStreak();
 

@@ -10,13 +10,19 @@ namespace {
 
 backend::WindowSettings settings;
 bool running = false;
+bool firstFrameShown = false;
 Observer* observer = nullptr;
 
 }  // namespace
 
 bool Running() { return running; }
 
+void NoteFrameShown() { firstFrameShown = true; }
+
 void WaitWhileInactive() {
+  // A window that opens without the focus (behind another, a page loaded in the background) still
+  // shows its first frame: the freeze while inactive begins after it.
+  if (!firstFrameShown) return;
   while (!backend::WindowClosed() && !backend::WindowActive()) {
     backend::WaitForEvents(backend::NowMicros() + 100'000);
   }
@@ -55,6 +61,7 @@ int DxLib_Init() {
     return -1;
   }
   kit::running = true;
+  kit::firstFrameShown = false;
   kit::FindMediaRoot();
   kit::SeedRandom();
   kit::ResetInput();

@@ -301,6 +301,7 @@ int ScreenFlip() {
   static std::vector<backend::RowSpan> changed;
   kit::TakeChangedRows(changed);
   kit::LogPresent(backend::Present(kit::backBuffer, changed));
+  kit::NoteFrameShown();
   kit::SettleDecodedSounds();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
   return 0;

@@ -1,38 +1,33 @@
-// web_backend.cpp -- the backend in a browser page: the canvas and its size, fullscreen, the page's
-// keys, pads and focus, and waits that hand the thread back to the browser.
+// web_backend.cpp -- the backend in a browser page: the canvas, fullscreen, the page's keys, pads and
+// focus, and waits that hand the thread back to the browser.
 //
 // The game's loop never returns to the browser, so every wait yields (ASYNCIFY keeps the stack), and
 // the browser delivers input only then. Frames are paced by the clock, not by animation frames: the
-// game keeps 60 frames a second on a 60, 120 or 144 Hz display alike.
+// game keeps 60 frames a second on a 60, 120 or 144 Hz display alike. Where the picture lies on the page,
+// and how large, is the page's: it lays the picture out even while the game waits.
 #include <emscripten.h>
 
 #include <iterator>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/common/screen_fit.h"
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
 
 namespace backend {
 namespace {
 
-// A polling wait looks at the input about every 4 ms: finer would only spin the browser's thread.
-constexpr double kPollIntervalMs = 4.0;
+// A game polling the input word is woken by the input itself (the page watches the pads for it): the
+// timeout is only a backstop, as on the desktop.
+constexpr double kPollBackstopMs = 100.0;
 
 constexpr int kPadValues = 8;
 constexpr int kMaxPads = 8;
 
-std::vector<uint32_t> rgba(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-
-// The page scales the canvas by CSS to the picture's place in the room it gives, by the desktop's rule:
-// whole multiples of device pixels, so that the browser's nearest-neighbour scaling stays even.
-void Refit() {
-  int32_t room[2] = {0, 0};
-  if (!zorb_web_room(room)) return;
-  const fit::Rect place = fit::PicturePlace(room[0], room[1]);
-  if (place.width > 0) zorb_web_place_canvas(place.width, place.height);
-}
+// The picture in the canvas's byte order; a static array, zero without a constructor to clear it while
+// the page waits for its first frame.
+uint32_t rgba[kScreenWidth * kScreenHeight];
+std::vector<int32_t> spans;
 
 }  // namespace
 
@@ -40,7 +35,6 @@ void Refit() {
 // when the player asks: a starting scale or fullscreen has no meaning here.
 bool Open(const WindowSettings& settings, std::string&) {
   emscripten_set_window_title(settings.title.c_str());
-  Refit();
   return true;
 }
 
@@ -49,16 +43,15 @@ void Close() {}
 int64_t NowMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
 
 void SleepUntil(int64_t t) {
-  if (t > NowMicros()) zorb_web_yield(static_cast<double>(t) / 1000.0, 0);
+  if (t > NowMicros()) zorb_web_yield(static_cast<double>(t) / 1000.0, kZorbWebSleep);
 }
 
-// Events reach the page only while the game yields; what they changed is read on demand, but for the
-// room for the picture.
-void Pump() { Refit(); }
+// Events reach the page only while the game yields; what they changed is read on demand.
+void Pump() {}
 
-void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadline) / 1000.0, 1); }
+void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadline) / 1000.0, kZorbWebEvents); }
 
-void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollIntervalMs, 1); }
+void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollBackstopMs, kZorbWebPoll); }
 
 // Another game asked for by the page ends this one as a closed window would.
 bool WindowClosed() { return zorb_web_closed() != 0 || web::GameEndAsked(); }
@@ -74,9 +67,9 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
       rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  const int first = changed.empty() ? 0 : changed.front().first;
-  const int end = changed.empty() ? 0 : changed.back().end;
-  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()), first, end) != 0;
+  spans.clear();
+  for (const RowSpan& rows : changed) spans.insert(spans.end(), {rows.first, rows.end});
+  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba), spans.data(), static_cast<int>(changed.size())) != 0;
 }
 
 void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }
