@@ -1,9 +1,7 @@
-// game_state.cpp -- the one GameState of the run, the reset that ends every game, and the fresh start.
+// game_state.cpp -- the one GameState of the run, and the reset that ends every game.
 #include "shell/game_state.h"
 
 #include <algorithm>
-
-#include "shell/shell.h"
 
 GameState game;
 
@@ -16,7 +14,5 @@ void ResetAfterGame() {
   game.starReached = 0;
   game.altEnemyLook = 0;
 }
-
-void ResetGame() { game = GameState{}; }
 
 int DotsInPlay() { return std::clamp(game.dotCount, 0, kMaxDots); }

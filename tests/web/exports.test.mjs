@@ -2,13 +2,14 @@
 // the level checker and the link codes are the desktop's to the letter, a game starts on the player's own
 // level, and a game recorded in the page plays back, watched four times faster and on the desktop, to the
 // state it ended in.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {frames, launch, openGame, serve} from './harness.mjs';
+import {frames, openGame, servedPage} from './harness.mjs';
+import {press} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 const nativeReplay = process.env.ZORB_NATIVE_REPLAY;
@@ -22,32 +23,50 @@ const ROWS = ['11111111111111111111', '10030111111111111111', '10000111111111111
   ...Array(3).fill('11100011111111000111'), '11111111111111111111', '11111111111111111131'];
 const CELLS = ROWS.join('');
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve(webDir);
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
+const session = servedPage(webDir);
 
 const api = (page, name, ...args) => page.evaluate((n, a) => Module.zorbApi[n](...a), name, args);
 const state = (page) => api(page, 'state');
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function press(page, key, ms = 100) {
-  await page.keyboard.down(key);
-  await sleep(ms);
-  await page.keyboard.up(key);
+// Each game the page starts (a fresh instance of the module) gets what window.nextGame asks for before it
+// starts, as a page asks: {call: 'play' or 'watch', args, speed}. The answer is kept in window.askedAnswer.
+const askForGames = () => {
+  let factory = null;
+  Object.defineProperty(window, 'createZorb', {
+    configurable: true,
+    set: (f) => { factory = f; },
+    get: () => factory && ((module) => {
+      const asked = window.nextGame;
+      window.nextGame = null;
+      if (asked) {
+        const then = module.onRuntimeInitialized;
+        module.onRuntimeInitialized = function() {
+          window.askedAnswer = module.zorbApi[asked.call](...asked.args);
+          if (asked.speed) module.zorbApi.watchSpeed(asked.speed);
+          if (then) then();
+        };
+      }
+      return factory(module);
+    }),
+  });
+};
+
+// Esc asks, Esc again ends the game; then Space starts the next one in a fresh instance.
+async function endGame(page) {
+  await press(page, 'Escape');
+  await press(page, 'Escape');
+  await page.waitForFunction(() => Module.zorbApi.state().ended, {timeout: 20000});
+}
+async function nextGame(page, asked) {
+  await page.evaluate((a) => { window.nextGame = a; }, asked);
+  await press(page, 'Space');
+  await page.waitForFunction(() => Module.zorbWeb.stats.presents > 2, {timeout: 20000});
+  assert.deepEqual(await page.evaluate(() => window.askedAnswer), {ok: true});
 }
 
 test('the page checks a level and makes its code as zorb-level does, and refuses a bad code with its reason',
   async () => {
-    const {page, problems} = await openGame(chromium.browser, server.url);
+    const {page, problems, close} = await openGame(session.browser, session.server.url);
     // LF line ends: the game reads the whole file as one row; the findings say so, with their cells.
     const bytes = [...Buffer.from(ROWS.join('\n') + '\n')];
     const checked = await api(page, 'checkLevel', bytes);
@@ -69,16 +88,16 @@ test('the page checks a level and makes its code as zorb-level does, and refuses
       {error: 'the code is not whole: a part of it is cut off, or something is added'});
     assert.deepEqual(await api(page, 'levelCode', '123'), {error: 'a level is 300 cells, each a digit 0-9'});
     assert.deepEqual(problems, []);
-    await page.close();
+    await close();
   });
 
-test('a game asked for starts at once on the player\'s level; recorded, it plays back to the state it ended in, ' +
-    'four times faster in the page and on the desktop', async () => {
-  const {page, problems} = await openGame(chromium.browser, server.url);
-  await page.evaluate(() => { window.ended = 0; Module.onGameEnded = () => ++window.ended; });
-  assert.deepEqual(await api(page, 'play', CELLS, 'box'), {ok: true});
-  await page.waitForFunction(() => Module.zorbApi.state().frame > 2);
-  assert.equal(await page.evaluate(() => window.ended), 0, 'the game replaced said nothing of its end');
+test('a game asked for before it starts plays on the player\'s level; recorded, it plays back to the state it ' +
+    'ended in, four times faster in the page and on the desktop', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url, {beforeLoad: askForGames});
+  await endGame(page);
+  await nextGame(page, {call: 'play', args: [CELLS, 'box']});
+  assert.equal((await api(page, 'play', '', '')).error,
+    'the game has started: ask for a game before it starts, in a fresh instance');
   // Q plays the player's level too; Space starts; walk right into the box's wall, then down.
   await press(page, 'KeyQ');
   await frames(page, 5);
@@ -94,9 +113,7 @@ test('a game asked for starts at once on the player\'s level; recorded, it plays
   await frames(page, 10);
   await page.keyboard.up('ArrowDown');
   await frames(page, 5);
-  await press(page, 'Escape');
-  await press(page, 'Enter');
-  await page.waitForFunction(() => window.ended == 1);
+  await endGame(page);
   const played = await state(page);
   assert.equal(played.watching, false);
   assert.ok(played.playerX > 32 && played.playerY > 32, `the hero walked to ${played.playerX}, ${played.playerY}`);
@@ -107,12 +124,11 @@ test('a game asked for starts at once on the player\'s level; recorded, it plays
   const decoded = await api(page, 'recordingFromCode', `https://example.org/zorb/#watch=${code}`);
   assert.equal(decoded.level, CELLS);
   const watchStart = Date.now();
-  assert.deepEqual(await api(page, 'watch', decoded.recording), {ok: true});
-  await api(page, 'watchSpeed', 4);
-  await page.waitForFunction(() => window.ended == 2, {timeout: 20000});
+  await nextGame(page, {call: 'watch', args: [decoded.recording], speed: 4});
+  await page.waitForFunction(() => Module.zorbApi.state().ended, {timeout: 20000});
   const watchedFor = Date.now() - watchStart;
   const watched = await state(page);
-  assert.equal(watched.watching && watched.ended, true);
+  assert.equal(watched.watching, true);
   const same = ({frame, scene, score, playerX, playerY, level, grid}) => ({frame, scene, score, playerX, playerY, level,
     grid});
   assert.deepEqual(same(watched), same(played));
@@ -125,5 +141,5 @@ test('a game asked for starts at once on the player\'s level; recorded, it plays
     .trim().split('\n');
   assert.deepEqual(same({...JSON.parse(trace[trace.length - 1]), grid: played.grid}), same(played));
   assert.deepEqual(problems, []);
-  await page.close();
+  await close();
 });

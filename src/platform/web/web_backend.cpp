@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
 
 namespace backend {
@@ -53,8 +52,7 @@ void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadli
 
 void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollBackstopMs, kZorbWebPoll); }
 
-// Another game asked for by the page ends this one as a closed window would.
-bool WindowClosed() { return zorb_web_closed() != 0 || web::GameEndAsked(); }
+bool WindowClosed() { return zorb_web_closed() != 0; }
 bool WindowActive() { return zorb_web_active() != 0; }
 
 bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {

@@ -5,10 +5,12 @@
 // recordingCode, recordingFromCode, play, watch, watchSpeed, recording, state), which hands the strings
 // over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
 // Every function returns at once; those that return text return JSON, valid until the next call of any
-// of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too). A game asked
-// for starts at once: the one running ends as if its window had been closed, without word to the page (onGameEnded
-// comes only for a game that ended of itself: Esc, the page left, a watched game at its end). Every game played is
-// recorded.
+// of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
+//
+// An instance of the module plays one game, as the page runs them. The game it plays is asked for with
+// play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
+// either, it is the title on the game's own levels. Every game played is recorded; the level checker
+// and the codes answer at any time, in any instance, the game running or over.
 //
 //   zorb_check_level(bytes, length) -> {"cells", "playable", "key", "star", "findings"}
 //       A level file's bytes (or the editor's 15 rows, each ended by CR LF) checked by zorb-level's
@@ -21,21 +23,18 @@
 //       zorb_recording's) to its code, for PAGE#watch=CODE
 //   zorb_recording_from_code(codeOrLink) -> {"recording", "level"} | {"error"}   the recording's text,
 //       ready for zorb_watch or a download, and its level's cells ("" for the game's own levels)
-//   zorb_play(cells, name) -> {"ok"} | {"error"}   a new game on this level (300 cells; "" for the game's
-//       own), which every level key of the title plays; name is what the title calls it
-//   zorb_watch(recording) -> {"ok"} | {"error"}    a recording's text played back; the game's keys do
-//       nothing meanwhile
-//   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes (the
-//       one being watched, or the one just asked for)
+//   zorb_play(cells, name) -> {"ok"} | {"error"}   this instance's game on this level (300 cells; "" for
+//       the game's own), which every level key of the title plays; name is what the title calls it
+//   zorb_watch(recording) -> {"ok"} | {"error"}    this instance's game: a recording's text played back;
+//       the game's keys do nothing meanwhile
+//   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
-//       from this game's start, "ms" the page's clock), with "watching" (a recording) and "ended" (the
-//       game is over and no other has started)
+//       from its start, "ms" the page's clock), with "watching" (a recording) and "ended" (it is over)
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,30 +47,24 @@
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
 #include "replay/trace.h"
-#include "shell/shell.h"
 
 namespace web {
 namespace {
 
-// A wait for the page's next request looks this often: at the end of a game, nothing is hurried.
-constexpr double kIdleWaitMs = 50.0;
-
-struct NextGame {
+struct AskedGame {
   bool watch = false;
   std::string level, name;   // to play: the level's cells ("" for the game's own) and its name
   kit::Recording recording;  // to watch
 };
 
-std::optional<NextGame> asked;
-bool endAsked = false;
-bool watching = false;
-bool running = false;
+AskedGame asked;
+bool started = false;
+bool ended = false;
 std::string answer;
 
-// Counts what zorb_state tells: this game's frames and main-loop passes, and the input word of the pass.
+// Counts what zorb_state tells: the game's frames and main-loop passes, and the input word of the pass.
 class GameCounter : public kit::Observer {
  public:
-  void Restart() { frames_ = passes_ = pad_ = 0; }
   void OnEscapeTest() override {
     ++passes_;
     padRead_ = false;
@@ -91,23 +84,6 @@ class GameCounter : public kit::Observer {
 };
 
 GameCounter counter;
-
-void Ask(NextGame next) {
-  asked = std::move(next);
-  endAsked = true;
-}
-
-void Begin(const NextGame& next) {
-  ResetGame();
-  counter.Restart();
-  watching = next.watch;
-  if (next.watch) {
-    kit::StartReplay(next.recording);
-  } else {
-    kit::SetPlayerLevel(next.level, next.name);
-    kit::RecordToMemory();
-  }
-}
 
 std::string Json(const std::string& text) {
   std::string out = "\"";
@@ -142,26 +118,28 @@ std::string Pixel(bool has, int x, int y) {
   return has ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
 }
 
+// What play and watch answer: the game is asked for, or it is too late to.
+const char* Ask(AskedGame game) {
+  if (started) return Error("the game has started: ask for a game before it starts, in a fresh instance");
+  asked = std::move(game);
+  return Answer("{\"ok\":true}");
+}
+
 }  // namespace
 
-bool GameEndAsked() { return endAsked; }
-
-int RunGames() {
-  int status = 0;
+int RunGame() {
+  started = true;
   kit::SetObserver(&counter);
-  NextGame next = asked.value_or(NextGame{});
-  for (;;) {
-    asked.reset();
-    endAsked = false;
-    Begin(next);
-    running = true;
-    status = WinMain();
-    running = false;
-    if (!asked) zorb_web_ended(status);
-    while (!asked && !zorb_web_closed()) zorb_web_yield(emscripten_get_now() + kIdleWaitMs, 1);
-    if (!asked) return status;
-    next = *asked;
+  if (asked.watch) {
+    kit::StartReplay(asked.recording);
+  } else {
+    kit::SetPlayerLevel(asked.level, asked.name);
+    kit::RecordToMemory();
   }
+  const int status = WinMain();
+  ended = true;
+  zorb_web_ended(status);
+  return status;
 }
 
 }  // namespace web
@@ -216,25 +194,21 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_recording_from_code(const char* codeOrLink
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) {
-  web::NextGame next;
-  next.level = cells;
-  next.name = name;
-  if (!next.level.empty() && !levels::AreLevelCells(next.level)) {
+  web::AskedGame game;
+  game.level = cells;
+  game.name = name;
+  if (!game.level.empty() && !levels::AreLevelCells(game.level)) {
     return web::Error("a level is 300 cells, each a digit 0-9");
   }
-  web::Ask(next);
-  return web::Answer("{\"ok\":true}");
+  return web::Ask(std::move(game));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* text) {
-  web::NextGame next;
-  next.watch = true;
+  web::AskedGame game;
+  game.watch = true;
   std::string why;
-  if (!kit::ParseRecording(text, next.recording, why)) return web::Error(why);
-  // At its normal speed, unless the page asks for another.
-  kit::SetReplaySpeed(1);
-  web::Ask(next);
-  return web::Answer("{\"ok\":true}");
+  if (!kit::ParseRecording(text, game.recording, why)) return web::Error(why);
+  return web::Ask(std::move(game));
 }
 
 EMSCRIPTEN_KEEPALIVE void zorb_watch_speed(int speed) { kit::SetReplaySpeed(speed); }
@@ -245,8 +219,8 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_state() {
   std::string line = replay::StateLine(web::counter.frames(), web::counter.passes(),
                                        static_cast<int64_t>(emscripten_get_now() * 1000.0), web::counter.pad(), true);
   line.pop_back();
-  return web::Answer(line + ",\"watching\":" + (web::watching ? "true" : "false") +
-                     ",\"ended\":" + (web::running ? "false" : "true") + "}");
+  return web::Answer(line + ",\"watching\":" + (web::asked.watch ? "true" : "false") +
+                     ",\"ended\":" + (web::ended ? "true" : "false") + "}");
 }
 
 }  // extern "C"

@@ -31,7 +31,8 @@ Module['zorbApi'] = (function() {
     levelFromCode: textCall('zorb_level_from_code'),         // (code or link) -> {cells} | {error}
     recordingCode: textCall('zorb_recording_code'),          // (recording) -> {code} | {error}
     recordingFromCode: textCall('zorb_recording_from_code'), // (code or link) -> {recording, level} | {error}
-    // play(cells or '', name) -> {ok} | {error}
+    // play(cells or '', name) -> {ok} | {error}: this instance's game, asked for before it starts (in
+    // onRuntimeInitialized); so is watch(recording)
     play: function(cells, name) {
       return withText(cells || '', function(cellsAt) {
         return withText(name || '', function(nameAt) { return answer(call('zorb_play')(cellsAt, nameAt)); });

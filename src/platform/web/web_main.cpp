@@ -1,4 +1,4 @@
-// web_main.cpp -- the process entry in a browser page: the games the page asks for, one after another.
+// web_main.cpp -- the process entry in a browser page: the one game of this instance of the module.
 #include "platform/web/web_games.h"
 
-int main() { return web::RunGames(); }
+int main() { return web::RunGame(); }
