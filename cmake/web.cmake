@@ -24,9 +24,9 @@ set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
-  ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
-target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
+target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
 
 # The game, and the functions the page calls (web_exports.cpp): the level checker, the link codes, and the
 # games it asks for.
@@ -89,9 +89,9 @@ add_dependencies(zorb-page zorb)
 add_subdirectory(tools/bare_client)
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
-add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas zorb_backend_rules)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
 set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/keyboard_layout.h"
 #include "platform/web/web_js.h"
 
 namespace backend {
@@ -22,6 +23,8 @@ constexpr double kPollBackstopMs = 100.0;
 
 constexpr int kPadValues = 8;
 constexpr int kMaxPads = 8;
+// Keys and on-screen controls held at once: more than any hand holds.
+constexpr int kMaxHeld = 64;
 
 // The picture in the canvas's byte order; a static array, zero without a constructor to clear it while
 // the page waits for its first frame.
@@ -36,6 +39,12 @@ bool Open(const WindowSettings& settings, std::string&) {
   emscripten_set_window_title(settings.title.c_str());
   return true;
 }
+
+// The page has started everything already: the audio opens with the first key press or touch (a
+// browser's rule), the pads come with the Gamepad API.
+void StartUp() {}
+void FirstFrameShown() {}
+void FrameShown(bool) {}
 
 void Close() {}
 
@@ -74,18 +83,26 @@ void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }
 bool Fullscreen() { return zorb_web_fullscreen() != 0; }
 
 void ReadKeyboard(std::array<bool, 256>& held) {
-  uint8_t flags[256];
-  zorb_web_read_keys(flags);
-  for (int k = 0; k < 256; ++k) held[k] = flags[k] != 0;
+  held.fill(false);
+  int32_t keys[2 * kMaxHeld];
+  const int count = zorb_web_read_keys(keys, kMaxHeld);
+  for (int i = 0; i < count; ++i) {
+    const int key = keyboard_layout::KitKey(keys[2 * i], static_cast<char32_t>(keys[2 * i + 1]));
+    if (key > 0 && key < 256) held[key] = true;
+  }
 }
 
 void TakeKeyEvents(std::vector<KeyEvent>& events) {
-  int32_t taken[64];
+  constexpr int kBatch = 64;
+  int32_t taken[3 * kBatch];
   int count = 0;
   do {
-    count = zorb_web_take_key_events(taken, static_cast<int>(std::size(taken)));
-    for (int i = 0; i < count; ++i) events.push_back({taken[i] < 0 ? -taken[i] : taken[i], taken[i] > 0});
-  } while (count == static_cast<int>(std::size(taken)));
+    count = zorb_web_take_key_events(taken, kBatch);
+    for (int i = 0; i < count; ++i) {
+      const int key = keyboard_layout::KitKey(taken[3 * i], static_cast<char32_t>(taken[3 * i + 1]));
+      if (key > 0 && key < 256) events.push_back({key, taken[3 * i + 2] != 0});
+    }
+  } while (count == kBatch);
 }
 
 void ReadControllers(std::vector<ControllerState>& controllers) {

@@ -19,11 +19,13 @@ void zorb_web_yield(double deadlineMs, int mode);
 int zorb_web_active();
 // True once the page is being left.
 int zorb_web_closed();
-// Copies the held flags of the 256 key codes into held; a key pressed and let go before it was read
-// still reads as held once.
-void zorb_web_read_keys(uint8_t* held);
-// Takes up to capacity of the key presses (the key code) and releases (minus the key code) since the last
-// call, in order; returns how many.
+// Fills up to capacity of the held keys (and controls held as keys), 2 integers each: where the key sits
+// (the kit's key code of that place on a US keyboard, 0 for none) and the character the layout types on
+// it (0 for none); returns how many.
+int zorb_web_read_keys(int32_t* keys, int capacity);
+// Takes up to capacity of the key presses and releases since the last call, in order, 3 integers each:
+// where the key sits, the character the layout types on it, 1 for a press or 0 for a release; returns
+// how many.
 int zorb_web_take_key_events(int32_t* events, int capacity);
 // Fills up to capacity gamepads, 8 integers each: readable, attach order, standard layout (1) or not, the
 // stick's x and y, the buttons (StandardButton bits, or raw), the left and right triggers; returns how many.

@@ -9,8 +9,10 @@
 var ZorbWebLibrary = {
   $ZorbWeb__postset: 'ZorbWeb.start();',
   $ZorbWeb: {
-    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code. F11 is none of them: it is the
-    // browser's own fullscreen (browsers keep it from pages), and the picture refits to it all the same.
+    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code: where a key sits. Which of the
+    // kit's keys it is, from that and the character the layout types on it, is the kit's one rule, decided
+    // in the game's half (keyboard_layout.h). F11 is none of them: it is the browser's own fullscreen
+    // (browsers keep it from pages), and the picture refits to it all the same.
     scanCodes: {
       Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
       Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
@@ -29,16 +31,13 @@ var ZorbWebLibrary = {
       ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0,
       PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
     },
-    // Letters count by the character the layout types, wherever the key lies.
-    letterCodes: 'AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz',
     // Keys whose default would scroll the page under the game.
     scrollKeys: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End'],
 
-    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {code, readAt, released}.
+    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {position, typed, read}. A
+    // tap let go before the game read it is kept for its next read by the game's half, from the events.
     holds: null,
-    // Counts the game's yields: a control let go before the game read it is let go after the next one.
-    epoch: 0,
-    // Presses (code) and releases (-code) in order, until the game takes them.
+    // Presses and releases in order, until the game takes them: [position, typed, 1 down or 0 up].
     keyEvents: [],
     // Gamepads by index: {id, order}, the order counting up as pads are first seen.
     padOrders: null,
@@ -109,7 +108,7 @@ var ZorbWebLibrary = {
       listen(document, 'fullscreenchange', function() { ZorbWeb.fullscreenWanted = !!document.fullscreenElement; });
       Module['zorbWeb'] = {
         // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.
-        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode]); },
+        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode], 0); },
         release: ZorbWeb.release,
         active: ZorbWeb.active,
         // Holds the game still for a reason of the page's (on), or lets it go on (off).
@@ -152,7 +151,7 @@ var ZorbWebLibrary = {
     activeChanged: function() {
       // Keys let go while the game stood still send no keyup to it: none stays held.
       if (!ZorbWeb.active()) {
-        ZorbWeb.holds.forEach(function(hold) { if (!hold.released) ZorbWeb.keyEvent(-hold.code); });
+        ZorbWeb.holds.forEach(function(hold) { ZorbWeb.keyEvent(hold, 0); });
         ZorbWeb.holds.clear();
         ZorbWeb.mouseButtons = 0;
       }
@@ -165,19 +164,17 @@ var ZorbWebLibrary = {
     },
     quit: function() {
       ZorbWeb.quitting = true;
-      ZorbWeb.press('page:quit', ZorbWeb.scanCodes['Escape']);
+      ZorbWeb.press('page:quit', ZorbWeb.scanCodes['Escape'], 0);
     },
 
     onKey: function(e) {
-      var code = ZorbWeb.scanCodes[e.code];
-      if (e.key && e.key.length == 1) {
-        var letter = ZorbWeb.letterCodes.indexOf(e.key);
-        if (letter >= 0) code = ZorbWeb.scanCodes['Key' + ZorbWeb.letterCodes[letter & ~1]];
-      }
+      // What the layout types on the key: its one character (with the modifiers held, which is as near as a
+      // browser tells the unshifted one), or none.
+      var typed = e.key && Array.from(e.key).length == 1 ? e.key.codePointAt(0) : 0;
       if (ZorbWeb.scrollKeys.indexOf(e.code) >= 0) e.preventDefault();
       if (e.type == 'keydown') {
         ZorbWeb.unlockAudio();
-        ZorbWeb.press('k:' + e.code, code);
+        ZorbWeb.press('k:' + e.code, ZorbWeb.scanCodes[e.code] || 0, typed);
       } else {
         ZorbWeb.release('k:' + e.code);
       }
@@ -187,38 +184,30 @@ var ZorbWebLibrary = {
       ZorbWeb.mouseButtons = ZorbWeb.active() ? e.buttons : 0;
       ZorbWeb.wake();
     },
-    press: function(source, code) {
+    press: function(source, position, typed) {
       // What is pressed while the game stands still is not the game's.
-      if (code === undefined || !ZorbWeb.active()) return;
+      if ((!position && !typed) || !ZorbWeb.active()) return;
       var hold = ZorbWeb.holds.get(source);
-      if (hold && hold.code == code) {
-        // A key's repeats are no presses.
-        if (hold.released) ZorbWeb.keyEvent(code);
-        hold.released = false;
-      } else {
-        if (hold && !hold.released) ZorbWeb.keyEvent(-hold.code);
-        ZorbWeb.keyEvent(code);
-        ZorbWeb.holds.set(source, {code: code, readAt: -1, released: false});
-      }
+      // A key's repeats are no presses.
+      if (hold && hold.position == position && hold.typed == typed) return;
+      if (hold) ZorbWeb.keyEvent(hold, 0);
+      hold = {position: position, typed: typed};
+      ZorbWeb.holds.set(source, hold);
+      ZorbWeb.keyEvent(hold, 1);
       ZorbWeb.wake();
     },
     release: function(source) {
       var hold = ZorbWeb.holds.get(source);
       if (!hold) return;
-      if (!hold.released) ZorbWeb.keyEvent(-hold.code);
-      // A tap shorter than a frame still counts once: it stays held until the game has seen it.
-      if (hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
-        ZorbWeb.holds.delete(source);
-      } else {
-        hold.released = true;
-      }
+      ZorbWeb.holds.delete(source);
+      ZorbWeb.keyEvent(hold, 0);
       ZorbWeb.wake();
     },
 
-    keyEvent: function(code) {
+    keyEvent: function(hold, down) {
       // A game that takes none (it has ended) keeps only the latest.
       if (ZorbWeb.keyEvents.length >= 256) ZorbWeb.keyEvents.shift();
-      ZorbWeb.keyEvents.push(code);
+      ZorbWeb.keyEvents.push([hold.position, hold.typed, down]);
     },
     // Fullscreen is the page's game box, canvas and pad; a browser grants it only soon after a key press,
     // a click or a touch, and says when it is done.
@@ -307,12 +296,11 @@ var ZorbWebLibrary = {
       stats.workStart = 0;
       stats.presentCost = 0;
       ++stats.yields[mode];
-      ++ZorbWeb.epoch;
       // Asked to quit, the game has read Esc and polls without a frame between: it has left its loop (or
       // stands in a screen's wait). Closed to it now, it ends without waiting for another key.
       if (ZorbWeb.quitting && mode == 2) {
         var quit = ZorbWeb.holds.get('page:quit');
-        if (!quit || quit.readAt >= 0) ZorbWeb.closed = true;
+        if (!quit || quit.read) ZorbWeb.closed = true;
       }
       var done = false;
       var timer = 0;
@@ -374,21 +362,19 @@ var ZorbWebLibrary = {
   zorb_web_active: function() { return ZorbWeb.active() ? 1 : 0; },
   zorb_web_closed: function() { return ZorbWeb.closed ? 1 : 0; },
 
-  zorb_web_read_keys: function(held) {
-    HEAPU8.fill(0, held, held + 256);
-    ZorbWeb.holds.forEach(function(hold, source) {
-      if (hold.released && hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
-        ZorbWeb.holds.delete(source);
-        return;
-      }
-      if (hold.readAt < 0) hold.readAt = ZorbWeb.epoch;
-      HEAPU8[held + hold.code] = 1;
+  zorb_web_read_keys: function(keys, capacity) {
+    var count = 0;
+    ZorbWeb.holds.forEach(function(hold) {
+      if (count == capacity) return;
+      hold.read = true;
+      HEAP32.set([hold.position, hold.typed], (keys >> 2) + 2 * count++);
     });
+    return count;
   },
 
   zorb_web_take_key_events: function(events, capacity) {
     var taken = ZorbWeb.keyEvents.splice(0, capacity);
-    HEAP32.set(taken, events >> 2);
+    taken.forEach(function(event, i) { HEAP32.set(event, (events >> 2) + 3 * i); });
     return taken.length;
   },
 
