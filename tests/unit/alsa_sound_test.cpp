@@ -61,6 +61,16 @@ int ReadyWithin(int sound, std::string& why) {
   return ready;
 }
 
+// Plays the sound as the game would, frame after frame, until the device is open and the voice plays.
+bool PlayOnceOpen(int sound, int voice) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!backend::VoicePlaying(voice) && Clock::now() < deadline) {
+    backend::PlayOnVoice(sound, voice);
+    if (!backend::VoicePlaying(voice)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return backend::VoicePlaying(voice);
+}
+
 bool WaitUntilSilent(int voice) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (backend::VoicePlaying(voice) && Clock::now() < deadline) {
@@ -256,8 +266,7 @@ TEST_F(AlsaSound, SoundLoadedBeforeTheDeviceOpensIsDecodedWhenWanted) {
   EXPECT_EQ(backend::SoundReady(sound, false, why), 0);
   EXPECT_EQ(backend::SoundReady(sound, true, why), 0) << "wanted, but not waited for";
   EXPECT_EQ(ReadyWithin(sound, why), 1) << why;
-  backend::PlayOnVoice(sound, 0);
-  EXPECT_TRUE(backend::VoicePlaying(0));
+  EXPECT_TRUE(PlayOnceOpen(sound, 0));
 }
 
 // The first frame lets the device open; what was loaded before is decoded then, without being asked.
@@ -283,8 +292,7 @@ TEST_F(AlsaSound, APlayWhileTheDeviceOpensStartsItWithoutWaiting) {
   ASSERT_GE(sound, 0) << why;
   backend::PlayOnVoice(sound, 0);
   EXPECT_EQ(ReadyWithin(sound, why), 1) << why;
-  backend::PlayOnVoice(sound, 0);
-  EXPECT_TRUE(backend::VoicePlaying(0));
+  ASSERT_TRUE(PlayOnceOpen(sound, 0));
   ASSERT_TRUE(WaitUntilSilent(0));
   const std::vector<int16_t> beep = Decoded(Beep());
   const std::vector<int16_t> written = Output();
@@ -345,9 +353,9 @@ TEST(StuckDevice, NeverHoldsTheGamesThread) {
   }
 }
 
-// A device that cannot be opened at first (busy, not plugged in yet: here a file in a folder not made
-// yet) is tried again without a word more, and plays once it can.
-TEST_F(AlsaSound, ADeviceThatFailsItsFirstOpenIsTriedAgain) {
+// A device that fails (unplugged, busy, not there yet: here a file device whose folder is not made yet,
+// so that its first write fails) is said once and opened again a few seconds later: a play then is heard.
+TEST_F(AlsaSound, AFailedDeviceIsOpenedAgain) {
   const auto folder = std::filesystem::temp_directory_path() / ("zorb-later-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   output_ = folder / "out.raw";
@@ -357,19 +365,26 @@ TEST_F(AlsaSound, ADeviceThatFailsItsFirstOpenIsTriedAgain) {
   ::testing::internal::CaptureStderr();
   alsa_sound::Start();
   ASSERT_EQ(ReadyWithin(sound, why), 1) << why;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first open has failed
+  ASSERT_TRUE(PlayOnceOpen(sound, 0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first write has failed
   std::filesystem::create_directory(folder);
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (!backend::VoicePlaying(0) && Clock::now() < deadline) {
-    backend::PlayOnVoice(sound, 0);
+  auto written = [&] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(output_, error);
+    return !error && size > 0;
+  };
+  while (!written() && Clock::now() < deadline) {
+    backend::PlayOnVoice(sound, 0);  // a play a frame or so, as a game goes on
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_TRUE(backend::VoicePlaying(0)) << "the device was not opened again";
   ASSERT_TRUE(WaitUntilSilent(0));
-  const std::vector<int16_t> written = Output();
+  const std::vector<int16_t> samples = Output();
   const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("zorb: the audio device stopped (", 0), 0u) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_GT(*std::max_element(written.begin(), written.end()), 3000) << "the beep was heard";
+  ASSERT_FALSE(samples.empty()) << "the device was not opened again";
+  EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 3000) << "the beep was heard";
   std::filesystem::remove_all(folder);
 }
 
