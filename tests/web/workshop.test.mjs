@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {frames, openGame, servedPage} from './harness.mjs';
-import {OPEN_FIELD, SAFE, press, sleep} from './game.mjs';
+import {OPEN_FIELD, SAFE, press} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 const nativeReplay = process.env.ZORB_NATIVE_REPLAY;
@@ -276,7 +276,7 @@ test('links that cannot be read say why in plain text, play nothing of theirs, a
   await close();
 });
 
-test('the workshop on a phone: the grid across the width, painted by touch', async () => {
+test('the workshop on a phone: the grid across the width, painted by touch, kept across a reload', async () => {
   const {page, problems, close} = await openGame(session.browser, session.server.url + '#make',
     {viewport: {width: 390, height: 844, hasTouch: true, isMobile: true}});
   await editorReady(page);
@@ -289,7 +289,10 @@ test('the workshop on a phone: the grid across the width, painted by touch', asy
   await page.touchscreen.tap(at.x, at.y);
   assert.equal(await levelCells(page), withCell(CLEARED, 5, 7, '4'));
   if (shots) await page.screenshot({path: path.join(shots, 'editor-phone.png'), fullPage: true});
+  // The level being made is there again after a reload.
+  await page.reload();
+  await editorReady(page);
+  assert.equal(await levelCells(page), withCell(CLEARED, 5, 7, '4'));
   assert.deepEqual(problems, []);
   await close();
-  await sleep(0);
 });

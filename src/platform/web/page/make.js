@@ -185,7 +185,7 @@
   function chooseTool(cell) {
     tool = cell;
     toolButtons.forEach(function(button) {
-      button.setAttribute('aria-checked', button.dataset.cell == cell ? 'true' : 'false');
+      button.setAttribute('aria-pressed', button.dataset.cell == cell ? 'true' : 'false');
     });
   }
 
@@ -274,7 +274,6 @@
   KINDS.forEach(function(kind) {
     var button = document.createElement('button');
     button.type = 'button';
-    button.setAttribute('role', 'radio');
     button.dataset.cell = kind.cell;
     button.title = kind.label + ' (' + kind.cell + ')';
     var icon = document.createElement('canvas');
