@@ -58,7 +58,8 @@ set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/w
 set(ZORB_PAGE_DIR ${ZORB_WEB_DIR}/page)
 set(ZORB_PAGE_FILES
   ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/page.css ${ZORB_PAGE_DIR}/page.js ${ZORB_PAGE_DIR}/layout.js
-  ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/manifest.webmanifest
+  ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/make.js ${ZORB_PAGE_DIR}/share.js
+  ${ZORB_PAGE_DIR}/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png ${CMAKE_SOURCE_DIR}/res/web/zorb-180.png
   ${CMAKE_SOURCE_DIR}/res/web/zorb-192.png ${CMAKE_SOURCE_DIR}/res/web/zorb-512.png)
 set(ZORB_PAGE_TEXTS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt

@@ -116,6 +116,8 @@ var ZorbWebLibrary = {
         // Ends the game as the player asked: Esc reaches the game, which leaves its loop; the page is
         // then closed to it, so that it ends without waiting for another key.
         quit: ZorbWeb.quit,
+        // Ends the game at once, as closing its window would: the page starts another in its place.
+        close: ZorbWeb.close,
         setMuted: ZorbWeb.setMuted,
         setFullscreen: ZorbWeb.setFullscreen,
         fullscreen: function() { return ZorbWeb.fullscreenWanted; },

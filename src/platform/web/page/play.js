@@ -1,7 +1,8 @@
 // play.js -- the play view: fetches the game's files once and runs each game in a fresh instance of the
 // module (so Play again needs neither a reload nor the network), and stands between the player and the
 // game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
-// (loading and what failed, click to play, paused, the question, the end).
+// (loading and what failed, click to play, paused, the question, the end). A game is the title on the
+// game's own levels, the title on a level of the player's, or a recorded game watched: page.startGame.
 'use strict';
 
 (function(page) {
@@ -20,11 +21,17 @@
   var audio = null;
   // Keys the page took: their keyup is the page's too.
   var taken = new Set();
+  // What this game is: null (the game's own levels), {level, name, edited} or {watch, speed}; or a
+  // function of the new instance's zorbApi that says it (a link read at loading). next: the game to start
+  // once this one has ended.
+  var asked = null;
+  var next = undefined;
 
   // The window's focus as its events tell it (the game hears the same events).
   var hasFocus = document.hasFocus();
 
   function game() { return window.Module && window.Module.zorbWeb; }
+  function shown() { return page.currentView() == 'play'; }
   // The keys go to the game again; the ring shows only where the keyboard brought the focus.
   function focusGame() { screen.focus({focusVisible: false}); }
   function focused() { return hasFocus && document.visibilityState != 'hidden'; }
@@ -36,9 +43,11 @@
       page.say('Loading…');
     } else if (state == 'failed') {
       page.say(failure, [{label: 'Try again', run: function() { location.reload(); }}]);
+    } else if (state == 'ended' && asked && asked.watch) {
+      page.say('The game you watched has ended.', [{label: 'Play', run: playOwn}].concat(page.afterGame()));
     } else if (state == 'ended') {
       page.say(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.',
-        [{label: 'Play again', run: playAgain}]);
+        [{label: 'Play again', run: playAgain}].concat(page.afterGame()));
     } else if (state == 'stopped') {
       page.say('The game stopped: ' + failure, [{label: 'Start again', run: playAgain}]);
     } else if (asking) {
@@ -52,6 +61,7 @@
     } else {
       page.say('');
     }
+    if (page.onGameChange) page.onGameChange();
   }
 
   function hold(reason, on) {
@@ -78,9 +88,35 @@
     if (game()) game().quit();
   }
   function playAgain() {
-    if (files) start();
-    focusGame();
+    page.startGame(asked);
   }
+  function playOwn() {
+    page.startGame(null);
+  }
+  // What Space does once a game is over: a watched game gives way to the player's own.
+  function afterEnd() {
+    if (asked && asked.watch && state == 'ended') playOwn();
+    else playAgain();
+  }
+
+  // Starts the game asked for (see asked) in a fresh instance, once the one running has ended: it is
+  // closed as a window is, its recording kept up to there.
+  page.startGame = function(what) {
+    if (state == 'playing' && game()) {
+      next = what;
+      game().hold('view', false);
+      game().close();
+    } else if (state == 'loading') {
+      next = what;
+    } else if (files) {
+      asked = what;
+      start();
+    }
+    if (shown()) focusGame();
+  };
+  page.gameAsked = function() { return asked; };
+  page.gameState = function() { return state; };
+  page.leaveGame = function() { if (state == 'playing' && game()) game().close(); };
 
   // The page's own keys, before the game hears them: what it takes, the game never sees.
   function take(e) {
@@ -90,15 +126,18 @@
   }
   function letter(e) { return e.key && e.key.length == 1 ? e.key.toLowerCase() : ''; }
   window.addEventListener('keydown', function(e) {
-    // The help has the keys while it is open (Esc closes it); the game stands still meanwhile.
-    if (page.helpOpen()) {
+    // The help (or the share dialog) has the keys while it is open (Esc closes it); the game stands still
+    // meanwhile.
+    if (page.helpOpen() || document.getElementById('share-dialog').open) {
       e.stopImmediatePropagation();
       return;
     }
+    // The other views have their own keys; the game stands still meanwhile.
+    if (!shown()) return;
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     var decide = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
     if (state == 'ended' || state == 'stopped') {
-      if (decide && !e.repeat) playAgain();
+      if (decide && !e.repeat) afterEnd();
       take(e);
     } else if (state != 'playing') {
       if (decide && state == 'failed') location.reload();
@@ -116,9 +155,12 @@
     } else if (paused) {
       take(e);
     } else if (e.code == 'Escape' && !document.fullscreenElement) {
-      // In fullscreen, Esc leaves fullscreen first (the browser's).
+      // In fullscreen, Esc leaves fullscreen first (the browser's). A level being made goes back to its
+      // editor at once.
       take(e);
-      if (!e.repeat) ask();
+      if (e.repeat) return;
+      if (asked && asked.edited && page.editLevel) page.editLevel();
+      else ask();
     }
   }, true);
   window.addEventListener('keyup', function(e) {
@@ -128,7 +170,7 @@
   // The on-screen pad's buttons, as keys: its Quit asks first, and it answers the question and the end.
   page.press = function(source, code) {
     if (state == 'ended' || state == 'stopped') {
-      if (code == 'Space') playAgain();
+      if (code == 'Space') afterEnd();
     } else if (asking) {
       if (code == 'Escape') quit();
       else goOn();
@@ -192,9 +234,35 @@
       },
       getPreloadedPackage: function() { return files.data; },
       onPresent: page.showRows,
+      onRuntimeInitialized: function() {
+        page.module = module;
+        if (typeof asked == 'function') asked = asked(module.zorbApi);
+        var answer = null;
+        if (asked && asked.watch) {
+          answer = module.zorbApi.watch(asked.watch);
+          module.zorbApi.watchSpeed(asked.speed || 1);
+        } else if (asked && asked.level) {
+          answer = module.zorbApi.play(asked.level, asked.name || '');
+        }
+        if (answer && answer.error) {
+          page.notice('This game cannot be played: ' + answer.error);
+          asked = null;
+        }
+        if (page.onModule) page.onModule(module);
+      },
       onFirstFrame: function() {
         performance.mark('zorb: first frame');
         state = 'playing';
+        if (next !== undefined) {
+          game().close();
+          return;
+        }
+        // A level of the player's starts at once: its key on the title, then its dot count.
+        if (asked && asked.level && asked.startAtOnce) {
+          game().press('page:start', 'KeyZ');
+          setTimeout(function() { game().release('page:start'); }, 120);
+        }
+        if (!shown()) game().hold('view', true);
         if (focused()) focusedOnce = true;
         if (page.helpOpen()) game().hold('help', true);
         focusGame();
@@ -207,6 +275,12 @@
       },
       onGameEnded: function() {
         state = 'ended';
+        if (next !== undefined) {
+          asked = next;
+          next = undefined;
+          start();
+          return;
+        }
         refresh();
       },
       onAbort: function(what) {
@@ -269,7 +343,13 @@
     });
   }
 
-  page.addView({name: 'play', label: 'Play', element: document.getElementById('game')});
+  page.addView({name: 'play', label: 'Play', element: document.getElementById('game'),
+    show: function() {
+      if (game()) game().hold('view', false);
+      refresh();
+      focusGame();
+    },
+    hide: function() { if (game()) game().hold('view', true); }});
   refresh();
   if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) {
     state = 'failed';
@@ -283,6 +363,7 @@
       return r.arrayBuffer();
     }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
       files = {code: got[0], data: got[1]};
+      asked = page.firstGame || null;
       start();
     }, function(e) { fail(e.message); });
   }

@@ -1,0 +1,400 @@
+// make.js -- the level workshop view: the 20 x 15 cells drawn with the game's own pictures, painted by
+// mouse, touch or keys, undone and redone, checked after every edit by the game's own checker (the
+// module's zorbApi.checkLevel) with the cells of each finding marked; then played at once, saved, opened
+// or shared. The level being made is kept in the browser's storage across visits.
+'use strict';
+
+(function(page) {
+  var COLUMNS = 20;
+  var ROWS = 15;
+  var CELL = 32;
+  var KINDS = [
+    {cell: '0', label: 'Floor', picture: null},
+    {cell: '1', label: 'Wall', picture: 'renga.bmp'},
+    {cell: '2', label: 'Key wall', picture: 'kagikabe.bmp'},
+    {cell: '3', label: 'Key', picture: 'key.bmp'},
+    {cell: '4', label: 'Star', picture: 'hosi.bmp'},
+    {cell: '5', label: 'Floor without dots', picture: null},
+  ];
+  // The enemies start in these quarters of the maze, in pixels: bottom right, top right, bottom left.
+  var ENEMY_REGIONS = [[320, 240], [320, 0], [0, 240]];
+  var STORED = 'zorb.level';
+
+  var view = document.getElementById('make');
+  var board = document.getElementById('make-board');
+  var canvas = document.getElementById('level-grid');
+  var context = canvas.getContext('2d');
+  var status = document.getElementById('cell-status');
+  var findingsList = document.getElementById('findings');
+  var verdict = document.getElementById('level-verdict');
+  var toolButtons = [];
+
+  var cells = '';
+  var tool = '1';
+  var cursor = {column: 1, row: 1};
+  var showCursor = false;
+  var undone = [];
+  var redone = [];
+  var findings = [];
+  var pictures = null;
+
+  function api() { return page.module && page.module.zorbApi; }
+  function cellIndex(column, row) { return row * COLUMNS + column; }
+  function shownKind(cell) { return cell >= '5' ? '5' : cell; }
+  // The level's file as the game's levels are kept: 15 lines of 20 digits, each ended by CR LF.
+  function fileText(of) {
+    var lines = [];
+    for (var row = 0; row < ROWS; ++row) lines.push(of.slice(row * COLUMNS, (row + 1) * COLUMNS) + '\r\n');
+    return lines.join('');
+  }
+  function bytesOf(text) { return Array.from(new TextEncoder().encode(text)); }
+
+  // The game's pictures from its own files, the transparent colour (128, 0, 128) left out.
+  function loadPictures(module) {
+    var names = ['renga.bmp', 'kagikabe.bmp', 'key.bmp', 'hosi.bmp', 'tama.bmp', 'I-5-2.bmp', 'I-1-1hidari.bmp'];
+    return Promise.all(names.map(function(name) {
+      var bytes = module.FS.readFile('/media/' + name);
+      return createImageBitmap(new Blob([bytes], {type: 'image/bmp'})).then(function(bitmap) {
+        var keyed = document.createElement('canvas');
+        keyed.width = bitmap.width;
+        keyed.height = bitmap.height;
+        var c = keyed.getContext('2d');
+        c.drawImage(bitmap, 0, 0);
+        var image = c.getImageData(0, 0, keyed.width, keyed.height);
+        for (var i = 0; i < image.data.length; i += 4) {
+          if (image.data[i] == 128 && image.data[i + 1] == 0 && image.data[i + 2] == 128) image.data[i + 3] = 0;
+        }
+        c.putImageData(image, 0, 0);
+        return [name, keyed];
+      });
+    })).then(function(loaded) { return new Map(loaded); });
+  }
+
+  function drawCell(c, kind, x, y) {
+    var entry = KINDS[Number(kind)];
+    if (entry.picture) {
+      c.drawImage(pictures.get(entry.picture), x, y);
+    } else if (kind == '0') {
+      c.drawImage(pictures.get('tama.bmp'), x + 12, y + 12);
+    }
+  }
+
+  function draw() {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, 640, 480);
+    if (!pictures || !cells) return;
+    // The enemies' start regions, faintly, under the cells.
+    ENEMY_REGIONS.forEach(function(origin, i) {
+      context.fillStyle = 'rgba(90, 140, 255, 0.1)';
+      context.fillRect(origin[0], origin[1], 320, 240);
+    });
+    for (var row = 0; row < ROWS; ++row) {
+      for (var column = 0; column < COLUMNS; ++column) {
+        drawCell(context, shownKind(cells[cellIndex(column, row)]), column * CELL, row * CELL);
+      }
+    }
+    ENEMY_REGIONS.forEach(function(origin, i) {
+      context.setLineDash([6, 4]);
+      context.strokeStyle = 'rgba(130, 170, 255, 0.9)';
+      context.lineWidth = 2;
+      context.strokeRect(origin[0] + 2, origin[1] + 2, 316, 236);
+      context.setLineDash([]);
+      context.globalAlpha = 0.75;
+      context.drawImage(pictures.get('I-1-1hidari.bmp'), origin[0] + 144, origin[1] + 104);
+      context.globalAlpha = 1;
+    });
+    // The hero's start, over its cell.
+    context.globalAlpha = 0.8;
+    context.drawImage(pictures.get('I-5-2.bmp'), CELL, CELL);
+    context.globalAlpha = 1;
+    // The cells the findings name: errors red, warnings amber.
+    findings.forEach(function(finding) {
+      context.strokeStyle = finding.error ? '#ff3030' : '#ffb000';
+      context.lineWidth = 3;
+      finding.cells.forEach(function(at) { context.strokeRect(at[0] * CELL + 1.5, at[1] * CELL + 1.5, CELL - 3, CELL - 3); });
+    });
+    if (showCursor) {
+      context.strokeStyle = '#ffd630';
+      context.lineWidth = 2;
+      context.setLineDash([4, 3]);
+      context.strokeRect(cursor.column * CELL + 1, cursor.row * CELL + 1, CELL - 2, CELL - 2);
+      context.setLineDash([]);
+    }
+  }
+
+  // The findings of the game's checker for the cells as they are now, listed and marked.
+  function check() {
+    var report = api().checkLevel(bytesOf(fileText(cells)));
+    findings = report.findings;
+    findingsList.textContent = '';
+    findings.forEach(function(finding) {
+      var item = document.createElement('li');
+      item.className = finding.error ? 'error' : 'warning';
+      item.textContent = finding.text;
+      findingsList.append(item);
+    });
+    verdict.textContent = report.playable ? (findings.length ? 'Playable, with warnings.' : 'Playable.') :
+      'Not playable yet.';
+    verdict.className = report.playable ? 'good' : 'bad';
+    document.getElementById('play-level').disabled = !report.playable;
+  }
+
+  function changed() {
+    try {
+      localStorage.setItem(STORED, cells);
+    } catch (e) {
+      // Not kept for the next visit; this one goes on with it.
+    }
+    check();
+    draw();
+    describeCursor();
+  }
+
+  // Every edit goes through here: what it replaces can be undone.
+  function setCells(next) {
+    if (next == cells) return;
+    undone.push(cells);
+    redone = [];
+    cells = next;
+    changed();
+  }
+  function withCell(of, column, row, cell) {
+    var i = cellIndex(column, row);
+    return of.slice(0, i) + cell + of.slice(i + 1);
+  }
+  function undo() {
+    if (!undone.length) return;
+    redone.push(cells);
+    cells = undone.pop();
+    changed();
+  }
+  function redo() {
+    if (!redone.length) return;
+    undone.push(cells);
+    cells = redone.pop();
+    changed();
+  }
+
+  function describeCursor() {
+    var cell = cells[cellIndex(cursor.column, cursor.row)];
+    var kind = KINDS[Number(shownKind(cell))];
+    status.textContent = 'Column ' + cursor.column + ', row ' + cursor.row + ': ' + kind.label +
+      (cell > '5' ? ' (' + cell + ')' : '');
+  }
+
+  function chooseTool(cell) {
+    tool = cell;
+    toolButtons.forEach(function(button) {
+      button.setAttribute('aria-pressed', button.dataset.cell == cell ? 'true' : 'false');
+    });
+  }
+
+  // Painting: a stroke of the pointer (mouse, pen or finger) is one edit to undo.
+  var stroke = null;
+  function cellAt(e) {
+    var box = canvas.getBoundingClientRect();
+    var column = Math.floor((e.clientX - box.left) / box.width * COLUMNS);
+    var row = Math.floor((e.clientY - box.top) / box.height * ROWS);
+    if (column < 0 || row < 0 || column >= COLUMNS || row >= ROWS) return null;
+    return {column: column, row: row};
+  }
+  function paint(at) {
+    if (!at) return;
+    cursor = at;
+    var next = withCell(cells, at.column, at.row, tool);
+    if (next == cells) return;
+    cells = next;
+    changed();
+  }
+  canvas.addEventListener('pointerdown', function(e) {
+    if (!cells || e.button > 0) return;
+    e.preventDefault();
+    canvas.focus({focusVisible: false});
+    canvas.setPointerCapture(e.pointerId);
+    showCursor = false;
+    stroke = {pointer: e.pointerId, before: cells};
+    paint(cellAt(e));
+  });
+  canvas.addEventListener('pointermove', function(e) {
+    if (stroke && stroke.pointer == e.pointerId) paint(cellAt(e));
+  });
+  function endStroke(e) {
+    if (!stroke || stroke.pointer != e.pointerId) return;
+    if (stroke.before != cells) {
+      undone.push(stroke.before);
+      redone = [];
+    }
+    stroke = null;
+  }
+  canvas.addEventListener('pointerup', endStroke);
+  canvas.addEventListener('pointercancel', endStroke);
+
+  var MOVES = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+  canvas.addEventListener('keydown', function(e) {
+    if (!cells || e.ctrlKey || e.metaKey || e.altKey) return;
+    var move = MOVES[e.key];
+    if (move) {
+      e.preventDefault();
+      cursor = {column: Math.min(COLUMNS - 1, Math.max(0, cursor.column + move[0])),
+        row: Math.min(ROWS - 1, Math.max(0, cursor.row + move[1]))};
+    } else if (/^[0-9]$/.test(e.key)) {
+      e.preventDefault();
+      if (e.key <= '5') chooseTool(e.key);
+      setCells(withCell(cells, cursor.column, cursor.row, e.key));
+    } else if (e.key == ' ' || e.key == 'Enter') {
+      e.preventDefault();
+      setCells(withCell(cells, cursor.column, cursor.row, tool));
+    } else {
+      return;
+    }
+    showCursor = true;
+    draw();
+    describeCursor();
+  });
+  canvas.addEventListener('focus', function() {
+    showCursor = canvas.matches(':focus-visible');
+    draw();
+  });
+  canvas.addEventListener('blur', function() {
+    showCursor = false;
+    draw();
+  });
+  // Ctrl+Z undoes, Ctrl+Y (or Ctrl+Shift+Z) redoes, anywhere in the view but its fields.
+  view.addEventListener('keydown', function(e) {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey || e.target.tagName == 'SELECT') return;
+    var key = e.key.toLowerCase();
+    if (key == 'z' && !e.shiftKey) undo();
+    else if (key == 'y' || (key == 'z' && e.shiftKey)) redo();
+    else return;
+    e.preventDefault();
+  });
+
+  // The tools: a button for each kind of cell, showing its picture.
+  var tools = document.getElementById('make-tools');
+  KINDS.forEach(function(kind) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.cell = kind.cell;
+    button.title = kind.label + ' (' + kind.cell + ')';
+    var icon = document.createElement('canvas');
+    icon.width = icon.height = CELL;
+    icon.setAttribute('aria-hidden', 'true');
+    var label = document.createElement('span');
+    label.textContent = kind.cell + ' ' + kind.label;
+    button.append(icon, label);
+    button.addEventListener('click', function() { chooseTool(kind.cell); });
+    toolButtons.push(button);
+    tools.append(button);
+  });
+  chooseTool('1');
+  function drawIcons() {
+    toolButtons.forEach(function(button) {
+      var c = button.querySelector('canvas').getContext('2d');
+      c.fillStyle = '#000';
+      c.fillRect(0, 0, CELL, CELL);
+      drawCell(c, button.dataset.cell, 0, 0);
+    });
+  }
+
+  document.getElementById('undo-button').addEventListener('click', undo);
+  document.getElementById('redo-button').addEventListener('click', redo);
+  document.getElementById('clear-button').addEventListener('click', function() {
+    setCells('1'.repeat(COLUMNS) + ('1' + '0'.repeat(COLUMNS - 2) + '1').repeat(ROWS - 2) + '1'.repeat(COLUMNS));
+  });
+  var shipped = document.getElementById('start-from');
+  shipped.addEventListener('change', function() {
+    if (!shipped.value) return;
+    setCells(shippedLevel(shipped.value));
+    shipped.value = '';
+  });
+  function shippedLevel(number) {
+    return api().checkLevel(page.module.FS.readFile('/media/map' + number + '.txt')).cells;
+  }
+
+  // Opens a level's file: as the game reads it, saying so where that differs from its bytes.
+  page.openLevelFile = function(bytes, name) {
+    var report = api().checkLevel(Array.from(bytes));
+    var text = new TextDecoder('latin1').decode(bytes);
+    var exact = fileText(report.cells);
+    page.showView('make');
+    setCells(report.cells);
+    if (text != exact && text != exact.slice(0, -2)) {
+      page.notice(name + ' is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads it ' +
+        '(see the findings). Saving it writes it as the game\'s own levels are kept.');
+    }
+  };
+  // A level from elsewhere (a link) taken into the editor; what was there can be undone.
+  page.editCells = function(next) {
+    page.showView('make');
+    setCells(next);
+  };
+  // Back from playing a level to the editor: the game on it ends.
+  page.editLevel = function() {
+    var asked = page.gameAsked();
+    page.leaveGame();
+    if (asked && asked.level && asked.level != cells) page.editCells(asked.level);
+    else page.showView('make');
+  };
+
+  document.getElementById('save-level').addEventListener('click', function() {
+    page.download(new Blob([fileText(cells)], {type: 'text/plain'}), 'level.txt');
+  });
+  document.getElementById('open-level').addEventListener('click', function() {
+    document.getElementById('open-file').click();
+  });
+  document.getElementById('share-level').addEventListener('click', function() {
+    var answer = api().levelCode(cells);
+    if (answer.error) page.notice('This level cannot be shared: ' + answer.error);
+    else page.share('A link to this level:', page.link('level', answer.code));
+  });
+  document.getElementById('play-level').addEventListener('click', function() {
+    page.startGame({level: cells, name: 'your level', edited: true, startAtOnce: true});
+    page.showView('play');
+  });
+
+  // The grid as large as its room allows at the game's scale, on whole device pixels where it can.
+  function place() {
+    if (view.hidden) return;
+    var ratio = window.devicePixelRatio || 1;
+    var room = board.getBoundingClientRect();
+    var where = page.fit(Math.floor(room.width * ratio), Math.floor(room.height * ratio), false);
+    if (!where) return;
+    canvas.style.width = where.width / ratio + 'px';
+    canvas.style.height = where.height / ratio + 'px';
+  }
+  window.addEventListener('resize', place);
+
+  // Ready once the first instance of the game's module is: its checker and its pictures.
+  var ready = false;
+  page.onModule = function(module) {
+    if (ready) return;
+    ready = true;
+    var kept = null;
+    try {
+      kept = localStorage.getItem(STORED);
+    } catch (e) {
+      kept = null;
+    }
+    cells = kept && /^[0-9]{300}$/.test(kept) ? kept : shippedLevel(1);
+    check();
+    describeCursor();
+    loadPictures(module).then(function(loaded) {
+      pictures = loaded;
+      drawIcons();
+      draw();
+      view.classList.add('ready');
+    });
+  };
+
+  page.addView({name: 'make', label: 'Make a level', element: view,
+    show: function() {
+      if (location.hash != '#make') history.replaceState(null, '', '#make');
+      place();
+      requestAnimationFrame(place);
+      if (cells) canvas.focus({focusVisible: false});
+    },
+    hide: function() {
+      if (location.hash == '#make') history.replaceState(null, '', location.pathname + location.search);
+    }});
+  page.levelCells = function() { return cells; };
+})(ZorbPage);

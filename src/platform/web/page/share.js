@@ -1,0 +1,222 @@
+// share.js -- games and levels that come and go by links and files: the links the page opens with
+// (#make, #level=CODE, #watch=CODE), the bar under the picture (watching a game: pause, restart, speed and
+// time; after a game: watch it again, share it, download it; a level of the player's: back to its
+// editor), the share dialog, downloads, and files opened or dropped on the page. Nothing of a link or a
+// file reaches the page as HTML: what the page says of them is text.
+'use strict';
+
+(function(page) {
+  var notice = document.getElementById('notice');
+  var noticeText = notice.querySelector('p');
+  var dialog = document.getElementById('share-dialog');
+  var shareText = document.getElementById('share-text');
+  var shareLink = document.getElementById('share-link');
+  var shareSaid = document.getElementById('share-said');
+  var bar = document.getElementById('game-bar');
+  var watchControls = document.getElementById('watch-controls');
+  var afterControls = document.getElementById('after-controls');
+  var editButton = document.getElementById('edit-button');
+  var watchTime = document.getElementById('watch-time');
+  var watchPause = document.getElementById('watch-pause');
+  var pauseButton = document.getElementById('pause-button');
+  // The game's scenes that show a game's result.
+  var RESULT_SCENES = [8, 9];
+
+  function api() { return page.module && page.module.zorbApi; }
+
+  // A line of text over the views, until closed: a link or a file that could not be used, and why.
+  page.notice = function(text) {
+    noticeText.textContent = text;
+    notice.hidden = !text;
+  };
+  notice.querySelector('button').addEventListener('click', function() { page.notice(''); });
+
+  page.download = function(blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 1000);
+  };
+
+  page.link = function(kind, code) {
+    return location.href.split('#')[0] + '#' + kind + '=' + code;
+  };
+
+  // The share dialog: the link, selected, and copied where the browser lets the page.
+  page.share = function(text, link) {
+    shareText.textContent = text;
+    shareLink.value = link;
+    shareSaid.textContent = '';
+    dialog.showModal();
+    holdGame(true);
+    shareLink.focus();
+    shareLink.select();
+  };
+  document.getElementById('share-copy').addEventListener('click', function() {
+    var said = function(text) { shareSaid.textContent = text; };
+    shareLink.select();
+    var fallback = function() {
+      said(document.execCommand && document.execCommand('copy') ? 'Copied.' : 'Select the link and copy it.');
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(shareLink.value).then(function() { said('Copied.'); }, fallback);
+    } else {
+      fallback();
+    }
+  });
+  document.getElementById('share-close').addEventListener('click', function() { dialog.close(); });
+  dialog.addEventListener('close', function() { holdGame(false); });
+  // The game stands still while the dialog is open.
+  function holdGame(on) {
+    var game = page.module && page.module.zorbWeb;
+    if (game) game.hold('share', on);
+  }
+
+  // The game just played or watched (or being played): watched again, shared, downloaded.
+  function recording() {
+    var asked = page.gameAsked();
+    return asked && asked.watch ? asked.watch : api().recording().recording;
+  }
+  function watchAgain() {
+    page.startGame({watch: recording()});
+    page.showView('play');
+  }
+  function shareGame() {
+    var answer = api().recordingCode(recording());
+    if (answer.error) page.notice('This game cannot be shared: ' + answer.error);
+    else page.share('A link to watch this game:', page.link('watch', answer.code));
+  }
+  function downloadGame() {
+    page.download(new Blob([recording()], {type: 'text/plain'}), 'zorb-game.rec');
+  }
+  page.afterGame = function() {
+    return [{label: 'Watch again', run: watchAgain}, {label: 'Share this game', run: shareGame},
+      {label: 'Download', run: downloadGame}];
+  };
+  document.getElementById('watch-again').addEventListener('click', watchAgain);
+  document.getElementById('share-game').addEventListener('click', shareGame);
+  document.getElementById('download-game').addEventListener('click', downloadGame);
+  editButton.addEventListener('click', function() { page.editLevel(); });
+
+  // Watching: pause (the page's own), restart, speed.
+  watchPause.addEventListener('click', function() { pauseButton.click(); });
+  document.getElementById('watch-restart').addEventListener('click', function() {
+    page.startGame(page.gameAsked());
+  });
+  var speedButtons = Array.from(document.querySelectorAll('#watch-controls [data-speed]'));
+  speedButtons.forEach(function(button) {
+    button.addEventListener('click', function() {
+      var asked = page.gameAsked();
+      if (!asked || !asked.watch) return;
+      asked.speed = Number(button.dataset.speed);
+      api().watchSpeed(asked.speed);
+      showBar();
+    });
+  });
+
+  function clock(frames) {
+    var seconds = Math.floor(frames / 60);
+    return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
+  }
+
+  // The bar shows what fits the game now; checked a few times a second and whenever the game changes.
+  function showBar() {
+    var asked = page.gameAsked();
+    var running = page.gameState() == 'playing';
+    var watching = !!(asked && asked.watch) && running;
+    var state = running && api() ? api().state() : null;
+    var result = !!state && !watching && RESULT_SCENES.indexOf(state.scene) >= 0;
+    watchControls.hidden = !watching;
+    afterControls.hidden = !result;
+    editButton.hidden = !(asked && asked.level && !asked.watch);
+    if (watching) {
+      watchTime.textContent = clock(state.frame);
+      watchPause.textContent = pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause';
+      speedButtons.forEach(function(button) {
+        button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
+      });
+    }
+    var hidden = watchControls.hidden && afterControls.hidden && editButton.hidden;
+    if (bar.hidden != hidden) {
+      bar.hidden = hidden;
+      if (page.layout) page.layout();
+    }
+  }
+  page.onGameChange = showBar;
+  setInterval(function() { if (page.currentView() == 'play') showBar(); }, 250);
+
+  // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
+  // (the codes are the game's own C++), so given as a function of its zorbApi.
+  var LINKS = {
+    level: {decode: 'levelFromCode', failed: 'The level of this link cannot be opened: ',
+      game: function(answer) { return {level: answer.cells, name: 'shared level'}; }},
+    watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: ',
+      game: function(answer) { return {watch: answer.recording}; }},
+  };
+  function linkedGame(hash) {
+    var found = /^#(level|watch)=(.*)$/.exec(hash);
+    if (!found) return null;
+    var kind = LINKS[found[1]];
+    return function(zorbApi) {
+      var answer = zorbApi[kind.decode](found[2]);
+      if (!answer.error) return kind.game(answer);
+      page.notice(kind.failed + answer.error + '.');
+      return null;
+    };
+  }
+  function followLink() {
+    if (location.hash == '#make') {
+      page.showView('make');
+      return;
+    }
+    var game = linkedGame(location.hash);
+    if (!game) return;
+    page.notice('');
+    if (page.module) page.startGame(game);
+    else page.firstGame = game;
+    page.showView('play');
+  }
+  window.addEventListener('hashchange', followLink);
+  followLink();
+
+  // A file opened or dropped: a recording is watched, anything else is opened as a level.
+  var recordingStart = new TextEncoder().encode('zorb-recording');
+  function isRecording(bytes) {
+    return recordingStart.every(function(b, i) { return bytes[i] == b; });
+  }
+  page.openFile = function(file) {
+    if (!api()) return;
+    file.arrayBuffer().then(function(buffer) {
+      var bytes = new Uint8Array(buffer);
+      page.notice('');
+      if (!isRecording(bytes)) {
+        page.openLevelFile(bytes, file.name);
+        return;
+      }
+      var text = new TextDecoder().decode(bytes);
+      var checked = api().recordingCode(text);
+      if (checked.error) {
+        page.notice(file.name + ' cannot be watched: ' + checked.error + '.');
+        return;
+      }
+      page.startGame({watch: text});
+      page.showView('play');
+    }, function() { page.notice(file.name + ' could not be read.'); });
+  };
+  var picker = document.getElementById('open-file');
+  picker.addEventListener('change', function() {
+    if (picker.files.length) page.openFile(picker.files[0]);
+    picker.value = '';
+  });
+  window.addEventListener('dragover', function(e) {
+    if (e.dataTransfer && Array.from(e.dataTransfer.types).indexOf('Files') >= 0) e.preventDefault();
+  });
+  window.addEventListener('drop', function(e) {
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    e.preventDefault();
+    page.openFile(e.dataTransfer.files[0]);
+  });
+})(ZorbPage);
