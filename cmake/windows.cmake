@@ -9,10 +9,12 @@ add_library(zorb_system_windows STATIC
   src/platform/system/glyphs_gdi.cpp
   src/platform/system/windows_api.cpp
 )
+# Every program's files are opened through the wide API, with their UTF-8 names converted.
+target_sources(zorb_files PRIVATE src/platform/system/windows_text.cpp)
 target_include_directories(zorb_system_windows PUBLIC src)
 # The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
 target_compile_definitions(zorb_system_windows PUBLIC UNICODE _UNICODE)
-target_link_libraries(zorb_system_windows PUBLIC zorb_built_in_atlas gdi32)
+target_link_libraries(zorb_system_windows PUBLIC zorb_files zorb_built_in_atlas gdi32)
 
 # The Win32 backend (src/platform/win32): the real game on Windows.
 add_library(zorb_kit_win32 STATIC
@@ -35,8 +37,11 @@ set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
 set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
-add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
+add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/message_boxes.cpp src/app/zorb_app.cpp
+                        src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
+# Entered through wWinMain, with the arguments in UTF-16.
+target_link_options(zorb PRIVATE -municode)
 target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.

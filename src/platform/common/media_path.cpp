@@ -36,6 +36,14 @@ std::string mediaRoot = "media";
 std::optional<std::string> requestedRoot;
 bool mediaFound = true;
 
+// Paths are UTF-8 in the kit; a path made from a plain string would be read in the ANSI code page on
+// Windows, which cannot name every folder.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string TextOf(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
   return fs::is_directory(p, ec);
@@ -61,7 +69,7 @@ void FindMediaRoot() {
   mediaFound = true;
   if (requestedRoot) {
     mediaRoot = *requestedRoot;
-    if (!IsFolder(mediaRoot)) {
+    if (!IsFolder(PathOf(mediaRoot))) {
       Complain("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
       mediaFound = false;
     }
@@ -71,17 +79,17 @@ void FindMediaRoot() {
   const std::string exeDir = os::ExecutableDir();
   const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
   if (!exeDir.empty()) {
-    candidates.push_back(fs::path(exeDir) / "media");
-    if (!dataFromBindir.empty()) candidates.push_back((fs::path(exeDir) / dataFromBindir / "media").lexically_normal());
+    candidates.push_back(PathOf(exeDir) / "media");
+    if (!dataFromBindir.empty()) candidates.push_back((PathOf(exeDir) / dataFromBindir / "media").lexically_normal());
   }
   for (const fs::path& candidate : candidates) {
     if (HoldsGameFiles(candidate)) {
-      mediaRoot = candidate.string();
+      mediaRoot = TextOf(candidate);
       return;
     }
   }
   std::string looked;
-  for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(candidate.string());
+  for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(TextOf(candidate));
   Complain("no media folder with the game's files found (looked in " + looked +
            "); the game runs without pictures and sound");
   mediaRoot = "media";
