@@ -45,6 +45,24 @@ void Key(HWND window, UINT message, UINT vk, UINT scan, bool extended) {
   WaitTimer(2);  // the message is handled and the millisecond clock moves on to a fresh read
 }
 
+// A red band written straight into the back buffer: what the picture holds is not the point where it is
+// drawn.
+void DrawRedBand() {
+  uint32_t* pixels = kit::WritableBackBuffer();
+  for (int y = 10; y < 25; ++y) {
+    for (int x = 0; x < 50; ++x) pixels[y * kit::kScreenWidth + x] = 0xFF0000;
+  }
+}
+
+// How many pixels of the band's row the window shows red.
+int RedInBand(HWND window) {
+  HDC dc = GetDC(window);
+  int red = 0;
+  for (int x = 0; x < 70; ++x) red += GetPixel(dc, x, 17) == RGB(255, 0, 0);
+  ReleaseDC(window, dc);
+  return red;
+}
+
 class Win32Window : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,25 +160,18 @@ TEST_F(Win32Window, CloseMarksTheWindowClosedAndKeepsItUntilTheEnd) {
 }
 
 TEST_F(Win32Window, PresentsTheBackBufferAndPaintsItAgain) {
-  // A red band written straight into the back buffer: what the picture holds is not the point here.
-  uint32_t* pixels = kit::WritableBackBuffer();
-  for (int y = 10; y < 25; ++y) {
-    for (int x = 0; x < 50; ++x) pixels[y * kit::kScreenWidth + x] = 0xFF0000;
-  }
+  DrawRedBand();
   ScreenFlip();
-  HDC dc = GetDC(window_);
-  int red = 0;
-  for (int x = 0; x < 70; ++x) red += GetPixel(dc, x, 17) == RGB(255, 0, 0);
+  const int red = RedInBand(window_);
   EXPECT_GT(red, 20);
+  HDC dc = GetDC(window_);
   // Something else draws over the window; the repaint brings the last frame back.
   RECT all{0, 0, 640, 480};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
-  int redAgain = 0;
-  for (int x = 0; x < 70; ++x) redAgain += GetPixel(dc, x, 17) == RGB(255, 0, 0);
-  EXPECT_EQ(redAgain, red);
   ReleaseDC(window_, dc);
+  EXPECT_EQ(RedInBand(window_), red);
 }
 
 // The manifest makes the program aware of each monitor's DPI, so that Windows does not stretch its window:
@@ -361,6 +372,40 @@ TEST_F(Win32XInput, TheFirstAttachedIsControllerOne) {
   EXPECT_EQ(WordOnceFound(), PAD_INPUT_10) << "the pad in the lower slot came later";
   xinputSlots[2].reset();
   EXPECT_EQ(Word(), PAD_INPUT_6);
+}
+
+// An audio driver stuck in a call: run_wine_tests.sh sets ZORB_STUCK_AUDIO where Wine's ALSA output goes
+// into a FIFO that nobody reads, so that the driver blocks once the FIFO is full. Plays never hold the
+// game, and closing returns at once, leaving the stuck call to the sound thread.
+TEST(Win32Sound, AStuckDriverHoldsNeitherThePlayNorTheClose) {
+  if (!std::getenv("ZORB_STUCK_AUDIO")) GTEST_SKIP() << "only where the audio output is made to stick";
+  ASSERT_NE(OpenWindow(), nullptr);
+  const int sound = LoadSoundMem(ZORB_SOURCE_DIR "/media/bakuhatu.mp3", 2);
+  ASSERT_GE(sound, 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longestFrame{};
+  // Two seconds of frames with a play in every tenth: far more sound than the FIFO holds.
+  for (int frame = 0; frame < 120; ++frame) {
+    const Clock::time_point start = Clock::now();
+    if (frame % 10 == 0) {
+      EXPECT_EQ(PlaySoundMem(sound, DX_PLAYTYPE_BACK), 0);
+    }
+    ScreenFlip();
+    EXPECT_EQ(ProcessMessage(), 0);
+    longestFrame = std::max(longestFrame, Clock::now() - start);
+  }
+  // A frame lasts 1/60 s; a generous bound against the 20 s a stuck driver held the game before.
+  EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+  // The sound's part of closing, timed alone: Wine without a window manager takes two seconds to destroy
+  // any window.
+  testing::internal::CaptureStderr();
+  const Clock::time_point closing = Clock::now();
+  win32::CloseAudio();
+  const Clock::duration closed = Clock::now() - closing;
+  const std::string said = testing::internal::GetCapturedStderr();
+  DxLib_End();
+  EXPECT_LT(closed, std::chrono::milliseconds(500));
+  EXPECT_NE(said.find("does not answer"), std::string::npos) << "the driver never stuck: " << said;
 }
 
 TEST(Win32Mp3, DecodesTheGamesSound) {

@@ -42,8 +42,9 @@ void DevicesChanged();
 using XInputGetStateFunction = DWORD(WINAPI*)(DWORD slot, XINPUT_STATE* state);
 void UseXInput(XInputGetStateFunction getState);
 
-// The audio device, looked for once the first frame is shown (sounds loaded before wait for it); a
-// machine without one plays silently.
+// The sound thread, started once the first frame is shown (plays queued before start then); it looks
+// for the audio device, and again every few seconds while there is none. Closing returns in a fraction of
+// a second whatever the driver does.
 void OpenAudio();
 void CloseAudio();
 
