@@ -26,7 +26,7 @@ add_library(zorb_kit_win32 STATIC
   src/platform/win32/window/win32_input.cpp
   src/platform/win32/window/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32 imm32)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)

@@ -14,7 +14,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake
   -DCMAKE_BUILD_TYPE=Release -DZORB_TESTS=ON -DZORB_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j2 --target zorb_tests zorb_win32_tests zorb-windows-zip >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
 if x86_64-w64-mingw32-objdump -p "$build_dir/zorb.exe" | grep -i "DLL Name" |
-  grep -v -i -E "(kernel32|user32|gdi32|winmm|msacm32|msvcrt)\.dll"; then
+  grep -v -i -E "(kernel32|user32|gdi32|imm32|winmm|msacm32|msvcrt)\.dll"; then
   echo "zorb.exe needs a DLL that Windows does not ship (above)" >&2
   exit 1
 fi

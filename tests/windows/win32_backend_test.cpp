@@ -174,6 +174,30 @@ TEST_F(Win32Window, PresentsTheBackBufferAndPaintsItAgain) {
   EXPECT_EQ(RedInBand(window_), red);
 }
 
+// Windows often opens a new window behind the one in front (its foreground rules): the game's first frame
+// is shown all the same, and only then does the game stand still until the player comes to it.
+TEST(Win32FirstFrame, IsShownWhileAnotherWindowIsInFront) {
+  SetMainWindowText("ゾルブゲーム");
+  ASSERT_EQ(DxLib_Init(), 0);
+  HWND game = FindWindowW(nullptr, kTitle);
+  ASSERT_NE(game, nullptr);
+  // Away from the game's window, so that what the test reads of the game's is the game's.
+  HWND other = CreateWindowExW(0, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE | WS_BORDER, 900, 650, 100, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  for (int i = 0; i < 20 && backend::WindowActive(); ++i) {
+    EXPECT_EQ(ProcessMessage(), 0);  // no frame shown yet: the game is not held
+    Sleep(10);
+  }
+  ASSERT_FALSE(backend::WindowActive()) << "the other window did not come to the front";
+  DrawRedBand();
+  ScreenFlip();
+  EXPECT_GT(RedInBand(game), 20) << "the first frame did not reach the window in the background";
+  DestroyWindow(other);
+  DxLib_End();
+}
+
 // The manifest makes the program aware of each monitor's DPI, so that Windows does not stretch its window:
 // the second form where Windows has it, the first where not (Wine 8).
 TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
@@ -372,6 +396,43 @@ TEST_F(Win32XInput, TheFirstAttachedIsControllerOne) {
   EXPECT_EQ(WordOnceFound(), PAD_INPUT_10) << "the pad in the lower slot came later";
   xinputSlots[2].reset();
   EXPECT_EQ(Word(), PAD_INPUT_6);
+}
+
+// A winmm joystick's hat switch, as dwPOV reports it, steers as the D-pad; the stick still counts on an
+// axis the hat leaves alone, and its buttons keep their raw numbers.
+TEST(Win32Hat, SteersAsTheDpad) {
+  struct Case {
+    DWORD pov;
+    int stickX;
+    int expected;
+  };
+  constexpr int kUp = PAD_INPUT_UP, kDown = PAD_INPUT_DOWN, kLeft = PAD_INPUT_LEFT, kRight = PAD_INPUT_RIGHT;
+  const Case cases[] = {
+      {JOY_POVCENTERED, 0, 0},
+      {0, 0, kUp},
+      {4500, 0, kUp | kRight},
+      {9000, 0, kRight},
+      {13500, 0, kDown | kRight},
+      {18000, 0, kDown},
+      {22500, 0, kDown | kLeft},
+      {27000, 0, kLeft},
+      {31500, 0, kUp | kLeft},
+      {35999, 0, kUp},
+      {1000, 0, kUp},
+      {3000, 0, kUp | kRight},
+      {0, -32768, kUp | kLeft},
+      {9000, -32768, kRight},
+      {JOY_POVCENTERED, 32767, kRight},
+      {40000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    backend::ControllerState pad;
+    pad.readable = true;
+    pad.axisX = c.stickX;
+    pad.buttons = 1;  // button 1 stays button 1
+    win32::ApplyHat(c.pov, pad.axisX, pad.axisY);
+    EXPECT_EQ(kit::ControllerBits(pad), c.expected | PAD_INPUT_1) << "dwPOV " << c.pov << ", stick x " << c.stickX;
+  }
 }
 
 // An audio driver stuck in a call: run_wine_tests.sh sets ZORB_STUCK_AUDIO where Wine's ALSA output goes
