@@ -49,13 +49,17 @@ if(ZORB_TOOLS OR ZORB_BENCHMARKS)
   add_subdirectory(tools/bare_client)
 endif()
 
-# zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs, with the README and the
-# licences of what zorb.exe holds, as text files: zorb's, stb_image's, the glyph atlas's (IPA Font
-# License), and the mingw-w64 runtime's (winpthreads and the C runtime's start-up code are linked in).
+# zorb-windows.zip: one folder, zorb/, with zorb.exe and the media folder beside it, all a player needs, a
+# player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
+# files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
+# (winpthreads and the C runtime's start-up code are linked in).
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
-set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
-set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
-  ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
+set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
+set(ZORB_ZIP_STAGE ${ZORB_ZIP_ROOT}/zorb)
+configure_file(${CMAKE_SOURCE_DIR}/res/windows/README.txt ${CMAKE_BINARY_DIR}/zorb-windows-README.txt @ONLY
+  NEWLINE_STYLE CRLF)
+set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/res/windows/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
+  ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
 set(ZORB_MINGW_LICENCE "")
 find_file(ZORB_MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(ZORB_MINGW_COPYRIGHT)
@@ -70,19 +74,18 @@ if(CMAKE_STRIP)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_ROOT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}/licenses
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorb> ${ZORB_ZIP_STAGE}/zorb.exe
   ${ZORB_STRIP_EXE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${ZORB_ZIP_STAGE}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/zorb-windows-README.txt ${ZORB_ZIP_STAGE}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${ZORB_ZIP_STAGE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip
-          zorb.exe media README.txt LICENSE.txt licenses
+  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
   DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

@@ -73,8 +73,14 @@ echo "== zorb.exe under Wine on Xvfb"
 game_dir="$build_dir/unpacked"
 rm -rf "$game_dir" && mkdir -p "$game_dir"
 (cd "$game_dir" && cmake -E tar xf "$build_dir/zorb-windows.zip")
+# Everything inside one folder, zorb/, so that unpacking into Downloads makes no mess there.
+[ "$(ls -A "$game_dir")" = zorb ] || { echo "zorb-windows.zip holds more than a zorb/ folder: $(ls -A "$game_dir")" >&2; exit 1; }
+game_dir="$game_dir/zorb"
 # The licences of all that zorb.exe holds: its own, stb_image's, and the glyph atlas's (IPAGothic's).
 for licence in LICENSE.txt licenses/stb_image.txt licenses/FONT-LICENSE.txt; do
   [ -s "$game_dir/$licence" ] || { echo "zorb-windows.zip has no $licence" >&2; exit 1; }
 done
+# The player's README, as any Windows editor shows it: every line ends in CR LF.
+python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); sys.exit(not t or t.count(b"\n") != t.count(b"\r\n"))' \
+  "$game_dir/README.txt" || { echo "zorb-windows.zip's README.txt is missing or has lines not ending in CR LF" >&2; exit 1; }
 timeout 300 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir"
