@@ -1,10 +1,11 @@
 """wine_game_test.py -- zorb.exe under Wine on Xvfb: its window, the title screen, keys that reach the
-play screen, the two ways out (Esc then a key; the close button), and on a large display the window at
-twice the size and F11 into fullscreen and back.
+play screen, the two ways out (Esc then a key; the close button), the game in a folder with a non-ASCII
+name recording and tracing into others, message boxes for a start as Explorer makes it, and on a large
+display the window at twice the size and F11 into fullscreen and back.
 
 Run by run_wine_tests.sh, which sets WINEPREFIX and the rest of Wine's environment:
     python3 wine_game_test.py GAME_FOLDER
-GAME_FOLDER holds zorb.exe and media/, as zorb-windows.zip unpacks.
+GAME_FOLDER holds zorb.exe and media/, as the zorb/ folder of zorb-windows.zip.
 """
 
 import json
