@@ -42,7 +42,7 @@ add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
-target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
+target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
 if(ZORB_TOOLS OR ZORB_BENCHMARKS)
