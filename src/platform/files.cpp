@@ -63,6 +63,15 @@ std::string KindFailure(unsigned mode) {
 
 }  // namespace
 
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 std::FILE* OpenToRead(const std::string& path, std::string& why) {
   if (path.empty()) {
     why = "no such file";

@@ -154,9 +154,11 @@ class WineUnicodeFolders(WineSessionTest):
         os.mkdir(os.path.join(self.root, "Zoe"))
         record = os.path.join(targets["record"], "game.rec")
         trace = os.path.join(targets["trace"], "trace.jsonl")
+        level = os.path.join(targets["trace"], "迷路 1.txt")
+        shutil.copy(os.path.join(GAME_FOLDER, "media", "map1.txt"), level)
         # Started from another folder: the media are found beside zorb.exe.
-        zorb = WineZorb(self.session, args=["--record", record, "--trace", trace], game_folder=self.game,
-                        cwd=self.elsewhere)
+        zorb = WineZorb(self.session, args=["--record", record, "--trace", trace, "--level", level],
+                        game_folder=self.game, cwd=self.elsewhere)
         self.addCleanup(zorb.stderr.close)
         self.addCleanup(zorb.kill)
         time.sleep(1.5)
@@ -195,17 +197,24 @@ class WineMessageBoxes(WineSessionTest):
         self.addCleanup(zorb.kill)
         return zorb
 
-    def dismiss_box(self):
-        boxes = wait_until(lambda: self.session.xdotool("search", "--onlyvisible", "--name", "^zorb$", check=False),
-                           timeout=60)
-        self.assertTrue(boxes, "no message box")
-        self.session.xdotool("key", "--window", boxes.split()[0], "Return")
-        self.assertTrue(wait_until(lambda: not self.session.xdotool("search", "--onlyvisible", "--name", "^zorb$",
-                                                                    check=False), timeout=10), "the box stayed")
+    def boxes(self):
+        return self.session.xdotool("search", "--onlyvisible", "--name", "^zorb$", check=False).split()
+
+    def dismiss_boxes(self):
+        """Reads and closes each box as a player would; one may follow another (no media, then no sound)."""
+        self.assertTrue(wait_until(self.boxes, timeout=60), "no message box")
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            for box in self.boxes():
+                self.session.xdotool("key", "--window", box, "Return", check=False)
+            time.sleep(0.5)
+            if not self.boxes() and not wait_until(self.boxes, timeout=1):
+                return
+        self.fail("the boxes stayed")
 
     def test_a_folder_without_media_is_said_in_a_box_and_the_game_plays_on(self):
         self.start()
-        self.dismiss_box()
+        self.dismiss_boxes()
         game = wait_until(lambda: self.session.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}$", check=False),
                           timeout=10)
         self.assertTrue(game, "the game's window is gone")
@@ -213,7 +222,7 @@ class WineMessageBoxes(WineSessionTest):
     def test_a_refused_option_is_said_in_a_box_before_the_game_ends(self):
         zorb = self.start("--record", os.path.join(self.folder, "ない", "game.rec"))
         self.assertIsNone(zorb.wait(2), "the game ended without waiting for the player to read why")
-        self.dismiss_box()
+        self.dismiss_boxes()
         self.assertEqual(zorb.wait(20), 2)
 
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 #include "platform/system/executable_dir.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
@@ -36,13 +37,8 @@ std::string mediaRoot = "media";
 std::optional<std::string> requestedRoot;
 bool mediaFound = true;
 
-// Paths are UTF-8 in the kit; a path made from a plain string would be read in the ANSI code page on
-// Windows, which cannot name every folder.
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-std::string TextOf(const fs::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
+using files::PathOf;
+using files::TextOf;
 
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
