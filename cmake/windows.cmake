@@ -9,10 +9,12 @@ add_library(zorb_system_windows STATIC
   src/platform/system/glyphs_gdi.cpp
   src/platform/system/windows_api.cpp
 )
+# Every program's files are opened through the wide API, with their UTF-8 names converted.
+target_sources(zorb_files PRIVATE src/platform/system/windows_text.cpp)
 target_include_directories(zorb_system_windows PUBLIC src)
 # The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
 target_compile_definitions(zorb_system_windows PUBLIC UNICODE _UNICODE)
-target_link_libraries(zorb_system_windows PUBLIC zorb_built_in_atlas gdi32)
+target_link_libraries(zorb_system_windows PUBLIC zorb_files zorb_built_in_atlas gdi32)
 
 # The Win32 backend (src/platform/win32): the real game on Windows.
 add_library(zorb_kit_win32 STATIC
@@ -24,7 +26,7 @@ add_library(zorb_kit_win32 STATIC
   src/platform/win32/window/win32_input.cpp
   src/platform/win32/window/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32 imm32)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
@@ -35,8 +37,11 @@ set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
 set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
-add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
+add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/message_boxes.cpp src/app/zorb_app.cpp
+                        src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
+# Entered through wWinMain, with the arguments in UTF-16.
+target_link_options(zorb PRIVATE -municode)
 target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
@@ -44,13 +49,17 @@ if(ZORB_TOOLS OR ZORB_BENCHMARKS)
   add_subdirectory(tools/bare_client)
 endif()
 
-# zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs, with the README and the
-# licences of what zorb.exe holds, as text files: zorb's, stb_image's, the glyph atlas's (IPA Font
-# License), and the mingw-w64 runtime's (winpthreads and the C runtime's start-up code are linked in).
+# zorb-windows.zip: one folder, zorb/, with zorb.exe and the media folder beside it, all a player needs, a
+# player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
+# files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
+# (winpthreads and the C runtime's start-up code are linked in).
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
-set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
-set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
-  ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
+set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
+set(ZORB_ZIP_STAGE ${ZORB_ZIP_ROOT}/zorb)
+configure_file(${CMAKE_SOURCE_DIR}/res/windows/README.txt ${CMAKE_BINARY_DIR}/zorb-windows-README.txt @ONLY
+  NEWLINE_STYLE CRLF)
+set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/res/windows/README.txt ${CMAKE_SOURCE_DIR}/LICENSE
+  ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
 set(ZORB_MINGW_LICENCE "")
 find_file(ZORB_MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(ZORB_MINGW_COPYRIGHT)
@@ -65,19 +74,18 @@ if(CMAKE_STRIP)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORB_ZIP_ROOT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORB_ZIP_STAGE}/licenses
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorb> ${ZORB_ZIP_STAGE}/zorb.exe
   ${ZORB_STRIP_EXE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${ZORB_ZIP_STAGE}/media
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${ZORB_ZIP_STAGE}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/zorb-windows-README.txt ${ZORB_ZIP_STAGE}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${ZORB_ZIP_STAGE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip
-          zorb.exe media README.txt LICENSE.txt licenses
+  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
   DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

@@ -29,7 +29,7 @@ std::string CodeFailure(const std::string& argument, const char* kind, const std
 
 bool IsCode(const std::string& argument) {
   std::error_code error;
-  return !std::filesystem::exists(argument, error) && links::LooksLikeCodeOrLink(argument);
+  return !std::filesystem::exists(files::PathOf(argument), error) && links::LooksLikeCodeOrLink(argument);
 }
 
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
@@ -48,7 +48,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
       why = argument + ": " + why;
       return false;
     }
-    name = std::filesystem::path(argument).filename().string();
+    name = files::TextOf(files::PathOf(argument).filename());
   }
   const level_check::Report report = level_check::CheckLevel(bytes);
   cells = report.Cells();

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "platform/system/windows_text.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -32,6 +34,20 @@ std::string OpenFailure(int error) {
   }
 }
 
+#if defined(_WIN32)
+// Paths are UTF-8 inside the programs; Windows is given them as UTF-16, since its narrow functions would
+// read them in the ANSI code page, which cannot name every folder.
+using FileInfo = struct _stat64;
+int StatPath(const std::string& path, FileInfo& info) { return _wstat64(windows_api::Widen(path).c_str(), &info); }
+std::FILE* OpenPath(const std::string& path, const char* mode) {
+  return _wfopen(windows_api::Widen(path).c_str(), windows_api::Widen(mode).c_str());
+}
+#else
+using FileInfo = struct stat;
+int StatPath(const std::string& path, FileInfo& info) { return stat(path.c_str(), &info); }
+std::FILE* OpenPath(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+#endif
+
 bool IsFolder(unsigned mode) { return (mode & S_IFMT) == S_IFDIR; }
 bool IsRegular(unsigned mode) { return (mode & S_IFMT) == S_IFREG; }
 
@@ -47,14 +63,23 @@ std::string KindFailure(unsigned mode) {
 
 }  // namespace
 
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 std::FILE* OpenToRead(const std::string& path, std::string& why) {
   if (path.empty()) {
     why = "no such file";
     return nullptr;
   }
 #if defined(_WIN32)
-  struct _stat64 info {};
-  if (_stat64(path.c_str(), &info) != 0) {
+  FileInfo info{};
+  if (StatPath(path, info) != 0) {
     why = OpenFailure(errno);
     return nullptr;
   }
@@ -62,7 +87,7 @@ std::FILE* OpenToRead(const std::string& path, std::string& why) {
     why = KindFailure(info.st_mode);
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenPath(path, "rb");
   if (!file) why = OpenFailure(errno);
   return file;
 #else
@@ -153,11 +178,12 @@ bool Output::Open(const std::string& path) {
     return true;
   }
   name_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenPath(path, "wb");
   if (file_) return true;
   // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere.
-  struct stat info {};
-  if (errno != EISDIR && stat(path.c_str(), &info) == 0 && IsFolder(info.st_mode)) errno = EISDIR;
+  const int error = errno;
+  FileInfo info{};
+  errno = error != EISDIR && StatPath(path, info) == 0 && IsFolder(info.st_mode) ? EISDIR : error;
   return Fail();
 }
 

@@ -7,10 +7,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace files {
+
+// A UTF-8 name, as every name is inside the programs, as a path of the standard library, and back. A path
+// made from a plain string is read in the ANSI code page on Windows, which cannot name every file.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string TextOf(const std::filesystem::path& path);
 
 // Opens a file to read. Only a regular file is opened: a folder, a device or a pipe is refused at once,
 // without waiting for a writer that may never come. Null, with a plain reason in why ("no such file",

@@ -14,7 +14,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake
   -DCMAKE_BUILD_TYPE=Release -DZORB_TESTS=ON -DZORB_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j2 --target zorb_tests zorb_win32_tests zorb-windows-zip >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
 if x86_64-w64-mingw32-objdump -p "$build_dir/zorb.exe" | grep -i "DLL Name" |
-  grep -v -i -E "(kernel32|user32|gdi32|winmm|msacm32|msvcrt)\.dll"; then
+  grep -v -i -E "(kernel32|user32|gdi32|imm32|winmm|msacm32|msvcrt)\.dll"; then
   echo "zorb.exe needs a DLL that Windows does not ship (above)" >&2
   exit 1
 fi
@@ -56,6 +56,15 @@ ZORB_EXPECT_MS_GOTHIC=0 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe"
 wine reg add "$replacements" /v "MS Gothic" /d IPAGothic /f >/dev/null
 ZORB_EXPECT_MS_GOTHIC=1 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Glyphs.*'
 wine reg delete "$replacements" /v "MS Gothic" /f >/dev/null
+# A stuck audio driver: Wine's ALSA output goes into a FIFO that this script holds open and never reads,
+# so that the driver blocks in a write once the FIFO is full.
+fifo="$build_dir/stuck-audio.fifo"
+rm -f "$fifo" && mkfifo "$fifo"
+printf 'pcm.!default { type file slave { pcm { type null } } file "%s" format raw }\n' "$fifo" >"$build_dir/stuck-audio.conf"
+exec 3<>"$fifo"
+ALSA_CONFIG_PATH="$build_dir/stuck-audio.conf" WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d" ZORB_STUCK_AUDIO=1 \
+  timeout 120 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Sound.*'
+exec 3<&-
 wineserver -k 2>/dev/null || true
 wineserver -w
 kill "$xvfb_pid" && xvfb_pid=""
@@ -64,8 +73,14 @@ echo "== zorb.exe under Wine on Xvfb"
 game_dir="$build_dir/unpacked"
 rm -rf "$game_dir" && mkdir -p "$game_dir"
 (cd "$game_dir" && cmake -E tar xf "$build_dir/zorb-windows.zip")
+# Everything inside one folder, zorb/, so that unpacking into Downloads makes no mess there.
+[ "$(ls -A "$game_dir")" = zorb ] || { echo "zorb-windows.zip holds more than a zorb/ folder: $(ls -A "$game_dir")" >&2; exit 1; }
+game_dir="$game_dir/zorb"
 # The licences of all that zorb.exe holds: its own, stb_image's, and the glyph atlas's (IPAGothic's).
 for licence in LICENSE.txt licenses/stb_image.txt licenses/FONT-LICENSE.txt; do
   [ -s "$game_dir/$licence" ] || { echo "zorb-windows.zip has no $licence" >&2; exit 1; }
 done
+# The player's README, as any Windows editor shows it: every line ends in CR LF.
+python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); sys.exit(not t or t.count(b"\n") != t.count(b"\r\n"))' \
+  "$game_dir/README.txt" || { echo "zorb-windows.zip's README.txt is missing or has lines not ending in CR LF" >&2; exit 1; }
 timeout 300 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir"

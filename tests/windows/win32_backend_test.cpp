@@ -45,6 +45,24 @@ void Key(HWND window, UINT message, UINT vk, UINT scan, bool extended) {
   WaitTimer(2);  // the message is handled and the millisecond clock moves on to a fresh read
 }
 
+// A red band written straight into the back buffer: what the picture holds is not the point where it is
+// drawn.
+void DrawRedBand() {
+  uint32_t* pixels = kit::WritableBackBuffer();
+  for (int y = 10; y < 25; ++y) {
+    for (int x = 0; x < 50; ++x) pixels[y * kit::kScreenWidth + x] = 0xFF0000;
+  }
+}
+
+// How many pixels of the band's row the window shows red.
+int RedInBand(HWND window) {
+  HDC dc = GetDC(window);
+  int red = 0;
+  for (int x = 0; x < 70; ++x) red += GetPixel(dc, x, 17) == RGB(255, 0, 0);
+  ReleaseDC(window, dc);
+  return red;
+}
+
 class Win32Window : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,25 +160,42 @@ TEST_F(Win32Window, CloseMarksTheWindowClosedAndKeepsItUntilTheEnd) {
 }
 
 TEST_F(Win32Window, PresentsTheBackBufferAndPaintsItAgain) {
-  // A red band written straight into the back buffer: what the picture holds is not the point here.
-  uint32_t* pixels = kit::WritableBackBuffer();
-  for (int y = 10; y < 25; ++y) {
-    for (int x = 0; x < 50; ++x) pixels[y * kit::kScreenWidth + x] = 0xFF0000;
-  }
+  DrawRedBand();
   ScreenFlip();
-  HDC dc = GetDC(window_);
-  int red = 0;
-  for (int x = 0; x < 70; ++x) red += GetPixel(dc, x, 17) == RGB(255, 0, 0);
+  const int red = RedInBand(window_);
   EXPECT_GT(red, 20);
+  HDC dc = GetDC(window_);
   // Something else draws over the window; the repaint brings the last frame back.
   RECT all{0, 0, 640, 480};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
-  int redAgain = 0;
-  for (int x = 0; x < 70; ++x) redAgain += GetPixel(dc, x, 17) == RGB(255, 0, 0);
-  EXPECT_EQ(redAgain, red);
   ReleaseDC(window_, dc);
+  EXPECT_EQ(RedInBand(window_), red);
+}
+
+// Windows often opens a new window behind the one in front (its foreground rules): the game's first frame
+// is shown all the same, and only then does the game stand still until the player comes to it.
+TEST(Win32FirstFrame, IsShownWhileAnotherWindowIsInFront) {
+  SetMainWindowText("ゾルブゲーム");
+  ASSERT_EQ(DxLib_Init(), 0);
+  HWND game = FindWindowW(nullptr, kTitle);
+  ASSERT_NE(game, nullptr);
+  // Away from the game's window, so that what the test reads of the game's is the game's.
+  HWND other = CreateWindowExW(0, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE | WS_BORDER, 900, 650, 100, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  for (int i = 0; i < 20 && backend::WindowActive(); ++i) {
+    EXPECT_EQ(ProcessMessage(), 0);  // no frame shown yet: the game is not held
+    Sleep(10);
+  }
+  ASSERT_FALSE(backend::WindowActive()) << "the other window did not come to the front";
+  DrawRedBand();
+  ScreenFlip();
+  EXPECT_GT(RedInBand(game), 20) << "the first frame did not reach the window in the background";
+  DestroyWindow(other);
+  DxLib_End();
 }
 
 // The manifest makes the program aware of each monitor's DPI, so that Windows does not stretch its window:
@@ -361,6 +396,77 @@ TEST_F(Win32XInput, TheFirstAttachedIsControllerOne) {
   EXPECT_EQ(WordOnceFound(), PAD_INPUT_10) << "the pad in the lower slot came later";
   xinputSlots[2].reset();
   EXPECT_EQ(Word(), PAD_INPUT_6);
+}
+
+// A winmm joystick's hat switch, as dwPOV reports it, steers as the D-pad; the stick still counts on an
+// axis the hat leaves alone, and its buttons keep their raw numbers.
+TEST(Win32Hat, SteersAsTheDpad) {
+  struct Case {
+    DWORD pov;
+    int stickX;
+    int expected;
+  };
+  constexpr int kUp = PAD_INPUT_UP, kDown = PAD_INPUT_DOWN, kLeft = PAD_INPUT_LEFT, kRight = PAD_INPUT_RIGHT;
+  const Case cases[] = {
+      {JOY_POVCENTERED, 0, 0},
+      {0, 0, kUp},
+      {4500, 0, kUp | kRight},
+      {9000, 0, kRight},
+      {13500, 0, kDown | kRight},
+      {18000, 0, kDown},
+      {22500, 0, kDown | kLeft},
+      {27000, 0, kLeft},
+      {31500, 0, kUp | kLeft},
+      {35999, 0, kUp},
+      {1000, 0, kUp},
+      {3000, 0, kUp | kRight},
+      {0, -32768, kUp | kLeft},
+      {9000, -32768, kRight},
+      {JOY_POVCENTERED, 32767, kRight},
+      {40000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    backend::ControllerState pad;
+    pad.readable = true;
+    pad.axisX = c.stickX;
+    pad.buttons = 1;  // button 1 stays button 1
+    win32::ApplyHat(c.pov, pad.axisX, pad.axisY);
+    EXPECT_EQ(kit::ControllerBits(pad), c.expected | PAD_INPUT_1) << "dwPOV " << c.pov << ", stick x " << c.stickX;
+  }
+}
+
+// An audio driver stuck in a call: run_wine_tests.sh sets ZORB_STUCK_AUDIO where Wine's ALSA output goes
+// into a FIFO that nobody reads, so that the driver blocks once the FIFO is full. Plays never hold the
+// game, and closing returns at once, leaving the stuck call to the sound thread.
+TEST(Win32Sound, AStuckDriverHoldsNeitherThePlayNorTheClose) {
+  if (!std::getenv("ZORB_STUCK_AUDIO")) GTEST_SKIP() << "only where the audio output is made to stick";
+  ASSERT_NE(OpenWindow(), nullptr);
+  const int sound = LoadSoundMem(ZORB_SOURCE_DIR "/media/bakuhatu.mp3", 2);
+  ASSERT_GE(sound, 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longestFrame{};
+  // Two seconds of frames with a play in every tenth: far more sound than the FIFO holds.
+  for (int frame = 0; frame < 120; ++frame) {
+    const Clock::time_point start = Clock::now();
+    if (frame % 10 == 0) {
+      EXPECT_EQ(PlaySoundMem(sound, DX_PLAYTYPE_BACK), 0);
+    }
+    ScreenFlip();
+    EXPECT_EQ(ProcessMessage(), 0);
+    longestFrame = std::max(longestFrame, Clock::now() - start);
+  }
+  // A frame lasts 1/60 s; a generous bound against the 20 s a stuck driver held the game before.
+  EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+  // The sound's part of closing, timed alone: Wine without a window manager takes two seconds to destroy
+  // any window.
+  testing::internal::CaptureStderr();
+  const Clock::time_point closing = Clock::now();
+  win32::CloseAudio();
+  const Clock::duration closed = Clock::now() - closing;
+  const std::string said = testing::internal::GetCapturedStderr();
+  DxLib_End();
+  EXPECT_LT(closed, std::chrono::milliseconds(500));
+  EXPECT_NE(said.find("does not answer"), std::string::npos) << "the driver never stuck: " << said;
 }
 
 TEST(Win32Mp3, DecodesTheGamesSound) {

@@ -1,10 +1,11 @@
 """wine_game_test.py -- zorb.exe under Wine on Xvfb: its window, the title screen, keys that reach the
-play screen, the two ways out (Esc then a key; the close button), and on a large display the window at
-twice the size and F11 into fullscreen and back.
+play screen, the two ways out (Esc then a key; the close button), the game in a folder with a non-ASCII
+name recording and tracing into others, message boxes for a start as Explorer makes it, and on a large
+display the window at twice the size and F11 into fullscreen and back.
 
 Run by run_wine_tests.sh, which sets WINEPREFIX and the rest of Wine's environment:
     python3 wine_game_test.py GAME_FOLDER
-GAME_FOLDER holds zorb.exe and media/, as zorb-windows.zip unpacks.
+GAME_FOLDER holds zorb.exe and media/, as the zorb/ folder of zorb-windows.zip.
 """
 
 import json
@@ -28,9 +29,10 @@ GAME_FOLDER = ""  # set from the command line
 class WineZorb(Zorb):
     """zorb.exe started through wine; its window is found by its title, the process being Wine's."""
 
-    def __init__(self, session, args=()):
-        super().__init__(session, args=[os.path.join(GAME_FOLDER, "zorb.exe"), *args], cwd=GAME_FOLDER,
-                         binary="wine")
+    def __init__(self, session, args=(), game_folder=None, cwd=None, wait_for_window=True):
+        game_folder = game_folder or GAME_FOLDER
+        super().__init__(session, args=[os.path.join(game_folder, "zorb.exe"), *args], cwd=cwd or game_folder,
+                         binary="wine", wait_for_window=wait_for_window)
 
     def _find_window(self, timeout=60):  # Wine's first start in a fresh prefix takes a while
         deadline = time.time() + timeout
@@ -72,17 +74,23 @@ def check_title_screen(test, shot):
                            f"no red label at y {top}")
 
 
-class WineGame(unittest.TestCase):
+class WineSessionTest(unittest.TestCase):
+    """Tests that share one X session and Wine server."""
+
+    size = "1280x1024x24"  # the harness's own
+
     @classmethod
     def setUpClass(cls):
         end_wine()
-        cls.session = XSession()
+        cls.session = XSession(size=cls.size)
 
     @classmethod
     def tearDownClass(cls):
         end_wine()
         cls.session.close()
 
+
+class WineGame(WineSessionTest):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zorb-wine-")
         self.addCleanup(shutil.rmtree, self.folder, True)
@@ -126,17 +134,100 @@ class WineGame(unittest.TestCase):
         self.assertEqual(self.wait_for_exit(), 0, self.zorb.error_text())
 
 
+class WineUnicodeFolders(WineSessionTest):
+    """Folders named as players name them: the game's own, and those its recording and trace go to. In
+    Wine's English locale Japanese has no ANSI form; "Zoë" has one, and an "Zoe" beside it must stay empty."""
 
-class WineLargeDisplay(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        end_wine()
-        cls.session = XSession(size="1920x1080x24")
 
-    @classmethod
-    def tearDownClass(cls):
-        end_wine()
-        cls.session.close()
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="zorb-wine-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.game = os.path.join(self.root, "ゲーム フォルダ")
+        shutil.copytree(GAME_FOLDER, self.game)
+        self.elsewhere = os.path.join(self.root, "elsewhere")
+        os.mkdir(self.elsewhere)
+
+    def test_the_game_plays_from_its_folder_and_records_and_traces_into_others(self):
+        targets = {"record": os.path.join(self.root, "Zoë", "ゾルブ 記録"), "trace": os.path.join(self.root, "☃ 雪")}
+        for folder in targets.values():
+            os.makedirs(folder)
+        os.mkdir(os.path.join(self.root, "Zoe"))
+        record = os.path.join(targets["record"], "game.rec")
+        trace = os.path.join(targets["trace"], "trace.jsonl")
+        level = os.path.join(targets["trace"], "迷路 1.txt")
+        shutil.copy(os.path.join(GAME_FOLDER, "media", "map1.txt"), level)
+        # Started from another folder: the media are found beside zorb.exe.
+        zorb = WineZorb(self.session, args=["--record", record, "--trace", trace, "--level", level],
+                        game_folder=self.game, cwd=self.elsewhere)
+        self.addCleanup(zorb.stderr.close)
+        self.addCleanup(zorb.kill)
+        time.sleep(1.5)
+        check_title_screen(self, zorb.screenshot())
+        zorb.close_window()
+        self.assertEqual(zorb.wait(20), 0, zorb.error_text())
+        self.assertGreater(os.path.getsize(record), 0)
+        self.assertEqual(read_trace(trace)[0]["scene"], 0)
+        self.assertEqual(os.listdir(os.path.join(self.root, "Zoe")), [])
+
+    def test_a_file_that_cannot_be_written_is_named_as_it_was_given(self):
+        missing = os.path.join(self.root, "ない フォルダ", "game.rec")
+        zorb = WineZorb(self.session, args=["--record", missing], game_folder=self.game, wait_for_window=False)
+        self.addCleanup(zorb.stderr.close)
+        self.addCleanup(zorb.kill)
+        self.assertEqual(zorb.wait(60), 2)
+        self.assertIn("ない フォルダ", zorb.error_text())
+
+
+class WineMessageBoxes(WineSessionTest):
+    """A player who starts zorb.exe from Explorer has no console: what keeps the game from playing is shown
+    in a message box. `start` starts it as Explorer does, without standard streams."""
+
+
+    def setUp(self):
+        # Explorer, asked to open zorb.exe inside the zip, extracts it alone.
+        self.folder = os.path.join(tempfile.mkdtemp(prefix="zorb-wine-"), "ゲーム")
+        self.addCleanup(shutil.rmtree, os.path.dirname(self.folder), True)
+        os.mkdir(self.folder)
+        shutil.copy(os.path.join(GAME_FOLDER, "zorb.exe"), self.folder)
+
+    def start(self, *args):
+        zorb = Zorb(self.session, args=["start", "/wait", "/unix", os.path.join(self.folder, "zorb.exe"), *args],
+                    cwd=self.folder, binary="wine", wait_for_window=False)
+        self.addCleanup(zorb.stderr.close)
+        self.addCleanup(zorb.kill)
+        return zorb
+
+    def boxes(self):
+        return self.session.xdotool("search", "--onlyvisible", "--name", "^zorb$", check=False).split()
+
+    def dismiss_boxes(self):
+        """Reads and closes each box as a player would; one may follow another (no media, then no sound)."""
+        self.assertTrue(wait_until(self.boxes, timeout=60), "no message box")
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            for box in self.boxes():
+                self.session.xdotool("key", "--window", box, "Return", check=False)
+            time.sleep(0.5)
+            if not self.boxes() and not wait_until(self.boxes, timeout=1):
+                return
+        self.fail("the boxes stayed")
+
+    def test_a_folder_without_media_is_said_in_a_box_and_the_game_plays_on(self):
+        self.start()
+        self.dismiss_boxes()
+        game = wait_until(lambda: self.session.xdotool("search", "--onlyvisible", "--name", f"^{TITLE}$", check=False),
+                          timeout=10)
+        self.assertTrue(game, "the game's window is gone")
+
+    def test_a_refused_option_is_said_in_a_box_before_the_game_ends(self):
+        zorb = self.start("--record", os.path.join(self.folder, "ない", "game.rec"))
+        self.assertIsNone(zorb.wait(2), "the game ended without waiting for the player to read why")
+        self.dismiss_boxes()
+        self.assertEqual(zorb.wait(20), 2)
+
+
+class WineLargeDisplay(WineSessionTest):
+    size = "1920x1080x24"
 
     def test_the_window_opens_at_twice_the_size_and_f11_switches_to_fullscreen_and_back(self):
         zorb = WineZorb(self.session)

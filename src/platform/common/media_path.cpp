@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/files.h"
 #include "platform/system/executable_dir.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
@@ -40,6 +41,9 @@ namespace fs = std::filesystem;
 std::string mediaRoot = "media";
 std::optional<std::string> requestedRoot;
 bool mediaFound = true;
+
+using files::PathOf;
+using files::TextOf;
 
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
@@ -87,7 +91,7 @@ void FindMediaRoot() {
   keyRead = false;
   if (requestedRoot) {
     mediaRoot = *requestedRoot;
-    if (!IsFolder(mediaRoot)) {
+    if (!IsFolder(PathOf(mediaRoot))) {
       Complain("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
       mediaFound = false;
     }
@@ -97,8 +101,8 @@ void FindMediaRoot() {
   const std::string exeDir = os::ExecutableDir();
   const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
   if (!exeDir.empty()) {
-    candidates.push_back(fs::path(exeDir) / "media");
-    if (!dataFromBindir.empty()) candidates.push_back((fs::path(exeDir) / dataFromBindir / "media").lexically_normal());
+    candidates.push_back(PathOf(exeDir) / "media");
+    if (!dataFromBindir.empty()) candidates.push_back((PathOf(exeDir) / dataFromBindir / "media").lexically_normal());
   }
   // The first whole folder, else the first of those that lack fewest.
   std::optional<size_t> best;
@@ -112,12 +116,12 @@ void FindMediaRoot() {
     }
   }
   if (best) {
-    mediaRoot = candidates[*best].string();
+    mediaRoot = TextOf(candidates[*best]);
     if (!bestMissing.empty()) mediaNote = NoteOf(bestMissing);
     return;
   }
   std::string looked;
-  for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(candidate.string());
+  for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(TextOf(candidate));
   Complain("no media folder with the game's files found (looked in " + looked +
            "); the game runs without pictures and sound");
   mediaRoot = "media";

@@ -1,28 +1,12 @@
 // executable_dir_win32.cpp -- the folder of the running executable on Windows, for finding the media
-// folder beside it.
-//
-// The kit opens its files with the narrow C library functions, which take the system's ANSI code
-// page: a folder whose name holds other characters cannot be named that way. Such a folder is given
-// by its short (8.3) name, which is plain ASCII; where the volume keeps no short names, the folder
-// is not offered and only the working directory is searched.
+// folder beside it: its full name in UTF-8, whatever characters it holds (the files are opened through
+// the wide API).
 #include <string>
 
 #include "platform/system/executable_dir.h"
 #include "platform/system/windows_api.h"
 
 namespace os {
-namespace {
-
-bool IsAscii(const std::wstring& text) {
-  for (wchar_t c : text) {
-    if (c == 0 || c > 0x7E) return false;
-  }
-  return true;
-}
-
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
-
-}  // namespace
 
 std::string ExecutableDir() {
   std::wstring path(MAX_PATH, L'\0');
@@ -38,15 +22,7 @@ std::string ExecutableDir() {
   }
   const size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return "";
-  std::wstring folder = path.substr(0, slash);
-  if (IsAscii(folder)) return Narrow(folder);
-  const DWORD needed = GetShortPathNameW(folder.c_str(), nullptr, 0);
-  if (needed == 0) return "";
-  std::wstring shortName(needed, L'\0');
-  const DWORD length = GetShortPathNameW(folder.c_str(), shortName.data(), needed);
-  if (length == 0 || length >= needed) return "";
-  shortName.resize(length);
-  return IsAscii(shortName) ? Narrow(shortName) : "";
+  return windows_api::Narrow(path.substr(0, slash));
 }
 
 }  // namespace os

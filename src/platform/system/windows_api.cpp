@@ -1,15 +1,7 @@
-// windows_api.cpp -- text conversions, error texts and pixel bitmaps on the Windows API.
+// windows_api.cpp -- error texts and pixel bitmaps on the Windows API.
 #include "platform/system/windows_api.h"
 
 namespace windows_api {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return L"";
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
 
 std::string ErrorText(DWORD code) {
   if (code == ERROR_SUCCESS) return "the system gave no reason";

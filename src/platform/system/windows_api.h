@@ -19,10 +19,10 @@
 
 #include <string>
 
+#include "platform/system/windows_text.h"
+
 namespace windows_api {
 
-// UTF-8 to UTF-16, for the wide-character API; malformed bytes become U+FFFD.
-std::wstring Widen(const std::string& utf8);
 // The system's text for an error code from GetLastError or the like, on one line.
 std::string ErrorText(DWORD code);
 

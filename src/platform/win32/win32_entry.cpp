@@ -1,12 +1,19 @@
-// win32_entry.cpp -- the process entry on Windows: a GUI program entered through WinMain.
+// win32_entry.cpp -- the process entry on Windows: a GUI program entered through wWinMain, its arguments
+// taken as UTF-16 and handed on in UTF-8.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/zorb_app.h"
+#include "platform/system/windows_text.h"
+#include "platform/win32/message_boxes.h"
 
 namespace {
+
+UINT consoleCodePage = 0;  // the console's output code page before ours, restored at the end
 
 // A GUI program starts without standard streams. Started from a console, it writes --help and its
 // messages there; started with its streams redirected, it keeps them.
@@ -19,10 +26,32 @@ void UseParentConsole() {
   if (errMissing) std::freopen("CONOUT$", "w", stderr);
 }
 
+// The messages are UTF-8: a console shows them so while the game runs (a file or pipe takes the bytes
+// as they are).
+void ConsoleSpeaksUtf8() {
+  consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage == 0 || consoleCodePage == CP_UTF8) return;
+  SetConsoleOutputCP(CP_UTF8);
+  std::atexit([] {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    SetConsoleOutputCP(consoleCodePage);
+  });
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
-  // The arguments as the C runtime splits them, in the system's code page like a console program's.
-  return ZorbMain(__argc, __argv);
+  ConsoleSpeaksUtf8();
+  win32::ShowMessagesInBoxes();
+  // The arguments as the C runtime splits them, in UTF-16: the ANSI code page cannot hold every name.
+  std::vector<std::string> arguments;
+  for (int i = 0; i < __argc; ++i) arguments.push_back(windows_api::Narrow(__wargv[i]));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int status = ZorbMain(__argc, argv.data());
+  win32::FinishMessageBoxes();
+  return status;
 }

@@ -35,6 +35,9 @@ bool ControllerAttached();
 // Opened once the first frame is shown; a device plugged in later is found within a second.
 void OpenControllers();
 void CloseControllers();
+// A winmm joystick's hat switch (its D-pad), dwPOV, steers as the stick does: each direction it points
+// in puts that axis at its end; an axis it leaves alone keeps the stick's value.
+void ApplyHat(DWORD pov, int& axisX, int& axisY);
 // The system says that devices came or went.
 void DevicesChanged();
 // What reads an XInput pad's state: XInputGetState from the system's DLL, unless a test puts a table of
@@ -42,8 +45,9 @@ void DevicesChanged();
 using XInputGetStateFunction = DWORD(WINAPI*)(DWORD slot, XINPUT_STATE* state);
 void UseXInput(XInputGetStateFunction getState);
 
-// The audio device, looked for once the first frame is shown (sounds loaded before wait for it); a
-// machine without one plays silently.
+// The sound thread, started once the first frame is shown (plays queued before start then); it looks
+// for the audio device, and again every few seconds while there is none. Closing returns in a fraction of
+// a second whatever the driver does.
 void OpenAudio();
 void CloseAudio();
 

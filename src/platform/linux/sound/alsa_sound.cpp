@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/device_retry.h"
 #include "platform/linux/sound/mp3_decoder.h"
 #include "platform/linux/sound/sound_libraries.h"
 #include "platform/linux/sound/voice_mixer.h"
@@ -40,8 +41,8 @@ using Clock = std::chrono::steady_clock;
 // About 23 ms of sound queued in the device, written a quarter at a time: a play is heard within 30 ms.
 constexpr unsigned kLatencyMicroseconds = 23220;
 
-// How often a device that cannot be opened, or that went away, is tried again.
-constexpr auto kRetryInterval = std::chrono::seconds(2);
+// How often a device that cannot be opened, or that went away, is tried again: every backend alike.
+constexpr auto kRetryInterval = std::chrono::microseconds(kit::kAudioRetryMicros);
 // Closing waits no longer for the sound thread: one stuck in the device is left to end with the process.
 constexpr auto kLongestWaitForThread = std::chrono::milliseconds(150);
 // How long a write waits for room in the device before it looks again whether the game is closing.

@@ -1,5 +1,6 @@
 // win32_controllers.cpp -- controllers on Windows: XInput pads read by their standard layout, other
-// joysticks through winmm by their raw buttons and first stick, both found again when plugged in.
+// joysticks through winmm by their raw buttons, first stick and hat switch, both found again when plugged
+// in.
 //
 // XInput's DLL is loaded at run time from the system folder (xinput1_4, or xinput9_1_0 where Windows is
 // older), so zorb.exe needs no DLL beyond those every Windows has. An Xbox pad is a winmm joystick as
@@ -86,6 +87,21 @@ int ScaleAxis(DWORD value, UINT low, UINT high) {
   return static_cast<int>(scaled < -32768 ? -32768 : scaled > 32767 ? 32767 : scaled);
 }
 
+}  // namespace
+
+void ApplyHat(DWORD pov, int& axisX, int& axisY) {
+  // Hundredths of a degree clockwise from up; JOY_POVCENTERED (65535) or anything past a turn is let go.
+  if (pov >= 36000) return;
+  // Eight directions, each covering 45 degrees around its own.
+  constexpr int kX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  constexpr int kY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+  const int direction = static_cast<int>((pov + 2250) / 4500) % 8;
+  if (kX[direction]) axisX = kX[direction] < 0 ? -32768 : 32767;
+  if (kY[direction]) axisY = kY[direction] < 0 ? -32768 : 32767;
+}
+
+namespace {
+
 backend::ControllerState PadState(const XINPUT_GAMEPAD& pad, uint64_t attachOrder) {
   backend::ControllerState state;
   state.readable = true;
@@ -145,6 +161,8 @@ void ReadWinmm(bool lookAll, bool skip, std::vector<backend::ControllerState>& o
     state.attachOrder = joystick.attachOrder;
     state.axisX = ScaleAxis(info.dwXpos, joystick.caps.wXmin, joystick.caps.wXmax);
     state.axisY = ScaleAxis(info.dwYpos, joystick.caps.wYmin, joystick.caps.wYmax);
+    // Pads whose D-pad is a hat switch (most that are not Xbox pads) steer with it as with the stick.
+    if (joystick.caps.wCaps & JOYCAPS_HASPOV) ApplyHat(info.dwPOV, state.axisX, state.axisY);
     state.buttons = info.dwButtons & 0xFFFFFFu;
     out.push_back(state);
     return false;

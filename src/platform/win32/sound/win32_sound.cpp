@@ -1,41 +1,53 @@
-// win32_sound.cpp -- sounds on waveOut: each sound decoded once to PCM; each voice a waveOut device of its
-// own (Windows mixes them), opened for the sound it first plays and kept for it.
+// win32_sound.cpp -- sounds on waveOut, driven from a sound thread of the backend's own: each sound decoded
+// once to PCM; each voice a waveOut device of its own (Windows mixes them), opened for the sound it plays.
 //
-// The device is looked for once the first frame is shown: a sound loaded before is decoded at once, and
-// asked whether the device takes it then.
+// Every waveOut call is made on the sound thread, so that a driver stuck in one (a device being unplugged,
+// a busy audio service) never holds the game: the game thread only queues plays and knows how long each
+// lasts. Closing waits a short while for the thread and leaves it to a driver that does not return.
+// waveOut rather than WASAPI: it is on every Windows with winmm alone, needs no COM, opens a device in
+// the format of each sound, and its latency, some tens of milliseconds, is nothing for sound effects.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/device_retry.h"
 #include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
 namespace win32 {
 namespace {
 
+// Closing waits this long for the sound thread: well inside the time a player notices.
+constexpr DWORD kCloseWaitMillis = 150;
+// The sound thread wakes at least this often, to look again for a missing device.
+constexpr DWORD kWakeMillis = 500;
+
+struct Play {
+  std::shared_ptr<const Pcm> pcm;
+  int voice = 0;
+};
+
+// What the game thread and the sound thread share. Owned by both, so that a thread left in a stuck driver
+// call still finds it, and the samples it plays, when the call returns.
+struct Shared {
+  std::mutex mutex;
+  std::vector<Play> plays;  // queued for the sound thread, in order
+  bool stopAll = false;     // the voices are to stop and forget their sounds before the plays queued
+  bool quit = false;
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ~Shared() { CloseHandle(wake); }
+};
+
+// A voice of the sound thread: a device opened for the format of the sound it last played.
 struct Voice {
   HWAVEOUT device = nullptr;
   WAVEHDR header{};
-  int sound = -1;  // the sound the device was opened for
+  std::shared_ptr<const Pcm> pcm;  // kept while the device may read it
 };
-
-struct Sound {
-  Pcm pcm;
-  bool checked = false;  // the device was asked whether it takes the sound's format
-  std::string refused;   // why it does not
-};
-
-// Waiting: not looked for yet (sounds are decoded and wait to be checked); Open; Missing: there is none.
-enum class Device { Waiting, Open, Missing };
-
-// Everything the sound holds, with one reset when it closes.
-struct State {
-  Device device = Device::Waiting;
-  std::vector<std::unique_ptr<Sound>> sounds;  // the PCM must stay where the voices' headers point
-  std::vector<std::unique_ptr<Voice>> voices;  // and so must the headers themselves
-};
-State state;
 
 WAVEFORMATEX FormatOf(const Pcm& pcm) {
   WAVEFORMATEX format{};
@@ -48,60 +60,177 @@ WAVEFORMATEX FormatOf(const Pcm& pcm) {
   return format;
 }
 
-// Asks the device whether it plays the sound's format, so that a format it refuses is said (the common
-// half says it when the sound turns out unplayable).
-void Check(Sound& sound) {
-  if (sound.checked) return;
-  sound.checked = true;
-  const WAVEFORMATEX format = FormatOf(sound.pcm);
-  const MMRESULT result = waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY);
-  if (result != MMSYSERR_NOERROR) {
-    sound.refused = "the audio device refuses it (waveOut error " + std::to_string(result) + ")";
-  }
-}
+// The sound thread: it alone calls waveOut.
+class SoundThread {
+ public:
+  explicit SoundThread(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-void CloseVoice(Voice& voice) {
-  if (!voice.device) return;
-  waveOutReset(voice.device);
-  waveOutUnprepareHeader(voice.device, &voice.header, sizeof voice.header);
-  waveOutClose(voice.device);
-  voice = Voice{};
-}
-
-// Opens the voice's device for the sound, with the sound's samples prepared to play.
-bool OpenVoice(Voice& voice, int sound) {
-  CloseVoice(voice);
-  const Pcm& pcm = state.sounds[sound]->pcm;
-  const WAVEFORMATEX format = FormatOf(pcm);
-  if (waveOutOpen(&voice.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
-    voice.device = nullptr;
-    return false;
+  void Run() {
+    LookForDevice();
+    for (;;) {
+      WaitForSingleObject(shared_->wake, kWakeMillis);
+      std::vector<Play> plays;
+      bool stopAll = false;
+      {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (shared_->quit) break;
+        plays.swap(shared_->plays);
+        stopAll = shared_->stopAll;
+        shared_->stopAll = false;
+      }
+      if (stopAll) CloseVoices();
+      if (!present_ && retry_.Due(backend::NowMicros())) LookForDevice();
+      for (const Play& play : plays) {
+        if (present_) Start(play);
+      }
+    }
+    CloseVoices();
   }
-  voice.header.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(pcm.samples.data()));
-  voice.header.dwBufferLength = static_cast<DWORD>(pcm.samples.size() * sizeof(int16_t));
-  if (waveOutPrepareHeader(voice.device, &voice.header, sizeof voice.header) != MMSYSERR_NOERROR) {
-    waveOutClose(voice.device);
+
+ private:
+  void LookForDevice() {
+    present_ = waveOutGetNumDevs() > 0;
+    if (!present_ && retry_.Failed(backend::NowMicros())) {
+      std::fprintf(stderr, "zorb: no audio device; the game plays without sound until one is found\n");
+    }
+  }
+
+  void Lost(const char* call, MMRESULT result) {
+    CloseVoices();
+    present_ = false;
+    if (retry_.Failed(backend::NowMicros())) {
+      std::fprintf(stderr,
+                   "zorb: the audio device failed (%s: waveOut error %u); the game plays without sound "
+                   "until it works again\n",
+                   call, result);
+    }
+  }
+
+  static void Close(Voice& voice) {
+    if (voice.device) {
+      waveOutReset(voice.device);
+      waveOutUnprepareHeader(voice.device, &voice.header, sizeof voice.header);
+      waveOutClose(voice.device);
+    }
     voice = Voice{};
-    return false;
   }
-  voice.sound = sound;
-  return true;
+
+  void CloseVoices() {
+    for (Voice& voice : voices_) Close(voice);
+    voices_.clear();
+  }
+
+  // Opens the voice's device for the sound's format, with its samples prepared to play.
+  MMRESULT Open(Voice& voice, const std::shared_ptr<const Pcm>& pcm) {
+    Close(voice);
+    const WAVEFORMATEX format = FormatOf(*pcm);
+    MMRESULT result = waveOutOpen(&voice.device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+    if (result != MMSYSERR_NOERROR) {
+      voice = Voice{};
+      return result;
+    }
+    voice.header.lpData = reinterpret_cast<LPSTR>(const_cast<int16_t*>(pcm->samples.data()));
+    voice.header.dwBufferLength = static_cast<DWORD>(pcm->samples.size() * sizeof(int16_t));
+    result = waveOutPrepareHeader(voice.device, &voice.header, sizeof voice.header);
+    if (result != MMSYSERR_NOERROR) {
+      waveOutClose(voice.device);
+      voice = Voice{};
+      return result;
+    }
+    voice.pcm = pcm;
+    return MMSYSERR_NOERROR;
+  }
+
+  void Start(const Play& play) {
+    if (static_cast<int>(voices_.size()) <= play.voice) voices_.resize(static_cast<size_t>(play.voice) + 1);
+    Voice& voice = voices_[play.voice];
+    if (voice.pcm != play.pcm) {
+      const MMRESULT result = Open(voice, play.pcm);
+      if (result == WAVERR_BADFORMAT) {
+        Refused(*play.pcm);
+        return;
+      }
+      if (result != MMSYSERR_NOERROR) return Lost("waveOutOpen", result);
+    }
+    if (voice.header.dwFlags & WHDR_INQUEUE) waveOutReset(voice.device);  // the play before gives way
+    const MMRESULT result = waveOutWrite(voice.device, &voice.header, sizeof voice.header);
+    if (result != MMSYSERR_NOERROR) Lost("waveOutWrite", result);
+  }
+
+  void Refused(const Pcm& pcm) {
+    for (const Pcm* said : refused_) {
+      if (said == &pcm) return;
+    }
+    refused_.push_back(&pcm);
+    std::fprintf(stderr, "zorb: the audio device refuses a sound of %d Hz and %d channels; it is not heard\n",
+                 pcm.sampleRate, pcm.channels);
+  }
+
+  std::shared_ptr<Shared> shared_;
+  std::vector<Voice> voices_;
+  bool present_ = false;
+  kit::DeviceRetry retry_;
+  std::vector<const Pcm*> refused_;  // said once each
+};
+
+DWORD WINAPI RunSoundThread(void* parameter) {
+  std::unique_ptr<std::shared_ptr<Shared>> shared(static_cast<std::shared_ptr<Shared>*>(parameter));
+  SoundThread(*shared).Run();
+  return 0;
+}
+
+struct Sound {
+  std::shared_ptr<const Pcm> pcm;
+  int64_t micros = 0;  // how long it plays
+};
+
+// Everything the game thread's half holds, with one reset when it closes.
+struct State {
+  std::vector<Sound> sounds;
+  std::vector<int64_t> voiceEnds;  // by the clock: when each voice's last play ends
+  std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+  HANDLE thread = nullptr;
+};
+State state;
+
+void Queue(const Play& play, bool stopAll) {
+  {
+    std::lock_guard<std::mutex> lock(state.shared->mutex);
+    if (stopAll) {
+      state.shared->plays.clear();
+      state.shared->stopAll = true;
+    }
+    if (play.pcm) state.shared->plays.push_back(play);
+  }
+  SetEvent(state.shared->wake);
 }
 
 }  // namespace
 
 void OpenAudio() {
-  if (state.device != Device::Waiting) return;
-  state.device = waveOutGetNumDevs() > 0 ? Device::Open : Device::Missing;
-  if (state.device == Device::Missing) {
-    std::fprintf(stderr, "zorb: no audio device; the game plays without sound\n");
-    return;
+  if (state.thread) return;
+  auto* shared = new std::shared_ptr<Shared>(state.shared);
+  state.thread = CreateThread(nullptr, 0, RunSoundThread, shared, 0, nullptr);
+  if (!state.thread) {
+    delete shared;
+    std::fprintf(stderr, "zorb: cannot start the sound thread (%s); the game plays without sound\n",
+                 windows_api::ErrorText(GetLastError()).c_str());
   }
-  for (const std::unique_ptr<Sound>& sound : state.sounds) Check(*sound);
 }
 
 void CloseAudio() {
   backend::ReleaseSounds();
+  if (state.thread) {
+    {
+      std::lock_guard<std::mutex> lock(state.shared->mutex);
+      state.shared->quit = true;
+    }
+    SetEvent(state.shared->wake);
+    if (WaitForSingleObject(state.thread, kCloseWaitMillis) != WAIT_OBJECT_0) {
+      std::fprintf(stderr, "zorb: the audio driver does not answer; the game closes without waiting for it\n");
+    }
+    CloseHandle(state.thread);
+  }
   state = State{};
 }
 
@@ -112,53 +241,35 @@ namespace backend {
 using win32::state;
 
 int DecodeSound(std::vector<uint8_t> bytes, std::string& why) {
-  if (state.device == win32::Device::Missing) return -1;  // already reported once
-  auto sound = std::make_unique<win32::Sound>();
-  if (!win32::DecodeMp3(bytes, sound->pcm, why)) return -1;
-  if (state.device == win32::Device::Open) {
-    // Asked now rather than at the first play, so that a format the device refuses is said at loading.
-    win32::Check(*sound);
-    if (!sound->refused.empty()) {
-      why = sound->refused;
-      return -1;
-    }
-  }
-  state.sounds.push_back(std::move(sound));
+  auto pcm = std::make_shared<win32::Pcm>();
+  if (!win32::DecodeMp3(bytes, *pcm, why)) return -1;
+  const int64_t frames = static_cast<int64_t>(pcm->samples.size()) / std::max(1, pcm->channels);
+  const int64_t micros = frames * 1'000'000 / std::max(1, pcm->sampleRate);
+  state.sounds.push_back(win32::Sound{std::move(pcm), micros});
   return static_cast<int>(state.sounds.size()) - 1;
 }
 
-int SoundReady(int sound, bool wait, std::string& why) {
-  if (sound < 0 || sound >= static_cast<int>(state.sounds.size())) return -1;
-  // A sound wanted before the first frame looks for the device itself.
-  if (wait) win32::OpenAudio();
-  if (state.device == win32::Device::Waiting) return 0;
-  if (state.device == win32::Device::Missing) return -1;  // said once already
-  why = state.sounds[sound]->refused;
-  return why.empty() ? 1 : -1;
+// Decoded at once, and played whenever there is a device: every sound that decoded is ready.
+int SoundReady(int sound, bool, std::string&) {
+  return sound >= 0 && sound < static_cast<int>(state.sounds.size()) ? 1 : -1;
 }
 
 void PlayOnVoice(int sound, int voice) {
-  if (state.device != win32::Device::Open || sound < 0 || sound >= static_cast<int>(state.sounds.size()) || voice < 0 ||
-      !state.sounds[sound]->refused.empty()) {
-    return;
-  }
-  while (static_cast<int>(state.voices.size()) <= voice) state.voices.push_back(std::make_unique<win32::Voice>());
-  win32::Voice& chosen = *state.voices[voice];
-  if (chosen.sound != sound && !win32::OpenVoice(chosen, sound)) return;
-  if (chosen.header.dwFlags & WHDR_INQUEUE) waveOutReset(chosen.device);  // the play before gives way
-  waveOutWrite(chosen.device, &chosen.header, sizeof chosen.header);
+  if (sound < 0 || sound >= static_cast<int>(state.sounds.size()) || voice < 0) return;
+  if (static_cast<int>(state.voiceEnds.size()) <= voice) state.voiceEnds.resize(static_cast<size_t>(voice) + 1, 0);
+  state.voiceEnds[voice] = NowMicros() + state.sounds[sound].micros;
+  win32::Queue(win32::Play{state.sounds[sound].pcm, voice}, false);
 }
 
+// Known from when the play was queued and how long the sound lasts, without asking the driver.
 bool VoicePlaying(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(state.voices.size())) return false;
-  const win32::Voice& v = *state.voices[voice];
-  return v.device && (v.header.dwFlags & WHDR_INQUEUE);
+  return voice >= 0 && voice < static_cast<int>(state.voiceEnds.size()) && NowMicros() < state.voiceEnds[voice];
 }
 
 void ReleaseSounds() {
-  for (auto& voice : state.voices) win32::CloseVoice(*voice);
-  state.voices.clear();
+  win32::Queue(win32::Play{}, true);
   state.sounds.clear();
+  state.voiceEnds.clear();
 }
 
 }  // namespace backend

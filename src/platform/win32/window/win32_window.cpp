@@ -10,6 +10,8 @@
 #include "platform/backend.h"
 #include "platform/common/screen_fit.h"
 #include "platform/win32/win32_internal.h"
+// After windows.h: the input method's calls.
+#include <imm.h>
 
 namespace backend {
 namespace {
@@ -36,8 +38,17 @@ struct State {
   uint32_t* canvasPixels = nullptr;
   int canvasWidth = 0;
   int canvasHeight = 0;
+  bool displayKeptOn = false;
 };
 State state;
+
+// While the player plays (the window in front), a game steered with a pad touches neither keyboard nor
+// mouse: the display and the screensaver must not take that for an absent player.
+void KeepDisplayOn(bool on) {
+  if (on == state.displayKeptOn) return;
+  state.displayKeptOn = on;
+  SetThreadExecutionState(on ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
+}
 
 SIZE ClientSize() {
   RECT client{};
@@ -241,6 +252,9 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   }
   PlaceAtStart(settings.scale);
   if (settings.fullscreen) SetFullscreen(true);
+  // The game reads keys, never text: an input method left on (a Japanese one in kana mode) would open
+  // its composition box over the picture and swallow the keys.
+  ImmAssociateContextEx(state.window, nullptr, 0);
   OpenInput();
   ShowWindow(state.window, SW_SHOWNORMAL);
   SetForegroundWindow(state.window);
@@ -252,6 +266,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
 void CloseWindow() {
   using namespace backend;
   CloseInput();
+  KeepDisplayOn(false);
   if (state.window) DestroyWindow(state.window);
   state.window = nullptr;
   Pump();  // what the destroyed window still had queued
@@ -271,6 +286,7 @@ void Pump() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  KeepDisplayOn(state.active);
 }
 
 void WaitForEvents(int64_t deadline) {
