@@ -155,9 +155,12 @@ bool Output::Open(const std::string& path) {
   name_ = path;
   file_ = std::fopen(path.c_str(), "wb");
   if (file_) return true;
-  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere.
+  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere. The look
+  // at what is there must not put its own failure in the place of fopen's.
+  const int failure = errno;
   struct stat info {};
-  if (errno != EISDIR && stat(path.c_str(), &info) == 0 && IsFolder(info.st_mode)) errno = EISDIR;
+  const bool folder = failure != EISDIR && stat(path.c_str(), &info) == 0 && IsFolder(info.st_mode);
+  errno = folder ? EISDIR : failure;
   return Fail();
 }
 
