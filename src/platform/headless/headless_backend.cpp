@@ -42,17 +42,18 @@ std::vector<InputChange>::const_iterator FirstChangeAfterNow() {
 
 void ApplyScript() {
   if (auto next = FirstChangeAfterNow(); next != script.changes.begin()) current = *std::prev(next);
+  for (const auto& [at, isActive] : script.activeChanges) {
+    if (at <= now) active = isActive;
+  }
   std::array<bool, 256> held{};
   for (int key : current.keys) {
     if (key > 0 && key < 256) held[key] = true;
   }
-  for (int key = 1; key < 256; ++key) {
+  // A window without the focus is sent no presses or releases: they go to the window that has it.
+  for (int key = 1; key < 256 && active; ++key) {
     if (held[key] != keys[key]) keyEvents.push_back({key, held[key]});
   }
   keys = held;
-  for (const auto& [at, isActive] : script.activeChanges) {
-    if (at <= now) active = isActive;
-  }
   if ((script.closeAtMicros && *script.closeAtMicros <= now) || signalled) closed = true;
 }
 
