@@ -241,8 +241,10 @@ class SessionTestCase(unittest.TestCase):
 class Zorb:
     """One run of the real game in the session."""
 
-    def __init__(self, session, args=(), cwd=REPO, env=None, binary=ZORB, wait_for_window=True):
+    def __init__(self, session, args=(), cwd=REPO, env=None, binary=None, wait_for_window=True):
         self.session = session
+        # Read now, not when this module was imported: run_tests() takes --zorb after that.
+        binary = binary or ZORB
         # ALSA's null device: sound plays in time, into nothing.
         full_env = dict(session.env, ZORB_AUDIO_DEVICE="null")
         full_env.update(env or {})

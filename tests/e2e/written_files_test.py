@@ -25,7 +25,7 @@ FULL_DISK = "zorb: cannot write /dev/full: No space left on device"
 
 class WrittenFiles(harness.SessionTestCase):
     def start(self, *args):
-        zorb = harness.Zorb(self.session, args=args, binary=harness.ZORB)
+        zorb = harness.Zorb(self.session, args=args)
         self.addCleanup(zorb.kill)
         return zorb
 
