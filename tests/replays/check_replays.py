@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""check_replays.py -- plays every tests/replays/*.script through zorb-replay and compares its trace with
-the expected *.trace beside it. A mismatch names the first differing frame and field.
+"""check_replays.py -- plays every tests/replays/*.script, and every recording *.rec made by the game with
+--record, through zorb-replay and compares its trace with the expected *.trace beside it. A mismatch names
+the first differing frame and field. A recording that no longer plays as it did fails too: recordings kept
+from older versions of the game must go on playing.
 
     check_replays.py [--update] [--zorb-replay PATH] [NAME...]
 
@@ -43,13 +45,13 @@ def main():
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
 
-    scripts = sorted(glob.glob(os.path.join(HERE, "*.script")))
+    scripts = sorted(glob.glob(os.path.join(HERE, "*.script")) + glob.glob(os.path.join(HERE, "*.rec")))
     if args.names:
-        scripts = [s for s in scripts if os.path.basename(s)[:-len(".script")] in args.names]
+        scripts = [s for s in scripts if os.path.splitext(os.path.basename(s))[0] in args.names]
     failures = 0
     for script in scripts:
-        name = os.path.basename(script)[:-len(".script")]
-        expected_path = script[:-len(".script")] + ".trace"
+        name = os.path.splitext(os.path.basename(script))[0]
+        expected_path = os.path.splitext(script)[0] + ".trace"
         with tempfile.NamedTemporaryFile(suffix=".trace") as actual:
             runner = ["node", args.zorb_replay] if args.zorb_replay.endswith(".js") else [args.zorb_replay]
             run = subprocess.run(runner + [script, "--media", os.path.join(HERE, "media"), "--trace",
