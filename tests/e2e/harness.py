@@ -286,10 +286,9 @@ class Zorb:
         self.session.xdotool("keyup", *keys)
 
     def press(self, *keys, hold=0.1, after=0.1):
-        """Holds the keys long enough for a frame to see them, lets go, then waits a little."""
-        self.key_down(*keys)
-        time.sleep(hold)
-        self.key_up(*keys)
+        """Holds the keys long enough for a frame to see them, lets go, then waits a little. One xdotool does
+        all three, so that starting a program on a busy machine neither shortens nor lengthens the hold."""
+        self.session.xdotool("keydown", *keys, "sleep", str(hold), "keyup", *keys)
         time.sleep(after)
 
     def size(self):
@@ -355,11 +354,13 @@ class TracedZorb(Zorb):
         except (OSError, ValueError):
             return {}
 
+    def wait_until(self, predicate, timeout=5.0):
+        """Waits until the last traced frame passes predicate(state); returns that state or None."""
+        return wait_until(lambda: (lambda s: s if s and predicate(s) else None)(self.state()), timeout) or None
+
     def wait_for(self, timeout=5.0, **fields):
         """Waits until the last traced frame has these field values; returns that state or None."""
-        state = wait_until(lambda: (lambda s: s if s and all(s.get(k) == v for k, v in fields.items()) else None)(
-            self.state()), timeout)
-        return state or None
+        return self.wait_until(lambda s: all(s.get(k) == v for k, v in fields.items()), timeout)
 
     def cleanup(self):
         self.kill()
