@@ -132,19 +132,6 @@ def title_shown(shot):
             all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 
-def picture_place(width, height):
-    """Where the kit puts the 640 x 480 picture in a window of this size: the largest whole multiple that fits,
-    centred, else as large as fits with its proportions kept."""
-    k = min(width // 640, height // 480)
-    if k:
-        w, h = 640 * k, 480 * k
-    elif width * 480 <= height * 640:
-        w, h = width, width * 480 // 640
-    else:
-        w, h = height * 640 // 480, height
-    return ((width - w) // 2, (height - h) // 2, w, h)
-
-
 class XSession:
     """An Xvfb server with openbox on it, for focus, decorations and the close button."""
 

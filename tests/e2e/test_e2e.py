@@ -210,8 +210,7 @@ class DotCount(Game):
         state = game.wait_for(timeout=4, scene=1)
         self.assertIsNotNone(state)
         self.assertEqual(state["dotCount"], 10)
-        time.sleep(0.2)
-        self.assertGreater(game.screenshot().same_as(media("renga.bmp"), 0, 0, 32, 32), 0.99)
+        self.assertTrue(wait_until(lambda: game.screenshot().same_as(media("renga.bmp"), 0, 0, 32, 32) > 0.99))
 
 
 class Play(Game):
@@ -303,7 +302,6 @@ class Results(Game):
         game = self.start(cwd=deadly)
         self.to_play(game, "q")
         self.until_caught(game)
-        time.sleep(1.2)
         self.assertTrue(wait_until(lambda: result_shown(game.screenshot(), "over.bmp")))
         game.key_down("space")
         time.sleep(0.4)
@@ -385,12 +383,14 @@ class Sound(Game):
         self.to_play(game, "q")
         silent_until = os.path.getsize(output)
         self.until_caught(game)
-        time.sleep(1.2)
-        with open(output, "rb") as f:
-            f.seek(silent_until - silent_until % 4)
-            data = f.read()
-        samples = struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])
-        self.assertGreater(max(abs(s) for s in samples), 3000, "the explosion wrote no sound")
+
+        def loudest():
+            with open(output, "rb") as f:
+                f.seek(silent_until - silent_until % 4)
+                data = f.read()
+            return max(map(abs, struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])), default=0)
+
+        self.assertTrue(wait_until(lambda: loudest() > 3000), "the explosion wrote no sound")
 
     def test_no_audio_device_plays_on_silently(self):
         game = self.start(env={"ZORB_AUDIO_DEVICE": "no-such-device"})
