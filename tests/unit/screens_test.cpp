@@ -301,8 +301,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReleaseWaitTable,
                                  kSceneTitle}),
                          CaseName());
 
-// Every field of the game state by name, the grid, enemies and dots included, so that a comparison names
-// the field that differs.
+// The handles of the pictures and the sound, by name (State: GameState, const or not).
+template <class State>
+auto Handles(State& s) {
+  std::vector<std::pair<std::string, decltype(&s.imgTitle)>> handles = {{"imgTitle", &s.imgTitle},
+                                                                        {"imgCountBack", &s.imgCountBack},
+                                                                        {"imgClear", &s.imgClear},
+                                                                        {"imgGameOver", &s.imgGameOver},
+                                                                        {"imgWall", &s.imgWall},
+                                                                        {"imgKeyWall", &s.imgKeyWall},
+                                                                        {"imgKeyWallOpen", &s.imgKeyWallOpen},
+                                                                        {"imgKey", &s.imgKey},
+                                                                        {"imgStar", &s.imgStar},
+                                                                        {"imgDot", &s.imgDot},
+                                                                        {"imgExplosion", &s.imgExplosion},
+                                                                        {"imgEnemy", &s.imgEnemy},
+                                                                        {"imgEnemyAlt", &s.imgEnemyAlt},
+                                                                        {"sndExplosion", &s.sndExplosion}};
+  for (int i = 0; i < 3; ++i) handles.push_back({"imgMunch[" + std::to_string(i) + "]", &s.imgMunch[i]});
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int facing = 0; facing < 4; ++facing) {
+      handles.push_back(
+          {"imgPlayer[" + std::to_string(frame) + "][" + std::to_string(facing) + "]", &s.imgPlayer[frame][facing]});
+    }
+  }
+  return handles;
+}
+
+// Every field of the game state by name, the grid, enemies, dots and handles included, so that a comparison
+// names the field that differs.
 std::vector<std::pair<std::string, double>> Fields(const GameState& s) {
   std::vector<std::pair<std::string, double>> fields = {{"scene", s.scene},
                                                         {"level", s.level},
@@ -324,10 +351,8 @@ std::vector<std::pair<std::string, double>> Fields(const GameState& s) {
                                                         {"starX", s.starX},
                                                         {"starY", s.starY},
                                                         {"starRadius", s.starRadius},
-                                                        {"starReached", s.starReached},
-                                                        {"imgTitle", s.imgTitle},
-                                                        {"imgEnemyAlt", s.imgEnemyAlt},
-                                                        {"sndExplosion", s.sndExplosion}};
+                                                        {"starReached", s.starReached}};
+  for (const auto& [name, handle] : Handles(s)) fields.push_back({name, *handle});
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < kGridColumns; ++c) {
       fields.push_back({"grid[" + std::to_string(r) + "][" + std::to_string(c) + "]", s.grid[r][c]});
@@ -349,7 +374,7 @@ std::vector<std::pair<std::string, double>> Fields(const GameState& s) {
 }
 
 // A game state as a game on level 2 may end: every field away from its start value, the key taken, the star
-// reached and the enemies' other look chosen.
+// reached and the enemies' other look chosen; the handles numbered apart.
 GameState AfterAGame(int scene) {
   GameState s;
   s.scene = scene;
@@ -377,6 +402,8 @@ GameState AfterAGame(int scene) {
   }
   for (int i = 0; i < kEnemyCount; ++i) s.enemies[i] = {.x = 100 + i, .y = 200 + i, .radius = 14.0f, .inPlay = i != 1};
   for (int i = 0; i < kMaxDots; ++i) s.dots[i] = {.active = i % 2, .x = 32 + i, .y = 48 + i, .radius = 4.0f};
+  int handle = 100;
+  for (const auto& field : Handles(s)) *field.second = handle++;
   return s;
 }
 
