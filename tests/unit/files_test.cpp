@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+void Check(bool, const std::function<void()>& check) { check(); }
+#else
 // Who plays when the tests run as root: nobody.
 struct Player {
   uid_t uid = 65534;
@@ -31,38 +33,28 @@ Player ThePlayer() {
   const passwd* nobody = getpwnam("nobody");
   return nobody ? Player{nobody->pw_uid, nobody->pw_gid} : Player{};
 }
-#endif
 
-// Makes path the player's own, as the files a player locks are: when the tests run as root, the checks with
-// a player's rights run as nobody.
+// Makes path the player's own, as the files a player locks are.
 void OwnedByThePlayer(const std::string& path) {
-#if !defined(_WIN32)
   if (geteuid() == 0) {
     ASSERT_EQ(chown(path.c_str(), ThePlayer().uid, ThePlayer().gid), 0) << path;
   }
-#else
-  (void)path;
-#endif
 }
 
 // Runs the check, with a player's rights when asked. Root may read and write any file whatever its
 // permissions, so as root such a check runs on a thread whose file system identity is nobody's: that
 // identity is the thread's own, and the test runner keeps root's.
 void Check(bool withPlayersRights, const std::function<void()>& check) {
-#if !defined(_WIN32)
-  if (withPlayersRights && geteuid() == 0) {
-    std::thread([&check] {
-      const Player player = ThePlayer();
-      setfsgid(player.gid);
-      setfsuid(player.uid);
-      ASSERT_EQ(static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))), player.uid) << "could not leave root's rights";
-      check();
-    }).join();
-    return;
-  }
-#endif
-  check();
+  if (!withPlayersRights || geteuid() != 0) return check();
+  std::thread([&check] {
+    const Player player = ThePlayer();
+    setfsgid(player.gid);
+    setfsuid(player.uid);
+    ASSERT_EQ(static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))), player.uid) << "could not leave root's rights";
+    check();
+  }).join();
 }
+#endif
 
 class Files : public ::testing::Test {
  public:
