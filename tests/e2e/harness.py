@@ -272,10 +272,17 @@ class Zorb:
     def key_up(self, *keys):
         self.session.xdotool("keyup", *keys)
 
-    def press(self, *keys, hold=0.1, after=0.1):
-        """Holds the keys long enough for a frame to see them, lets go, then waits a little. One xdotool does
-        all three, so that starting a program on a busy machine neither shortens nor lengthens the hold."""
-        self.session.xdotool("keydown", *keys, "sleep", str(hold), "keyup", *keys)
+    def press(self, *keys, hold=0.1, after=0.1, exact=False):
+        """Holds the keys long enough for a frame to see them, lets go, then waits a little. On a busy machine
+        the hold grows by the time it takes to start xdotool again, which gives a busy game more time to see
+        the keys; with exact, one xdotool holds them for hold seconds, for keys whose effect repeats while
+        they are held."""
+        if exact:
+            self.session.xdotool("keydown", *keys, "sleep", str(hold), "keyup", *keys)
+        else:
+            self.key_down(*keys)
+            time.sleep(hold)
+            self.key_up(*keys)
         time.sleep(after)
 
     def size(self):

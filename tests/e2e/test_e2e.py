@@ -195,7 +195,7 @@ class DotCount(Game):
         self.assertEqual(wait_until(lambda: arrow_at(game.screenshot()) == 50), True)
         for key, expected in (("Down", 100), ("KP_2", 150), ("Up", 100), ("KP_8", 50), ("Up", 300), ("KP_Down", 50),
                               ("KP_Up", 300), ("Down", 50)):
-            game.press(key, hold=0.1, after=0)
+            game.press(key, hold=0.1, after=0, exact=True)  # each 200 ms held moves the arrow once more
             self.assertIsNotNone(game.wait_for(countCursorY=expected), key)
             self.assertTrue(wait_until(lambda: arrow_at(game.screenshot()) == expected), key)
 
