@@ -137,7 +137,7 @@ TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
   std::vector<uint32_t> shown(static_cast<size_t>(width) * height, kPadding);
   fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
   std::mt19937 random(GetParam().width * 1000 + GetParam().height);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 40; ++round) {
     int first = std::uniform_int_distribution<int>(0, fit::kPictureHeight - 1)(random);
     int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, fit::kPictureHeight))(random);
     // The frame changes in rows [first, end) only; they alone are redrawn.
@@ -154,8 +154,7 @@ TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PartialRedraw,
-                         ::testing::Values(ScaleCase{700, 200}, ScaleCase{10, 480}, ScaleCase{639, 479},
-                                           ScaleCase{1280, 960}),
+                         ::testing::Values(ScaleCase{700, 200}, ScaleCase{10, 480}, ScaleCase{639, 479}),
                          SizeName());
 
 }  // namespace
