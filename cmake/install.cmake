@@ -37,7 +37,7 @@ endforeach()
 add_custom_target(zorb-compressed-docs ALL DEPENDS ${ZORB_COMPRESSED_GZ})
 install(FILES ${ZORB_GENERATED}/zorb.6.gz ${ZORB_GENERATED}/zorb-level.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The licences of all that is installed (zorb's own and stb_image's, compiled in), in Debian's
+# The licences of all that is installed (zorb's own, and stb_image's and the glyph atlas's, compiled in), in Debian's
 # machine-readable form, and the changes.
 install(FILES res/copyright ${ZORB_GENERATED}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -23,10 +23,8 @@ The package also holds zorb-level, which checks level files as the game loads
 them.")
 # What the executables link, as dpkg-shlibdeps finds it (Xlib and its shared-memory extension); and what
 # the game loads only when it runs, which no linker sees: ALSA and libmpg123 when the sound starts, SDL2
-# once a controller is plugged in, SDL2_ttf and fontconfig at the first text the glyph cache lacks, and the
-# Japanese font that fontconfig finds.
+# once a controller is plugged in. The texts' glyphs are built into the game: no font is needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libasound2, libmpg123-0, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2, libmpg123-0, libsdl2-2.0-0")
 
 include(CPack)

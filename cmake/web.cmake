@@ -21,22 +21,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ZORB_NODE_PATH
 string(APPEND CMAKE_CXX_FLAGS " -msimd128")
 
 set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
-set(ZORB_GLYPH_ATLAS_FILE ${CMAKE_SOURCE_DIR}/res/glyphs/zorb-glyphs.bin)
-
-# Glyphs from the atlas that tools/glyph_atlas makes from the desktop's font: the file's format, and the
-# glyph operations of a backend, each build of them naming where its atlas is.
-add_library(zorb_glyph_atlas STATIC src/platform/atlas/glyph_atlas.cpp)
-target_include_directories(zorb_glyph_atlas PUBLIC src)
-add_library(zorb_kit_atlas STATIC src/platform/atlas/atlas_glyphs.cpp)
-target_link_libraries(zorb_kit_atlas PUBLIC zorb_glyph_atlas zorb_files)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
   ${ZORB_WEB_DIR}/executable_dir_web.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
 target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
-# The page's files sit at the root of its virtual file system.
-target_compile_definitions(zorb_kit_atlas PRIVATE ZORB_GLYPH_ATLAS="/zorb-glyphs.bin")
 
 add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp)
 target_link_libraries(zorb PRIVATE zorb_game zorb_kit zorb_kit_web)
@@ -53,10 +43,8 @@ target_link_options(zorb PRIVATE
   # The media packed with LZ4 and unpacked file by file as the game opens them: a tenth of the bytes for
   # the page to receive and copy before the first frame.
   -sLZ4
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media"
-  "SHELL:--preload-file ${ZORB_GLYPH_ATLAS_FILE}@/zorb-glyphs.bin")
-set_target_properties(zorb PROPERTIES SUFFIX .js
-  LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_GLYPH_ATLAS_FILE}")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
+set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js")
 
 # The rest of the page, and the licences of what it ships.
 set(ZORB_PAGE_FILES
@@ -74,12 +62,9 @@ add_custom_target(zorb-page ALL
   COMMENT "Copying the page around the game")
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
-add_library(zorb_kit_atlas_node STATIC src/platform/atlas/atlas_glyphs.cpp)
-target_link_libraries(zorb_kit_atlas_node PUBLIC zorb_glyph_atlas zorb_files)
-target_compile_definitions(zorb_kit_atlas_node PRIVATE ZORB_GLYPH_ATLAS="${ZORB_GLYPH_ATLAS_FILE}")
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas_node)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
 set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

@@ -1,8 +1,8 @@
 # windows.cmake -- the Windows build, cross-built with cmake/mingw-w64.cmake: the Win32 backend,
 # zorb.exe with its icon, the headless backend for the tests, and zorb-windows.zip.
 
-# What the Win32 and the headless backend share on Windows: glyphs from GDI, the executable's folder
-# and the MP3 decoder.
+# What the Win32 and the headless backend share on Windows: glyphs from GDI (or the built-in atlas where
+# MS Gothic is missing), the executable's folder and the MP3 decoder.
 add_library(zorb_kit_windows STATIC
   src/platform/win32/executable_dir_win32.cpp
   src/platform/win32/glyphs_gdi.cpp
@@ -11,7 +11,7 @@ add_library(zorb_kit_windows STATIC
 target_include_directories(zorb_kit_windows PUBLIC src)
 # The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
 target_compile_definitions(zorb_kit_windows PUBLIC UNICODE _UNICODE)
-target_link_libraries(zorb_kit_windows PUBLIC gdi32 msacm32)
+target_link_libraries(zorb_kit_windows PUBLIC zorb_built_in_atlas gdi32 msacm32)
 
 # The Win32 backend: the real game on Windows.
 add_library(zorb_kit_win32 STATIC
@@ -42,11 +42,12 @@ if(ZORB_TOOLS OR ZORB_BENCHMARKS)
 endif()
 
 # zorb-windows.zip: zorb.exe and the media folder beside it, all a player needs, with the README and the
-# licences of what zorb.exe holds, as text files: zorb's, stb_image's, and the mingw-w64 runtime's
-# (winpthreads and the C runtime's start-up code are linked in).
+# licences of what zorb.exe holds, as text files: zorb's, stb_image's, the glyph atlas's (IPA Font
+# License), and the mingw-w64 runtime's (winpthreads and the C runtime's start-up code are linked in).
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zorb-windows)
-set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt)
+set(ZORB_ZIP_TEXTS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
+  ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
 set(ZORB_MINGW_LICENCE "")
 find_file(ZORB_MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(ZORB_MINGW_COPYRIGHT)
@@ -69,6 +70,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md ${ZORB_ZIP_STAGE}/README.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${ZORB_ZIP_STAGE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_STAGE}
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip

@@ -3,17 +3,19 @@
 # root (or with sudo); it does nothing when all is there.
 #
 #   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib, ALSA, libmpg123, SDL2 (for
-#                                 the controllers) and SDL2_ttf, the font
-#   tools/install-deps.sh test    that and what the tests, the cross build and the package need
+#                                 the controllers)
+#   tools/install-deps.sh test    that and what the tests, the tools, the cross build and the package need
 set -eu
 
 # Building and playing.
 play="build-essential cmake pkg-config git libx11-dev libxext-dev libasound2-dev libmpg123-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-ipafont-gothic"
+  libsdl2-dev libstb-dev"
 
 # The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
 # Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).
 test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3"
+# The glyph atlas's tool, which renders the game's characters from IPAGothic (the game needs none of it).
+test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
@@ -25,7 +27,7 @@ command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
 
 case "${1:-}" in
   play) packages="$play" ;;
-  test) packages="$play $test_build $test_window $test_windows $test_package $test_web" ;;
+  test) packages="$play $test_build $test_atlas $test_window $test_windows $test_package $test_web" ;;
   *)
     echo "usage: tools/install-deps.sh play|test" >&2
     exit 2

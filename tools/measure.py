@@ -368,21 +368,20 @@ def main():
             sys.exit(f"measure.py: {binary} is not built (the bare client comes with -DZORB_BENCHMARKS=ON or "
                      "-DZORB_TOOLS=ON)")
 
-    # The font's glyphs are cached between runs; the launches measured find the cache as a player's second
-    # game does: one launch before them makes it, and one game through every screen, unmeasured, fills it.
-    cache = tempfile.TemporaryDirectory(prefix="zorb-measure-cache-")
-    env = {"XDG_CACHE_HOME": cache.name}
+    # The game keeps nothing between runs (its glyphs are built in): every start is a first start. One
+    # launch of each program before those measured, so that neither meets a disk cache the other warmed.
+    env = {}
     startup = {"bare": [], "zorb": []}
     exits = {"title": [], "title_wait": []}
     bare_cpu, bare_peak, zorb_cpu, zorb_peak = [], [], {}, []
     rows = []
     session = harness.XSession()
     try:
-        cold = first_sent_present_ms(session, args.zorb, env)
+        first_sent_present_ms(session, args.bare, {})
+        first_sent_present_ms(session, args.zorb, env)
         for _ in range(args.runs):
             startup["bare"].append(first_sent_present_ms(session, args.bare, {}))
             startup["zorb"].append(first_sent_present_ms(session, args.zorb, env))
-        zorb_screens(session, args.zorb, env)
         for _ in range(args.runs):
             cpu, peak = bare_cpu_and_memory(session, args.bare)
             bare_cpu.append(cpu)
@@ -396,7 +395,6 @@ def main():
         rows.append(("Start-up: launch to the first frame that reaches the X server",
                      figure(startup["zorb"], "ms"), figure(startup["bare"], "ms"),
                      ratio(startup["zorb"], startup["bare"]), "≤ 2 ×"))
-        rows.append(("Start-up with no glyph cache yet (one launch)", f"{cold:.1f} ms", "", "", ""))
         screens = [("title", "CPU on the title", "≤ 1.5 ×"),
                    ("title_wait", "CPU with Z held in the title's wait", "≤ 1.5 ×"),
                    ("dot_count", "CPU on the dot-count screen", "≤ 1.5 ×"),
@@ -430,14 +428,11 @@ def main():
                     rows.append(("(the game left play during the pacing run)", "", "", "", ""))
     finally:
         session.close()
-    try:
-        if not args.skip_large:
-            for fullscreen in (False, True):
-                where, cpu, peak = play_on_large_display(args.zorb, fullscreen, env)
-                rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
-                rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
-    finally:
-        cache.cleanup()
+    if not args.skip_large:
+        for fullscreen in (False, True):
+            where, cpu, peak = play_on_large_display(args.zorb, fullscreen, env)
+            rows.append((f"CPU during play, 1920 × 1080 display, {where}", cpu, "", "", ""))
+            rows.append((f"Peak memory (VmHWM), {where}", f"{peak:.1f} MiB", "", "", ""))
 
     print_table(rows, ("Measure", "zorb", "bare client", "ratio", "goal"), args.markdown,
                 f"Xvfb 1280 × 1024 (×1) and 1920 × 1080, ALSA's null sound device (ZORB_AUDIO_DEVICE=null); medians of {args.runs} launches of "

@@ -131,9 +131,10 @@ struct Glyph {
   int advance = 0;
   std::vector<uint8_t> mask;  // width * height, non-zero where the glyph is drawn
 };
-// Renders one character of the default font at the pixel size; false when there is no usable font.
+// Renders one character of the default font at the pixel size; false when the font has no glyph for it
+// (the common half then draws a box).
 bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out);
-// The line height of the default font at the pixel size, 0 when there is no usable font.
+// The line height of the default font at the pixel size.
 int LineHeight(int pixelSize);
 
 // The folder holding the running executable, for finding the media folder beside it.

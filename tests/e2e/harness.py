@@ -137,10 +137,7 @@ class XSession:
 
     def __init__(self, size="1280x1024x24", window_manager=True):
         self.xvfb, self.display = self._start_server(size)
-        # The game keeps its glyphs in the user's cache folder: a session gets its own, so that no test
-        # writes into the home of whoever runs them, nor meets a cache that an earlier run left.
-        self.cache = tempfile.mkdtemp(prefix="zorb-cache-")
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_CACHE_HOME=self.cache)
+        self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
         if window_manager:
@@ -191,7 +188,6 @@ class XSession:
                 process.wait(5)
         if self.wm:
             shutil.rmtree(self.config, ignore_errors=True)
-        shutil.rmtree(self.cache, ignore_errors=True)
 
     def xdotool(self, *args, check=True):
         return run("xdotool", *args, env=self.env, check=check).stdout.strip()

@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """written_files_test.py -- the real zorb in a real window (Xvfb with openbox) writing its files: a
 recording or trace on a full disk is said once, at the first failed write, and the game plays on; a
-recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far; the
-glyph cache is written as soon as the title is shown, shows the same title as the font itself without
-loading the font renderer, and is never used once the font it was made from has changed.
+recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far; a
+game with no fonts on the machine shows its texts all the same, loads no font library and writes nothing
+it was not asked to.
 
     written_files_test.py [--zorb PATH] [unittest options]   (zorb-replay beside zorb)
 """
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,53 +72,29 @@ class WrittenFiles(harness.SessionTestCase):
             self.assertEqual(without_clock(replayed[:-1]), without_clock(played[:len(replayed) - 1]))
             self.assertEqual(replayed[-2]["scene"], 1, "the replay reaches the play the game was in")
 
-    def test_the_glyph_cache_shows_the_same_title_without_the_renderer_and_a_stale_one_is_made_anew(self):
+    def test_the_game_writes_nothing_unasked_and_draws_its_texts_without_a_font(self):
+        # A home of its own, with no fonts: the texts come from the game itself, and a whole game leaves the
+        # home as it found it.
         with tempfile.TemporaryDirectory() as home:
-            cache = os.path.join(home, "zorb", "glyphs")
-
-            def stale():  # the font's witness as if the font had been rewritten since
-                with open(cache) as f:
-                    lines = f.read().splitlines(keepends=True)
-                with open(cache, "w") as f:
-                    for line in lines:
-                        if line.startswith("witness ") and line.rstrip("\n").endswith(font):
-                            size, rest = line[len("witness "):].split(" ", 1)
-                            line = f"witness {int(size) + 1} {rest}"
-                        f.write(line)
-
-            def unwritable():  # the cache home is a file: the cache can be neither read nor written
-                shutil.rmtree(os.path.dirname(cache))
-                with open(os.path.dirname(cache), "w") as f:
-                    f.write("no folder")
-
-            shots = []
-            runs = (("no cache yet", None, True), ("its cache", None, False), ("a stale cache", stale, True),
-                    ("a cache that cannot be written", unwritable, True))
-            for name, change, renderer_expected in runs:
-                with self.subTest(name):
-                    if change:
-                        change()
-                    before = os.path.getmtime(cache) if os.path.isfile(cache) else None
-                    zorb = harness.Zorb(self.session, env={"XDG_CACHE_HOME": home})
-                    self.addCleanup(zorb.kill)
-                    self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())), name)
-                    with open(f"/proc/{zorb.process.pid}/maps") as f:
-                        self.assertEqual("libSDL2_ttf" in f.read(), renderer_expected)
-                    shots.append(zorb.screenshot())
-                    if name == "no cache yet":  # written at once, not only at the end: a killed game keeps it
-                        self.assertTrue(harness.wait_until(lambda: os.path.isfile(cache), timeout=2))
-                    zorb.close_window()
-                    self.assertEqual(zorb.wait(5), 0, zorb.error_text())
-                    self.assertNotIn("cache", zorb.error_text())
-                    if name == "a cache that cannot be written":
-                        self.assertFalse(os.path.isfile(cache))
-                    else:
-                        self.assertTrue(os.path.isfile(cache))
-                        self.assertEqual(os.path.getmtime(cache) == before, name == "its cache", "written anew?")
-                        with open(cache) as f:
-                            font = next(line.split(" ", 1)[1].rstrip("\n") for line in f if line.startswith("font "))
-            for name, shot in zip((r[0] for r in runs[1:]), shots[1:]):
-                self.assertEqual(shot.same_as(shots[0]), 1.0, f"the title with {name} differs")
+            config = os.path.join(home, "fonts.conf")
+            with open(config, "w") as f:
+                f.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
+            before = sorted(os.listdir(home))
+            zorb = harness.Zorb(self.session, env={"HOME": home, "XDG_CACHE_HOME": os.path.join(home, "cache"),
+                                                   "XDG_CONFIG_HOME": os.path.join(home, "config"),
+                                                   "FONTCONFIG_FILE": config})
+            self.addCleanup(zorb.kill)
+            self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())), zorb.error_text())
+            with open(f"/proc/{zorb.process.pid}/maps") as f:
+                mapped = f.read()
+            for library in ("libSDL2_ttf", "libfreetype", "libfontconfig"):
+                self.assertNotIn(library, mapped)
+            zorb.press("z")
+            zorb.press("space", after=2.0)  # the dot-count screen, then play
+            zorb.close_window()
+            self.assertEqual(zorb.wait(5), 0, zorb.error_text())
+            self.assertEqual(zorb.error_text(), "")
+            self.assertEqual(sorted(os.listdir(home)), before)
 
 
 if __name__ == "__main__":

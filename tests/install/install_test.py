@@ -50,6 +50,11 @@ class Installed(unittest.TestCase):
         self.assertEqual(missing, [])
         for program in ("zorb", "zorb-level"):
             self.assertTrue(os.access(os.path.join(prefix, bindir, program), os.X_OK), program)
+        # The licences of what the game holds: the glyph atlas, derived from IPAGothic, among them.
+        with open(os.path.join(prefix, "share/doc/zorb/copyright"), encoding="utf-8") as f:
+            copyright_text = f.read()
+        for licence in ("License: Expat", "License: public-domain", "License: IPA-1", "IPA Font License Agreement v1.0"):
+            self.assertIn(licence, copyright_text)
 
     def assert_plays(self, program):
         """Started from an empty folder, the installed game finds its media and shows the title, then
@@ -95,11 +100,12 @@ class Package(Installed):
         fields = run("dpkg-deb", "-f", package, "Section", "Depends").stdout
         self.assertIn("Section: games", fields)
         depends = fields.split("Depends:", 1)[1]
-        # Xlib as linked, and what the game loads at run time, which no linker names: the sound, the
-        # controllers, the font renderer and the font.
-        for needed in ("libasound2", "libmpg123-0", "libx11-6", "libxext6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0",
-                       "fonts-ipafont-gothic"):
+        # Xlib as linked, and what the game loads at run time, which no linker names: the sound and the
+        # controllers. No font, font renderer or fontconfig: the texts' glyphs are built into the game.
+        for needed in ("libasound2", "libmpg123-0", "libx11-6", "libxext6", "libsdl2-2.0-0"):
             self.assertIn(needed, depends)
+        for unneeded in ("libsdl2-ttf", "libfontconfig", "fonts-ipafont", "libfreetype"):
+            self.assertNotIn(unneeded, depends)
 
         root = os.path.join(self.folder, "root")
         run("dpkg-deb", "-x", package, root)

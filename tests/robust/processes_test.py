@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """processes_test.py -- the programs as a player or a tool starts them: bad scripts and recordings end
 with a message naming the line and exit status 2; SIGTERM and SIGINT end a run promptly and normally; a
-missing media folder or font is said once and the game plays on; a folder without the game's files is
+missing media folder is said once and the game plays on, and no font is needed; a folder without the game's files is
 not its media folder; every file read that is no regular file is named with its reason, and every file
 written that cannot be is named with the system's reason.
 
@@ -251,15 +251,22 @@ class MissingThings(Files):
             "zorb: level 1 has no floor for dots; they are left out",
         ])
 
-    def test_no_usable_font_is_said_once_and_the_game_plays_on(self):
+    def test_no_font_on_the_machine_draws_the_same_texts_and_says_nothing(self):
+        # The texts come from the program itself: a machine whose fontconfig knows no font draws the same.
         config = self.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
-        script = self.write("game.script", "seed 2\n100 z\n200\n300 space\n400\n2500 right\n4000 esc\n4100\n4200 enter\n")
-        done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA,
-                                env={"FONTCONFIG_FILE": config, "HOME": self.folder.name,
-                                     "XDG_CACHE_HOME": self.folder.name})
-        self.assertEqual(done.returncode, 0, done.stderr)
-        said = [line for line in done.stderr.splitlines() if "cannot load" not in line]
-        self.assertEqual(said, ["zorb: no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)"])
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        frames = (1, 20, 60, 100)  # the title, the dot count, play, the clear screen
+        shots = {}
+        for name, env in (("fonts", {}), ("no fonts", {"FONTCONFIG_FILE": config, "HOME": self.folder.name})):
+            args = [a for frame in frames for a in ("--screenshot", f"{frame}:{self.path(f'{name}-{frame}.bmp')}")]
+            done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA, *args, env=env)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual([line for line in done.stderr.splitlines() if "cannot load" not in line], [], name)
+            for frame in frames:
+                with open(self.path(f"{name}-{frame}.bmp"), "rb") as f:
+                    shots.setdefault(frame, []).append(f.read())
+        for frame, (with_fonts, without) in shots.items():
+            self.assertEqual(with_fonts, without, f"frame {frame}")
 
 # What a file read must be, and the plain reason each thing that is not gets.
 READ_KINDS = {"missing": "no such file", "folder": "is a folder", "pipe with no writer": "is a pipe, not a file",

@@ -1,8 +1,11 @@
-// glyph_atlas_test.cpp -- the glyph atlas file: what is written reads back the same, and a damaged file
-// is refused with a reason instead of read past its end.
+// glyph_atlas_test.cpp -- the glyph atlas: what is written reads back the same, a damaged one is refused
+// with a reason instead of read past its end, and the one built into the programs draws a size it lacks
+// at the nearest one it holds.
 #include "platform/atlas/glyph_atlas.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/atlas/built_in_atlas.h"
 
 namespace {
 
@@ -70,6 +73,27 @@ TEST(GlyphAtlas, RefusesDamagedFiles) {
     std::string why;
     EXPECT_FALSE(atlas::Decode(c.bytes, read, why)) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
+  }
+}
+
+TEST(BuiltInAtlas, ASizeItLacksIsDrawnAtTheNearestItHoldsAndSaidOnce) {
+  struct Case {
+    int asked;
+    int drawn;
+  };
+  // The game draws at 18, 25 and 35; of two sizes as near, the smaller.
+  for (const Case c : {Case{20, 18}, Case{30, 25}, Case{100, 35}, Case{1, 18}}) {
+    backend::Glyph asked, again, held;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(atlas::BuiltInGlyph(U'座', c.asked, asked)) << c.asked;
+    ASSERT_TRUE(atlas::BuiltInGlyph(U'1', c.asked, again)) << c.asked;
+    EXPECT_EQ(atlas::BuiltInLineHeight(c.asked), atlas::BuiltInLineHeight(c.drawn));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "zorb: no glyphs of size " + std::to_string(c.asked) +
+                                                          "; its texts are drawn at size " + std::to_string(c.drawn) +
+                                                          "\n");
+    ASSERT_TRUE(atlas::BuiltInGlyph(U'座', c.drawn, held));
+    EXPECT_EQ(asked.mask, held.mask) << c.asked;
+    EXPECT_EQ(asked.advance, held.advance) << c.asked;
   }
 }
 

@@ -1,4 +1,6 @@
-// text_test.cpp -- DrawFormatString: formatted Japanese text in the colour asked, fixed pitch, clipped.
+// text_test.cpp -- DrawFormatString: formatted Japanese text in the colour asked, fixed pitch, clipped; a
+// character without a glyph shown as a box.
+#include <string>
 #include <vector>
 
 #include "kit_fixture.h"
@@ -69,6 +71,38 @@ TEST_F(Text, TextAtTheEdgesShowsThePartInside) {
       EXPECT_EQ(differing, 0) << "text at (" << x << ", " << y << ")";
     }
   }
+}
+
+// A character the font has no glyph for takes a full-width cell with a box in it, the text goes on after
+// it, and stderr says so once for the whole run.
+TEST_F(Text, ACharacterWithoutAGlyphIsABoxSaidOnce) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"an unassigned code point", "\xCD\xB8"},  // U+0378
+      {"a character beyond the first plane", "\xF0\x9F\x98\x80"},
+      {"a control character", "\x01"},
+      {"a byte that is no UTF-8", "\xFF"},
+  };
+  SetFontSize(18);
+  DrawFormatString(18, 100, GetColor(255, 0, 0), "1");
+  const std::vector<uint32_t> one(kit::BackBuffer(), kit::BackBuffer() + kit::kScreenWidth * kit::kScreenHeight);
+  ::testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    ClearDrawScreen();
+    DrawFormatString(0, 100, GetColor(255, 0, 0), "%s1", c.text);
+    EXPECT_GT(CountColor(0, 100, 18, 18, kRed), 40) << c.what << ": no box's outline";
+    EXPECT_EQ(CountColor(5, 105, 8, 8, kRed), 0) << c.what << ": a blot, not a box";
+    int differing = 0;
+    for (int y = 0; y < kit::kScreenHeight; ++y) {
+      for (int x = 18; x < kit::kScreenWidth; ++x) differing += PixelAt(x, y) != one[y * kit::kScreenWidth + x];
+    }
+    EXPECT_EQ(differing, 0) << c.what << ": the text after the box is not one cell on";
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zorb: no glyph for U+0378: it is drawn as a box, as is every other character without one\n");
 }
 
 }  // namespace

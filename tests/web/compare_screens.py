@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """compare_screens.py -- plays the replay scripts through the native zorb-replay and the one built for
 node, with the shipped pictures, and checks that every screen they pass through (title, dot count, play,
-clear, game over) is the same picture, pixel for pixel, texts included.
+clear, game over, quit), at its first, middle and last frame, is the same picture, pixel for pixel, texts
+included; and that the replays still pass through every screen.
 
     compare_screens.py --native PATH --wasm PATH.js [--keep DIR]
 
@@ -21,15 +22,20 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 REPLAYS = os.path.join(REPO, "tests", "replays")
 
 
+# Every screen the game has: title, dot count, play (levels 1 to 4, one look), game over, clear, quit.
+SCREENS = {"title": {0}, "dot count": {5}, "play": {1, 2, 3, 4}, "game over": {8}, "clear": {9}, "quit": {10}}
+
+
 def frames_to_shoot(trace_path):
-    """The first frame, the middle frame of each run of one scene, and the last frame."""
+    """The first, the middle and the last frame of each run of one scene, with the scene of each."""
     scenes = [json.loads(line)["scene"] for line in open(trace_path)]
-    frames, start = {1, len(scenes)}, 0
+    frames, start = {}, 0
     for i in range(1, len(scenes) + 1):
         if i == len(scenes) or scenes[i] != scenes[start]:
-            frames.add((start + i) // 2 + 1)
+            for frame in (start + 1, (start + i) // 2 + 1, i):
+                frames[frame] = scenes[start]
             start = i
-    return sorted(frames)
+    return frames
 
 
 def media_folder(work):
@@ -67,11 +73,14 @@ def main():
     parser.add_argument("--keep")
     args = parser.parse_args()
     failures = 0
+    shown = set()
     with tempfile.TemporaryDirectory() as work:
         media = media_folder(work)
         for script in sorted(glob.glob(os.path.join(REPLAYS, "*.script"))):
             name = os.path.basename(script)[:-len(".script")]
-            frames = frames_to_shoot(script[:-len(".script")] + ".trace")
+            scenes = frames_to_shoot(script[:-len(".script")] + ".trace")
+            frames = sorted(scenes)
+            shown.update(scenes.values())
             out = args.keep or work
             os.makedirs(out, exist_ok=True)
             prefix = os.path.join(out, name)
@@ -85,6 +94,11 @@ def main():
                     print(f"{name}: frame {frame} differs in {differing_pixels(native, wasm)} pixels")
                     failures += 1
             print(f"{name}: frames {', '.join(map(str, frames))} {'differ' if failures else 'are the same'}")
+    # The replays must keep passing through every screen, or this comparison no longer covers them all.
+    unseen = [screen for screen, codes in SCREENS.items() if not codes & shown]
+    if unseen:
+        print(f"no replay shows {', '.join(unseen)}")
+        failures += 1
     return 1 if failures else 0
 
 

@@ -29,6 +29,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== making the Wine prefix"
   DISPLAY= timeout 300 wineboot -i >/dev/null 2>&1 || true
 fi
+# The texts' font: Wine has no MS Gothic, so the glyph atlas built into zorb draws them. A replacement left
+# by an interrupted run below would give it one.
+replacements='HKCU\Software\Wine\Fonts\Replacements'
+DISPLAY= wine reg delete "$replacements" /v "MS Gothic" /f >/dev/null 2>&1 || true
 # Wine's desktop belongs to its server, which belongs to one X display: a server per display.
 wineserver -k 2>/dev/null || true
 wineserver -w
@@ -46,8 +50,12 @@ done
 export DISPLAY=":$(cat "$build_dir/display")"
 cd "$source_dir/tests"
 timeout 600 wine "$build_dir/tests/zorb_tests.exe" --gtest_brief=1
-# The Win32 backend itself, in a real window.
-timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1
+# The Win32 backend itself, in a real window; then its texts once more where Wine calls IPAGothic
+# "MS Gothic": GDI draws them.
+ZORB_EXPECT_MS_GOTHIC=0 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1
+wine reg add "$replacements" /v "MS Gothic" /d IPAGothic /f >/dev/null
+ZORB_EXPECT_MS_GOTHIC=1 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Glyphs.*'
+wine reg delete "$replacements" /v "MS Gothic" /f >/dev/null
 wineserver -k 2>/dev/null || true
 wineserver -w
 kill "$xvfb_pid" && xvfb_pid=""
@@ -56,4 +64,8 @@ echo "== zorb.exe under Wine on Xvfb"
 game_dir="$build_dir/unpacked"
 rm -rf "$game_dir" && mkdir -p "$game_dir"
 (cd "$game_dir" && cmake -E tar xf "$build_dir/zorb-windows.zip")
+# The licences of all that zorb.exe holds: its own, stb_image's, and the glyph atlas's (IPAGothic's).
+for licence in LICENSE.txt licenses/stb_image.txt licenses/FONT-LICENSE.txt; do
+  [ -s "$game_dir/$licence" ] || { echo "zorb-windows.zip has no $licence" >&2; exit 1; }
+done
 timeout 300 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir"

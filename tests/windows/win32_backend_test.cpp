@@ -5,11 +5,13 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include "platform/atlas/built_in_atlas.h"
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 #include "platform/common/screen_fit.h"
@@ -139,8 +141,11 @@ TEST_F(Win32Window, CloseMarksTheWindowClosedAndKeepsItUntilTheEnd) {
 }
 
 TEST_F(Win32Window, PresentsTheBackBufferAndPaintsItAgain) {
-  SetFontSize(35);
-  DrawFormatString(0, 0, GetColor(255, 0, 0), "■■");
+  // A red band written straight into the back buffer: what the picture holds is not the point here.
+  uint32_t* pixels = kit::WritableBackBuffer();
+  for (int y = 10; y < 25; ++y) {
+    for (int x = 0; x < 50; ++x) pixels[y * kit::kScreenWidth + x] = 0xFF0000;
+  }
   ScreenFlip();
   HDC dc = GetDC(window_);
   int red = 0;
@@ -382,18 +387,41 @@ TEST(Win32Mp3, RefusesWhatIsNoMp3) {
   EXPECT_FALSE(win32::DecodeMp3({}, pcm, why));
 }
 
-TEST(Win32Glyphs, AFixedPitchJapaneseFontAtThePixelSize) {
+// MS Gothic where GDI has it, else the glyph atlas built into the program, never a face GDI puts in its
+// place. ZORB_EXPECT_MS_GOTHIC (1 or 0), when set, says which of the two this machine must give.
+TEST(Win32Glyphs, MsGothicWhereGdiHasItElseTheBuiltInAtlas) {
+  if (const char* expected = std::getenv("ZORB_EXPECT_MS_GOTHIC")) {
+    EXPECT_EQ(win32::DrawsWithMsGothic(), std::string(expected) == "1");
+  }
   backend::Glyph digit, kana;
-  ASSERT_TRUE(backend::RenderGlyph(U'1', 25, digit)) << "no Japanese font";
+  ASSERT_TRUE(backend::RenderGlyph(U'1', 25, digit));
   ASSERT_TRUE(backend::RenderGlyph(U'ゾ', 25, kana));
-  // Full-width characters take two half-width cells; emboldening widens each glyph by a pixel.
-  EXPECT_NEAR(kana.advance, 2 * digit.advance, 1);
   EXPECT_GE(backend::LineHeight(25), 25);
   EXPECT_LE(backend::LineHeight(25), 32);
   int ink = 0;
   for (uint8_t m : kana.mask) ink += m != 0;
   EXPECT_GT(ink, 40);
   for (uint8_t m : kana.mask) EXPECT_TRUE(m == 0 || m == 1) << "not anti-aliased";
+  // A character the font lacks is no glyph: the kit draws a box for it.
+  backend::Glyph none;
+  EXPECT_FALSE(backend::RenderGlyph(0x0378, 25, none));
+  if (win32::DrawsWithMsGothic()) {
+    // Full-width characters take two half-width cells; emboldening widens each glyph by a pixel.
+    EXPECT_NEAR(kana.advance, 2 * digit.advance, 1);
+    return;
+  }
+  struct Case {
+    char32_t character;
+    int size;
+  };
+  for (const Case c : {Case{U'ゾ', 25}, Case{U'点', 35}, Case{U'1', 18}}) {
+    backend::Glyph drawn, held;
+    ASSERT_TRUE(backend::RenderGlyph(c.character, c.size, drawn));
+    ASSERT_TRUE(atlas::BuiltInGlyph(c.character, c.size, held));
+    EXPECT_EQ(drawn.mask, held.mask) << c.size;
+    EXPECT_EQ(drawn.advance, held.advance) << c.size;
+    EXPECT_EQ(backend::LineHeight(c.size), atlas::BuiltInLineHeight(c.size));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// main.cpp -- zorb-glyph-atlas: renders every character the game draws, at every size it draws them,
-// with the desktop's font and renderer, into a glyph atlas for the browser build.
+// main.cpp -- zorb-glyph-atlas: renders every character the game can draw, at every size it draws texts,
+// from IPAGothic into the glyph atlas that every program of the game is built with.
 //
 //   zorb-glyph-atlas OUT          writes the atlas to OUT
 //   zorb-glyph-atlas --check FILE exits 1 when FILE is not what this machine's font makes
@@ -7,33 +7,44 @@
 #include <cstring>
 #include <string>
 
+#include "ipa_gothic.h"
 #include "platform/atlas/glyph_atlas.h"
-#include "platform/backend.h"
 #include "platform/files.h"
 
 namespace {
 
 // The sizes the screens set before drawing: play and dot count, title, result screens.
 constexpr int kSizes[] = {18, 25, 35};
-// Beyond printable ASCII, the characters of the game's own texts.
-constexpr char32_t kJapanese[] = U"現在点縦座標横レベルキースペースで決定→";
+
+// Every character the atlas holds, at each size: the one place that decides what the game can draw. A
+// character left out is drawn as a box.
+std::u32string Characters() {
+  std::u32string list;
+  const auto range = [&](char32_t first, char32_t last) {
+    for (char32_t c = first; c <= last; ++c) list += c;
+  };
+  range(0x20, 0x7E);               // printable ASCII
+  range(0x3041, 0x3096);           // hiragana
+  range(0x309B, 0x309F);           // their marks (the combining U+3099 and U+309A have no cell of their own)
+  range(0x30A0, 0x30FF);           // katakana
+  list += U"\u3000、。「」";       // the ideographic space and a Japanese sentence's punctuation
+  list += U"現在点縦座標横決定→";  // the game's own kanji, and the dot-count screen's arrow
+  return list;
+}
 
 bool Render(atlas::Atlas& out) {
   for (int size : kSizes) {
     atlas::SizeTable& table = out[size];
-    table.lineHeight = backend::LineHeight(size);
-    if (table.lineHeight == 0) return false;
-    std::u32string characters;
-    for (char32_t c = 0x20; c < 0x7F; ++c) characters += c;
-    characters += kJapanese;
-    for (char32_t c : characters) {
-      backend::Glyph glyph;
-      if (!backend::RenderGlyph(c, size, glyph)) {
+    table.lineHeight = ipa_gothic::LineHeight(size);
+    if (table.lineHeight == 0) {
+      std::fprintf(stderr, "zorb-glyph-atlas: the font cannot be opened at size %d\n", size);
+      return false;
+    }
+    for (char32_t c : Characters()) {
+      if (!ipa_gothic::Render(c, size, table.glyphs[c])) {
         std::fprintf(stderr, "zorb-glyph-atlas: the font has no U+%04X\n", static_cast<unsigned>(c));
         return false;
       }
-      for (uint8_t& bit : glyph.mask) bit = bit ? 1 : 0;
-      table.glyphs[c] = glyph;
     }
   }
   return true;
@@ -47,23 +58,26 @@ int main(int argc, char** argv) {
     std::fputs("usage: zorb-glyph-atlas OUT | --check FILE\n", stderr);
     return 2;
   }
-  atlas::Atlas glyphs;
-  if (!Render(glyphs)) {
-    std::fputs("zorb-glyph-atlas: no usable Japanese font (install fonts-ipafont-gothic)\n", stderr);
+  std::string why;
+  if (!ipa_gothic::Open(why)) {
+    std::fprintf(stderr, "zorb-glyph-atlas: %s\n", why.c_str());
     return 2;
   }
+  atlas::Atlas glyphs;
+  const bool rendered = Render(glyphs);
+  ipa_gothic::Close();
+  if (!rendered) return 2;
   const std::vector<uint8_t> made = atlas::Encode(glyphs);
   if (check) {
     std::vector<uint8_t> committed;
-    std::string why;
     if (!files::ReadWhole(argv[2], made.size() + 1, committed, why)) {
       std::fprintf(stderr, "zorb-glyph-atlas: %s: %s\n", argv[2], why.c_str());
       return 1;
     }
     if (committed == made) return 0;
     std::fprintf(stderr,
-                 "zorb-glyph-atlas: %s is not what this machine's font makes; if the font changed on purpose,\n"
-                 "rebuild it: cmake --build build --target regenerate-glyph-atlas\n",
+                 "zorb-glyph-atlas: %s is not what this machine's font makes; if the font or the list of\n"
+                 "characters changed on purpose, rebuild it: cmake --build build --target regenerate-glyph-atlas\n",
                  argv[2]);
     return 1;
   }

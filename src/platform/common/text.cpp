@@ -1,5 +1,6 @@
 // text.cpp -- SetFontSize, GetColor and DrawFormatString: formatted UTF-8 text composited from cached
-// glyph masks, so that a frame's texts cost a few small copies and no rendering.
+// glyph masks, so that a frame's texts cost a few small copies and no rendering; a character the font
+// lacks shows as a box.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -16,22 +17,43 @@ namespace {
 
 constexpr int kDefaultFontSize = 16;
 
-struct CachedGlyph {
-  bool available = false;
-  backend::Glyph glyph;
-};
-
 int fontSize = kDefaultFontSize;
-std::unordered_map<uint64_t, CachedGlyph> glyphCache;
-bool fontMissingReported = false;
+std::unordered_map<uint64_t, backend::Glyph> glyphCache;
+bool missingGlyphSaid = false;
 
-const CachedGlyph& GlyphFor(char32_t codepoint, int size) {
+// What stands for a character the font has no glyph for: the outline of a full-width cell, so that a
+// player sees that something is missing, and where.
+backend::Glyph MissingGlyphBox(int size) {
+  backend::Glyph box;
+  const int lineHeight = backend::LineHeight(size);
+  box.advance = size;
+  box.width = std::max(3, size - 1);
+  box.height = std::max(3, (lineHeight > 0 ? lineHeight : size) - 1);
+  box.mask.assign(static_cast<size_t>(box.width) * box.height, 0);
+  for (int y = 1; y < box.height; ++y) {
+    for (int x = 1; x < box.width; ++x) {
+      const bool edge = y == 1 || y == box.height - 1 || x == 1 || x == box.width - 1;
+      box.mask[static_cast<size_t>(y) * box.width + x] = edge ? 1 : 0;
+    }
+  }
+  return box;
+}
+
+const backend::Glyph& GlyphFor(char32_t codepoint, int size) {
   uint64_t key = (static_cast<uint64_t>(size) << 32) | codepoint;
   auto it = glyphCache.find(key);
   if (it != glyphCache.end()) return it->second;
-  CachedGlyph& entry = glyphCache[key];
-  entry.available = backend::RenderGlyph(codepoint, size, entry.glyph);
-  return entry;
+  backend::Glyph& glyph = glyphCache[key];
+  if (!backend::RenderGlyph(codepoint, size, glyph)) {
+    glyph = MissingGlyphBox(size);
+    if (!missingGlyphSaid) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codepoint));
+      Complain(std::string("no glyph for ") + name + ": it is drawn as a box, as is every other character without one");
+      missingGlyphSaid = true;
+    }
+  }
+  return glyph;
 }
 
 // Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
@@ -77,10 +99,9 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
       y += backend::LineHeight(size);
       continue;
     }
-    const CachedGlyph& entry = GlyphFor(codepoint, size);
-    if (!entry.available) continue;
-    place(entry.glyph, penX, y);
-    penX += entry.glyph.advance;
+    const backend::Glyph& glyph = GlyphFor(codepoint, size);
+    place(glyph, penX, y);
+    penX += glyph.advance;
   }
 }
 
@@ -89,23 +110,17 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
 void ResetText() {
   glyphCache.clear();
   fontSize = kDefaultFontSize;
-  fontMissingReported = false;
+  missingGlyphSaid = false;
 }
 
 void DrawText(int x, int y, uint32_t color, const char* text) {
   const std::string_view bytes(text);
   // The rows the text covers: the calls of a frame are compared by them.
   int top = kScreenHeight, bottom = 0;
-  bool anyGlyph = false;
   LayOut(bytes, x, y, fontSize, [&](const backend::Glyph& glyph, int, int glyphY) {
-    anyGlyph = true;
     top = std::min(top, std::max(0, glyphY));
     bottom = std::max(bottom, std::min(kScreenHeight, glyphY + glyph.height));
   });
-  if (!anyGlyph && !bytes.empty() && !fontMissingReported && backend::LineHeight(fontSize) == 0) {
-    Complain("no usable Japanese font found; texts are not drawn (install fonts-ipafont-gothic)");
-    fontMissingReported = true;
-  }
   if (top >= bottom) return;
   AddDrawCall({.kind = DrawKind::kText,
                .top = top,

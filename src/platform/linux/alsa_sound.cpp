@@ -3,7 +3,7 @@
 //
 // Loading the libraries and opening the device can take a sound server tens of milliseconds, so both
 // happen on the sound thread, and only once the first frame is on the screen (or a sound is wanted
-// sooner): until then the window, the pictures and the font have the cores to themselves. A sound loaded
+// sooner): until then the window and the pictures have the cores to themselves. A sound loaded
 // meanwhile is decoded on that thread once the device is open, and its first play waits for it. While
 // no voice plays the thread writes nothing and sleeps.
 #include "platform/linux/alsa_sound.h"

@@ -10,7 +10,7 @@
 namespace alsa_sound {
 
 // Starts opening the device on a thread of its own; it opens once LetOpen is called (when the first
-// frame is shown), so that the window, the pictures and the font have the cores to themselves until then.
+// frame is shown), so that the window and the pictures have the cores to themselves until then.
 void Start();
 void LetOpen();
 // Opens the device before returning (for tests and tools that play at once).

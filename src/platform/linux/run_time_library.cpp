@@ -20,9 +20,4 @@ void* Open(std::initializer_list<const char*> names, const char* whatIsMissing, 
 
 void* Symbol(void* library, const char* name) { return dlsym(library, name); }
 
-std::string FileOf(void* function) {
-  Dl_info info{};
-  return function && dladdr(function, &info) && info.dli_fname ? info.dli_fname : "";
-}
-
 }  // namespace run_time_library

@@ -1,6 +1,6 @@
 // run_time_library.h -- a shared library loaded when first needed rather than when the game starts, and
-// its functions found by name: one way for every library the backends load late (SDL2_mixer, SDL2_ttf,
-// fontconfig).
+// its functions found by name: one way for every library the backends load late (ALSA, libmpg123, SDL2 for
+// the controllers).
 #pragma once
 
 #include <initializer_list>
@@ -14,8 +14,6 @@ void* OpenFirst(std::initializer_list<const char*> names);
 void* Open(std::initializer_list<const char*> names, const char* whatIsMissing, std::string& why);
 // A function (or any symbol) of the library or the libraries it brought in; null when there is none.
 void* Symbol(void* library, const char* name);
-// The file a loaded function comes from, empty when the loader cannot say.
-std::string FileOf(void* function);
 
 // Sets into to the library's function name; false, with why, when the library has none.
 template <typename Function>

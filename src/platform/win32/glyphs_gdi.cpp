@@ -1,13 +1,15 @@
 // glyphs_gdi.cpp -- the default font on Windows: "ＭＳ ゴシック" through GDI at weight 600, fixed pitch,
-// without anti-aliasing, each glyph drawn once into a mask. Used by the Win32 backend and, on
-// Windows, by the headless one.
+// without anti-aliasing, each glyph drawn once into a mask. Where MS Gothic cannot be had (Windows
+// without its Japanese fonts, Wine) the glyph atlas built into the program draws the texts instead of
+// whatever face GDI would put in its place. Used by the Win32 backend and, on Windows, by the headless one.
 //
-// The pixel size is the font's em height (a negative lfHeight), as with the TrueType rasteriser on
-// Linux, so that texts take the same room on both. MS Gothic has no internal leading, so with it the
-// em height and the cell height are the same.
+// The pixel size is the font's em height (a negative lfHeight), as with the TrueType rasteriser that made
+// the atlas, so that texts take the same room either way. MS Gothic has no internal leading, so with it
+// the em height and the cell height are the same.
 #include <map>
 #include <string>
 
+#include "platform/atlas/built_in_atlas.h"
 #include "platform/backend.h"
 #include "platform/win32/win32_internal.h"
 
@@ -30,10 +32,8 @@ HBITMAP CreatePixelBitmap(int width, int height, void*& bits) {
 namespace backend {
 namespace {
 
-// MS Gothic by both its names; on systems without it (Windows without the Japanese supplemental
-// fonts, Wine) another fixed-pitch Japanese gothic.
-const wchar_t* const kFaceNames[] = {L"ＭＳ ゴシック", L"MS Gothic",      L"IPAGothic", L"IPAゴシック",
-                                     L"BIZ UDGothic",  L"BIZ UDゴシック", L"VL Gothic", L"VL ゴシック"};
+// MS Gothic by both its names.
+const wchar_t* const kFaceNames[] = {L"ＭＳ ゴシック", L"MS Gothic"};
 // A character every font that can show the game's texts has: katakana "zo".
 constexpr wchar_t kProbeCharacter = 0x30BE;
 constexpr int kFaceWeight = 600;
@@ -44,8 +44,7 @@ const uint32_t* canvasPixels = nullptr;
 int canvasWidth = 0;
 int canvasHeight = 0;
 bool searched = false;
-std::wstring faceName;  // empty when no font can show Japanese
-bool anyFace = false;   // no named face was found: GDI picks a Japanese fixed-pitch one
+std::wstring faceName;  // empty: the atlas draws the texts
 std::map<int, HFONT> fonts;
 
 HFONT CreateGameFont(int pixelSize, const wchar_t* face) {
@@ -61,9 +60,10 @@ HFONT CreateGameFont(int pixelSize, const wchar_t* face) {
   return CreateFontIndirectW(&font);
 }
 
-bool CanShowJapanese() {
+// Whether the font selected into the canvas has a glyph of its own for the character.
+bool FontHas(wchar_t character) {
   WORD index = 0xFFFF;
-  return GetGlyphIndicesW(canvas, &kProbeCharacter, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+  return GetGlyphIndicesW(canvas, &character, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
 }
 
 bool IsOneOfOurFaces(const wchar_t* face) {
@@ -73,7 +73,7 @@ bool IsOneOfOurFaces(const wchar_t* face) {
   return false;
 }
 
-// GDI always gives some font for a name; this takes the first of ours that it really has.
+// GDI always gives some font for a name: this takes MS Gothic, by either name, only when GDI really has it.
 void FindFace() {
   searched = true;
   canvas = CreateCompatibleDC(nullptr);
@@ -84,7 +84,7 @@ void FindFace() {
     HGDIOBJ old = SelectObject(canvas, font);
     wchar_t chosen[LF_FACESIZE] = {};
     GetTextFaceW(canvas, LF_FACESIZE, chosen);
-    const bool found = IsOneOfOurFaces(chosen) && CanShowJapanese();
+    const bool found = IsOneOfOurFaces(chosen) && FontHas(kProbeCharacter);
     SelectObject(canvas, old);
     DeleteObject(font);
     if (found) {
@@ -92,17 +92,12 @@ void FindFace() {
       return;
     }
   }
-  HFONT font = CreateGameFont(16, L"");
-  if (!font) return;
-  HGDIOBJ old = SelectObject(canvas, font);
-  anyFace = CanShowJapanese();
-  SelectObject(canvas, old);
-  DeleteObject(font);
 }
 
+// The font at the pixel size, or nullptr when the atlas draws the texts.
 HFONT FontAt(int pixelSize) {
   if (!searched) FindFace();
-  if (faceName.empty() && !anyFace) return nullptr;
+  if (faceName.empty()) return nullptr;
   auto it = fonts.find(pixelSize);
   if (it != fonts.end()) return it->second;
   HFONT font = CreateGameFont(pixelSize, faceName.c_str());
@@ -130,8 +125,10 @@ bool EnsureCanvas(int width, int height) {
 
 bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
   HFONT font = FontAt(pixelSize);
-  if (!font) return false;
+  if (!font) return atlas::BuiltInGlyph(codepoint, pixelSize, out);
   SelectObject(canvas, font);
+  // A character the font lacks is drawn as a box by the kit, as on every platform.
+  if (codepoint <= 0xFFFF && !FontHas(static_cast<wchar_t>(codepoint))) return false;
   if (codepoint > 0x10FFFF) codepoint = 0xFFFD;
   wchar_t text[2];
   int length = 1;
@@ -179,7 +176,7 @@ bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out) {
 
 int LineHeight(int pixelSize) {
   HFONT font = FontAt(pixelSize);
-  if (!font) return 0;
+  if (!font) return atlas::BuiltInLineHeight(pixelSize);
   SelectObject(canvas, font);
   TEXTMETRICW metrics{};
   if (!GetTextMetricsW(canvas, &metrics)) return 0;
@@ -187,3 +184,12 @@ int LineHeight(int pixelSize) {
 }
 
 }  // namespace backend
+
+namespace win32 {
+
+bool DrawsWithMsGothic() {
+  if (!backend::searched) backend::FindFace();
+  return !backend::faceName.empty();
+}
+
+}  // namespace win32

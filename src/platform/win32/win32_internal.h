@@ -35,6 +35,10 @@ std::string ErrorText(DWORD code);
 // it cannot be made.
 HBITMAP CreatePixelBitmap(int width, int height, void*& bits);
 
+// True when the texts are drawn with MS Gothic, false when GDI has no MS Gothic and the glyph atlas built
+// into the program draws them.
+bool DrawsWithMsGothic();
+
 // A function of a DLL, by its name, as the type it has; nullptr when the DLL has none. GetProcAddress's
 // FARPROC stands for any function, so the cast goes through void (*)(), the type for that.
 template <typename Function>

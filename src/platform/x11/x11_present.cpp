@@ -20,7 +20,6 @@
 #include "platform/common/screen_fit.h"
 #include "platform/linux/alsa_sound.h"
 #include "platform/linux/sdl_controllers.h"
-#include "platform/ttf/glyphs_ttf.h"
 #include "platform/x11/x11_internal.h"
 
 namespace x11 {
@@ -312,8 +311,6 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
     sdl_controllers::Open();
     alsa_sound::LetOpen();
   }
-  // After the frame is out: a new screen's glyphs are written while the game waits for its next beat.
-  if (sent) SaveGlyphCache();
   return sent;
 }
 

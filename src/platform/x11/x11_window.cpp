@@ -19,8 +19,6 @@
 #include "platform/linux/alsa_sound.h"
 #include "platform/linux/prompt_wakeups.h"
 #include "platform/linux/sdl_controllers.h"
-#include "platform/ttf/glyph_cache.h"
-#include "platform/ttf/glyphs_ttf.h"
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_internal.h"
 
@@ -364,8 +362,6 @@ bool Open(const WindowSettings& settings, std::string& why) {
   OpenPresent();
   OpenInput();
   StartSignalWatch();
-  UseGlyphCache(glyph_cache::DefaultFile());
-  StartFontSearch();
   cursorHidden = false;
   pointerX = pointerY = 0;
   alsa_sound::Start();
