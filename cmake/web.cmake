@@ -24,14 +24,16 @@ set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 
 # The page's backend: canvas, keys, pads and WebAudio.
 add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
-  ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
-target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas)
+target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
 
 add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp)
 target_link_libraries(zorb PRIVATE zorb_game zorb_kit zorb_kit_web)
 target_link_options(zorb PRIVATE
   -sENVIRONMENT=web
+  # A factory the page calls for each game: a game after the first is a fresh instance, with no reload.
+  -sMODULARIZE -sEXPORT_NAME=createZorb
   # The game's loop blocks: each wait yields to the browser and comes back with the stack it left.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['zorb_web_yield']"
   # No function pointer leads to a wait, so calls through them need no unwinding.
@@ -46,25 +48,45 @@ target_link_options(zorb PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
 set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js")
 
-# The rest of the page, and the licences of what it ships.
+# The rest of the page, its icons, and the licences of what it ships (the texts marked as UTF-8); then the
+# service worker, stamped with this build's files.
+set(ZORB_PAGE_DIR ${ZORB_WEB_DIR}/page)
 set(ZORB_PAGE_FILES
-  ${ZORB_WEB_DIR}/page/index.html
-  ${ZORB_WEB_DIR}/page/page.js
-  ${ZORB_WEB_DIR}/page/page.css
-  ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png
-  ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
+  ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/page.css ${ZORB_PAGE_DIR}/page.js ${ZORB_PAGE_DIR}/layout.js
+  ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/manifest.webmanifest
+  ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png ${CMAKE_SOURCE_DIR}/res/web/zorb-180.png
+  ${CMAKE_SOURCE_DIR}/res/web/zorb-192.png ${CMAKE_SOURCE_DIR}/res/web/zorb-512.png)
+set(ZORB_PAGE_TEXTS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
   ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
+set(ZORB_PAGE_NAMES zorb.js zorb.wasm zorb.data LICENSE.txt stb_image.txt FONT-LICENSE.txt)
+foreach(file IN LISTS ZORB_PAGE_FILES)
+  get_filename_component(name ${file} NAME)
+  list(APPEND ZORB_PAGE_NAMES ${name})
+endforeach()
+list(JOIN ZORB_PAGE_NAMES "," ZORB_PAGE_NAME_LIST)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
   # With an extension, so that a web server shows it as text.
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
-  DEPENDS ${ZORB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/LICENSE
+  COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/LICENSE -DTO=${CMAKE_BINARY_DIR}/LICENSE.txt
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
+    -DTO=${CMAKE_BINARY_DIR}/stb_image.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt
+    -DTO=${CMAKE_BINARY_DIR}/FONT-LICENSE.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  COMMAND ${CMAKE_COMMAND} -DSTEP=worker -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZORB_PAGE_DIR}/sw.js
+    -DFILES=${ZORB_PAGE_NAME_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  DEPENDS ${ZORB_PAGE_FILES} ${ZORB_PAGE_TEXTS} ${ZORB_PAGE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   COMMENT "Copying the page around the game")
+# The worker's version covers the game's own files too.
+add_dependencies(zorb-page zorb)
+
+# The bare page that tools/measure_web.mjs measures beside the game: the floor, built and served the same way.
+add_subdirectory(tools/bare_client)
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
-add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp ${ZORB_WEB_DIR}/executable_dir_web.cpp)
+add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp src/platform/system/executable_dir_web.cpp)
 target_include_directories(zorb_kit_headless PUBLIC src)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas zorb_backend_rules)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
 set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

@@ -1,31 +1,34 @@
 # windows.cmake -- the Windows build, cross-built with cmake/mingw-w64.cmake: the Win32 backend,
 # zorb.exe with its icon, the headless backend for the tests, and zorb-windows.zip.
 
-# What the Win32 and the headless backend share on Windows: glyphs from GDI (or the built-in atlas where
-# MS Gothic is missing), the executable's folder and the MP3 decoder.
-add_library(zorb_kit_windows STATIC
-  src/platform/win32/executable_dir_win32.cpp
-  src/platform/win32/glyphs_gdi.cpp
-  src/platform/win32/mp3_decoder.cpp
+# What Windows gives both of its backends (the Win32 one and the headless one): the executable's folder,
+# glyphs from GDI (or the built-in atlas where MS Gothic is missing), and the Windows headers as the kit
+# includes them.
+add_library(zorb_system_windows STATIC
+  src/platform/system/executable_dir_win32.cpp
+  src/platform/system/glyphs_gdi.cpp
+  src/platform/system/windows_api.cpp
 )
-target_include_directories(zorb_kit_windows PUBLIC src)
+target_include_directories(zorb_system_windows PUBLIC src)
 # The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
-target_compile_definitions(zorb_kit_windows PUBLIC UNICODE _UNICODE)
-target_link_libraries(zorb_kit_windows PUBLIC zorb_built_in_atlas gdi32 msacm32)
+target_compile_definitions(zorb_system_windows PUBLIC UNICODE _UNICODE)
+target_link_libraries(zorb_system_windows PUBLIC zorb_built_in_atlas gdi32)
 
-# The Win32 backend: the real game on Windows.
+# The Win32 backend (src/platform/win32): the real game on Windows.
 add_library(zorb_kit_win32 STATIC
+  src/platform/win32/win32_backend.cpp
   src/platform/win32/win32_clock.cpp
-  src/platform/win32/win32_controllers.cpp
-  src/platform/win32/win32_input.cpp
-  src/platform/win32/win32_sound.cpp
-  src/platform/win32/win32_window.cpp
+  src/platform/win32/controllers/win32_controllers.cpp
+  src/platform/win32/sound/mp3_decoder.cpp
+  src/platform/win32/sound/win32_sound.cpp
+  src/platform/win32/window/win32_input.cpp
+  src/platform/win32/window/win32_window.cpp
 )
-target_link_libraries(zorb_kit_win32 PUBLIC zorb_kit_windows zorb_screen_fit user32 gdi32 winmm)
+target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32)
 
 # The headless backend: virtual time and scripted input, for tests and replays.
 add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_windows)
+target_link_libraries(zorb_kit_headless PUBLIC zorb_system_windows zorb_backend_rules)
 
 # The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
 set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})

@@ -1,9 +1,13 @@
-// measure_web.mjs -- the browser build's budgets, measured in headless Chromium: the page's size as
-// transferred with gzip, the first frame after a fresh start and after a warm reload (and the page's main
-// thread's own CPU time until then, which other programs on the machine do not stretch), a play frame's
-// work in wasm, and the pace over 30 s of play.
+// measure_web.mjs -- the browser build's budgets, measured in headless Chromium beside the bare page
+// (tools/bare_client: a canvas, a 60 Hz timer, one 640 x 480 putImageData a frame), built and served the
+// same way: the page's size as transferred with gzip; the first frame after a fresh start and after a warm
+// reload (and the page's main thread's own CPU time until then); CPU by Chromium's processes on the title,
+// in every wait and in play; a play frame's work in wasm; and the pace over a stretch of play.
 //
-//   node tools/measure_web.mjs [BUILD_DIR] [--seconds N]     (default: build-web, 30 s)
+//   node tools/measure_web.mjs [BUILD_DIR] [--seconds N] [--window N] [--runs N]
+//     BUILD_DIR (default build-web) holds the page, and the bare page in bare/; --seconds of play for the pace
+//     (default 30); --window seconds for each CPU figure (default 5); --runs of the CPU figures and first frames,
+//     game and bare page alternating (default 3): each figure is the median, with the range.
 //
 // Needs the test packages: (cd tests/web && npm ci). Prints one line per figure with its budget, then
 // the figures as JSON.
@@ -12,85 +16,227 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
-import {launch, serve} from '../tests/web/harness.mjs';
+import {frames, launch, serve} from '../tests/web/harness.mjs';
+import {OPEN_FIELD, SAFE, press, putLevel, sleep} from '../tests/web/game.mjs';
 
 const repo = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const args = process.argv.slice(2);
-const secondsAt = args.indexOf('--seconds');
-const seconds = secondsAt >= 0 ? Number(args.splice(secondsAt, 2)[1]) : 30;
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
+};
+const seconds = option('--seconds', 30);
+const windowSeconds = option('--window', 5);
+const runs = option('--runs', 3);
 const dir = path.resolve(args[0] || path.join(repo, 'build-web'));
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-// Level 1 a closed box for the hero and pockets for the enemies: play goes on with no death.
-const SAFE = ['11111111111111111111', '10000111111111111111', '10000111111111111111',
-  ...Array(3).fill('11111111111110001111'), ...Array(4).fill('11111111111111111111'),
-  ...Array(3).fill('11100011111111000111'), ...Array(2).fill('11111111111111111111')].join('\r\n') + '\r\n';
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const round = (x, digits = 3) => Number(x.toFixed(digits));
+const median = (list) => {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted.length % 2 ? sorted[sorted.length >> 1] : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+};
+const spread = (list) => ({median: round(median(list), 2), min: round(Math.min(...list), 2), max: round(Math.max(...list), 2)});
 
+// The page's files, as its service worker lists them, and the worker itself.
 function transferSizes() {
   const sizes = {};
-  for (const name of ['index.html', 'page.js', 'page.css', 'zorb-32.png', 'zorb.js', 'zorb.wasm', 'zorb.data']) {
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const files = JSON.parse(worker.match(/var FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+  for (const name of [...files, 'sw.js']) {
     const bytes = fs.readFileSync(path.join(dir, name));
     sizes[name] = {raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   }
   return sizes;
 }
 
-async function firstFrame(page) {
-  await page.waitForFunction(() => window.Module && Module.zorbWeb && Module.zorbWeb.stats.presents > 0,
-    {timeout: 20000, polling: 'mutation'});
-  // Milliseconds from the start of the navigation to the end of the first present.
-  return page.evaluate(() => Module.zorbWeb.stats.presentTimes[0]);
+// Each process's CPU time in nanoseconds, by the scheduler's account of each of its threads.
+function cpuNanos(pid) {
+  let sum = 0;
+  try {
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      try {
+        sum += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      } catch (e) {
+        // A thread that has just ended.
+      }
+    }
+  } catch (e) {
+    return 0;
+  }
+  return sum;
 }
 
+// The share of a core that Chromium's processes took over ms milliseconds, by kind: the renderers (the
+// page's), the GPU process (which composites), the browser, the audio service, and all of them.
+async function cpuShares(cdp, ms) {
+  const {processInfo} = await cdp.send('SystemInfo.getProcessInfo');
+  const kind = (type) => type == 'renderer' ? 'renderer' : type == 'GPU' ? 'gpu' : type == 'browser' ? 'browser' :
+    /audio/i.test(type) ? 'audio' : 'other';
+  const before = processInfo.map((p) => [p.id, kind(p.type), cpuNanos(p.id)]);
+  await sleep(ms);
+  const shares = {renderer: 0, gpu: 0, browser: 0, audio: 0, other: 0, all: 0};
+  for (const [pid, k, nanos] of before) {
+    const share = Math.max(0, cpuNanos(pid) - nanos) / (ms * 1e4);
+    shares[k] += share;
+    shares.all += share;
+  }
+  return shares;
+}
+
+async function firstFrameOf(page, stats) {
+  await page.waitForFunction(`(${stats}) && (${stats}).presents > 0`, {timeout: 20000, polling: 10});
+  // Milliseconds from the start of the navigation to the end of the first present.
+  return page.evaluate(`(${stats}).presentTimes[0]`);
+}
+const GAME = 'window.Module && Module.zorbWeb && Module.zorbWeb.stats';
+const BARE = 'window.Module && Module.bare';
+
 // One more warm reload, traced: the CPU time of the page's main thread from the request of the page to
-// the end of the first present.
-async function firstFrameCpu(page) {
+// the end of the first present. page is the game's or the bare page's: its address ends in folder/, and
+// it asks for script.
+async function firstFrameCpu(page, stats, folder, script) {
   const trace = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-trace-')), 'trace.json');
   await page.tracing.start({path: trace, categories: ['devtools.timeline', 'toplevel']});
   await page.reload();
-  const first = await firstFrame(page);
+  const first = await firstFrameOf(page, stats);
+  await sleep(200);
   await page.tracing.stop();
   const events = JSON.parse(fs.readFileSync(trace)).traceEvents;
   fs.rmSync(path.dirname(trace), {recursive: true});
-  const request = events.find((e) => e.name === 'ResourceSendRequest' && /\/zorb\/$/.test(e.args.data.url));
-  const script = events.find((e) => e.name === 'ResourceSendRequest' && /zorb\.js$/.test(e.args.data.url));
-  const main = events.find((e) => e.name === 'thread_name' && e.pid === script.pid && e.args.name === 'CrRendererMain');
+  const asked = (e, pattern) => e.name === 'ResourceSendRequest' && pattern.test(e.args.data.url);
+  const request = events.find((e) => asked(e, new RegExp(`/${folder}/$`)));
+  const main = events.find((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain' &&
+    events.some((f) => f.pid === e.pid && asked(f, script)));
+  if (!request || !main) return NaN;
   const end = request.ts + first * 1000;
   return events.filter((e) => e.pid === main.pid && e.tid === main.tid && e.name === 'ThreadControllerImpl::RunTask' &&
     e.ts >= request.ts && e.ts <= end).reduce((sum, e) => sum + (e.tdur || 0), 0) / 1000;
 }
 
-async function press(page, key) {
-  await page.keyboard.down(key);
-  await sleep(100);
-  await page.keyboard.up(key);
+// A fresh Chromium with one page, and a CDP session on the browser for its processes.
+async function browserWith(url, viewport) {
+  const chromium = await launch();
+  const page = (await chromium.browser.pages())[0] || await chromium.browser.newPage();
+  await page.setViewport(viewport);
+  const cdp = await chromium.browser.target().createCDPSession();
+  // The page has the focus, as a player's has: a game without it stands still.
+  await page.bringToFront();
+  await page.goto(url);
+  return {chromium, page, cdp};
 }
 
-async function main() {
-  const server = await serve(dir);
-  const chromium = await launch();
+const VIEWPORT = {width: 1400, height: 1100};
+
+// First frames (a fresh start, then five warm reloads) and the bare page's CPU.
+async function measureBare(url, figures) {
+  const {chromium, page, cdp} = await browserWith(url + 'bare/', VIEWPORT);
   try {
-    const page = await chromium.browser.newPage();
-    await page.setViewport({width: 1400, height: 1100});
-    await page.goto(server.url);
-    const fresh = await firstFrame(page);
-    const freshBytes = server.sent.bytes;
+    figures.fresh.push(await firstFrameOf(page, BARE));
     const warm = [];
     for (let i = 0; i < 5; ++i) {
       await page.reload();
-      warm.push(await firstFrame(page));
+      warm.push(await firstFrameOf(page, BARE));
     }
-    warm.sort((a, b) => a - b);
-    const warmCpu = await firstFrameCpu(page);
+    figures.warm.push(median(warm));
+    figures.warmCpu.push(await firstFrameCpu(page, BARE, 'bare', /bare_web_client\.js$/));
+    await sleep(1000);
+    figures.cpu.push(await cpuShares(cdp, windowSeconds * 1000));
+  } finally {
+    await chromium.close();
+  }
+}
 
-    await page.bringToFront();
+// The game's first frames, then each screen and wait in turn, CPU measured in each.
+async function measureGame(url, figures) {
+  const {chromium, page, cdp} = await browserWith(url, VIEWPORT);
+  const cpu = {};
+  const measure = async (name) => { cpu[name] = await cpuShares(cdp, windowSeconds * 1000); };
+  try {
+    figures.fresh.push(await firstFrameOf(page, GAME));
+    await page.evaluate(() => ZorbPage.offlineReady);
+    const warm = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.reload();
+      warm.push(await firstFrameOf(page, GAME));
+    }
+    figures.warm.push(median(warm));
+    figures.warmCpu.push(await firstFrameCpu(page, GAME, 'zorb', /zorb\.js$/));
     await page.focus('#screen');
-    await page.evaluate((text) => {
-      Module.FS.unlink('/media/map1.txt');
-      Module.FS.writeFile('/media/map1.txt', text);
-    }, SAFE);
+    await sleep(1000);
+    await measure('title');
+    await page.keyboard.down('KeyZ');
+    await sleep(200);
+    await measure('title, Z held (the wait for release)');
+    await page.keyboard.up('KeyZ');
+    await frames(page, 10);
+    await measure('dot count');
+    await putLevel(page, 'map1.txt', SAFE);
+    await press(page, 'Space');
+    await frames(page, 150);
+    await measure('play');
+    await press(page, 'Escape');
+    await measure('the question before quitting');
+    await press(page, 'KeyN');
+    await frames(page, 5);
+    // The game's own quit: Esc held, then let go, then the wait for a key.
+    await page.evaluate(() => Module.zorbWeb.press('measure', 'Escape'));
+    await sleep(200);
+    await measure('Esc held after quitting (the wait for release)');
+    await page.evaluate(() => Module.zorbWeb.release('measure'));
+    await sleep(200);
+    await measure('the wait for a key after quitting');
+    await press(page, 'KeyX');
+    await page.waitForFunction(() => /has ended/.test(document.getElementById('message').textContent));
+    await measure('the ended message');
+    await press(page, 'Space');
+    await page.waitForFunction(() => Module.zorbWeb.stats.presents > 0);
+    // The audio opened by a key, then a second and more of silence.
+    await press(page, 'KeyA');
+    await sleep(2500);
+    await measure('title, the audio opened and silent since');
+    // How long a sound waits for the sleeping audio: from the resume the game's sound asks for to the
+    // context's clock moving.
+    figures.audioWakeMs.push(await page.evaluate(async () => {
+      const audio = Module.audioContext(false);
+      const frozen = audio.currentTime;
+      const start = performance.now();
+      audio.resume();
+      await new Promise((resolve) => {
+        const check = () => audio.currentTime > frozen ? resolve() : setTimeout(check, 0);
+        check();
+      });
+      const woken = performance.now() - start;
+      await audio.suspend();
+      return woken;
+    }));
+    await putLevel(page, 'map4.txt', OPEN_FIELD);
+    await press(page, 'KeyQ');
+    await frames(page, 10);
+    await press(page, 'Space');
+    await frames(page, 120);
+    await page.keyboard.down('ArrowDown');
+    await page.waitForFunction(() => Module.zorbWeb.stats.soundCalls > 0, {timeout: 30000});
+    await page.keyboard.up('ArrowDown');
+    // The explosion's second, then the game-over screen.
+    await sleep(2000);
+    await page.keyboard.down('Space');
+    await sleep(200);
+    await measure('game over, Space held (the wait for release)');
+    await page.keyboard.up('Space');
+    figures.cpu.push(cpu);
+  } finally {
+    await chromium.close();
+  }
+}
+
+// The warm reload's main-thread CPU, a play frame's work and the pace over a stretch of play.
+async function measurePlay(url) {
+  const {chromium, page} = await browserWith(url, VIEWPORT);
+  try {
+    await firstFrameOf(page, GAME);
+    await page.focus('#screen');
+    await putLevel(page, 'map1.txt', SAFE);
     await press(page, 'KeyZ');
     await sleep(300);
     await press(page, 'Space');
@@ -105,35 +251,75 @@ async function main() {
     const intervals = play.times.slice(1).map((t, i) => t - play.times[i]);
     const work = [...play.work].sort((a, b) => a - b);
     const present = [...play.present].sort((a, b) => a - b);
-    const figures = {
-      transfer: transferSizes(),
-      transferTotalGzip: 0,
-      servedBytesFreshStart: freshBytes,
-      firstFrameFreshMs: round(fresh, 1),
-      firstFrameWarmReloadMs: round(warm[Math.floor(warm.length / 2)], 1),
-      firstFrameWarmReloadMainThreadCpuMs: round(warmCpu, 1),
+    return {
       playSeconds: seconds,
       framesPerSecond: round((play.times.length - 1) * 1000 / (play.times[play.times.length - 1] - play.times[0]), 2),
       intervalsWithin2Ms: round(intervals.filter((d) => Math.abs(d - 1000 / 60) <= 2).length / intervals.length, 4),
       droppedFrames: intervals.filter((d) => d > 1.5 * 1000 / 60).length,
-      frameWorkMs: {
-        median: round(quantile(work, 0.5)), p99: round(quantile(work, 0.99)), max: round(work[work.length - 1]),
-      },
-      putImageDataMs: {median: round(quantile(present, 0.5)), p99: round(quantile(present, 0.99))},
+      frameWorkMs: {median: round(quantile(work, 0.5)), p99: round(quantile(work, 0.99)), max: round(work[work.length - 1])},
+      presentMs: {median: round(quantile(present, 0.5)), p99: round(quantile(present, 0.99))},
+    };
+  } finally {
+    await chromium.close();
+  }
+}
+
+async function main() {
+  const server = await serve(dir);
+  try {
+    const bare = {fresh: [], warm: [], warmCpu: [], cpu: []};
+    const game = {fresh: [], warm: [], warmCpu: [], cpu: [], audioWakeMs: []};
+    for (let run = 0; run < runs; ++run) {
+      await measureBare(server.url, bare);
+      await measureGame(server.url, game);
+    }
+    const figures = {
+      transfer: transferSizes(),
+      transferTotalGzip: 0,
+      firstFrameFreshMs: {game: spread(game.fresh), bare: spread(bare.fresh)},
+      firstFrameWarmReloadMs: {game: spread(game.warm), bare: spread(bare.warm)},
+      firstFrameWarmReloadMainThreadCpuMs: {game: spread(game.warmCpu), bare: spread(bare.warmCpu)},
+      audioWakeMs: spread(game.audioWakeMs),
+      cpuPercent: {bare: {}, game: {}},
+      ...(await measurePlay(server.url)),
     };
     figures.transferTotalGzip = Object.values(figures.transfer).reduce((sum, f) => sum + f.gzip, 0);
-    console.log(`transfer (gzip)        ${(figures.transferTotalGzip / 1024).toFixed(1)} KB  (budget 600 KB)`);
-    console.log(`first frame, fresh     ${figures.firstFrameFreshMs} ms`);
-    console.log(`first frame, warm      ${figures.firstFrameWarmReloadMs} ms  (budget 300 ms; median of 5 reloads)`);
-    console.log(`  main thread's CPU    ${figures.firstFrameWarmReloadMainThreadCpuMs} ms of it (one traced reload)`);
-    const {median, p99} = figures.frameWorkMs;
-    console.log(`frame work in wasm     median ${median} ms, p99 ${p99} ms  (budget 0.5 ms)`);
+    for (const kind of ['renderer', 'gpu', 'browser', 'audio', 'all']) {
+      figures.cpuPercent.bare[kind] = spread(bare.cpu.map((c) => c[kind]));
+    }
+    for (const state of Object.keys(game.cpu[0])) {
+      figures.cpuPercent.game[state] = {};
+      for (const kind of ['renderer', 'gpu', 'browser', 'audio', 'all']) {
+        figures.cpuPercent.game[state][kind] = spread(game.cpu.map((c) => c[state][kind]));
+      }
+    }
+
+    const floor = figures.cpuPercent.bare.renderer.median;
+    console.log(`transfer (gzip)          ${(figures.transferTotalGzip / 1024).toFixed(1)} KB  (budget 600 KB)`);
+    console.log(`first frame, fresh       ${figures.firstFrameFreshMs.game.median} ms; bare page ` +
+      `${figures.firstFrameFreshMs.bare.median} ms`);
+    const warmRatio = figures.firstFrameWarmReloadMs.game.median / figures.firstFrameWarmReloadMs.bare.median;
+    console.log(`first frame, warm        ${figures.firstFrameWarmReloadMs.game.median} ms; bare page ` +
+      `${figures.firstFrameWarmReloadMs.bare.median} ms: ${warmRatio.toFixed(2)} x  (budget 1.5 x)`);
+    const cpuRatio = figures.firstFrameWarmReloadMainThreadCpuMs.game.median /
+      figures.firstFrameWarmReloadMainThreadCpuMs.bare.median;
+    console.log(`  main thread's CPU      ${figures.firstFrameWarmReloadMainThreadCpuMs.game.median} ms of it; bare page ` +
+      `${figures.firstFrameWarmReloadMainThreadCpuMs.bare.median} ms: ${cpuRatio.toFixed(2)} x (a traced reload each run)`);
+    console.log(`CPU, % of a core: renderer (budget 1.5 x the bare page's, and 2 % but in play), then GPU, ` +
+      `browser, audio, all of Chromium`);
+    const row = (name, c) => console.log(`  ${name.padEnd(48)} ${c.renderer.median.toFixed(2).padStart(6)} ` +
+      `(${c.renderer.min.toFixed(2)}-${c.renderer.max.toFixed(2)})  ${(c.renderer.median / floor).toFixed(2)} x   ` +
+      `${c.gpu.median.toFixed(2)} ${c.browser.median.toFixed(2)} ${c.audio.median.toFixed(2)} ${c.all.median.toFixed(2)}`);
+    row('bare page', figures.cpuPercent.bare);
+    for (const [state, c] of Object.entries(figures.cpuPercent.game)) row(state, c);
+    console.log(`audio woken by a sound  ${figures.audioWakeMs.median} ms  (budget: a frame, 16.7 ms)`);
+    const {median: workMedian, p99} = figures.frameWorkMs;
+    console.log(`frame work in wasm       median ${workMedian} ms, p99 ${p99} ms  (budget 0.5 ms)`);
     const within = (100 * figures.intervalsWithin2Ms).toFixed(1);
-    console.log(`pace over ${seconds} s        ${figures.framesPerSecond} fps, ${within}% of intervals within 2 ms, ` +
+    console.log(`pace over ${seconds} s          ${figures.framesPerSecond} fps, ${within}% of intervals within 2 ms, ` +
       `${figures.droppedFrames} dropped  (budget 0 dropped)`);
     console.log(JSON.stringify(figures));
   } finally {
-    await chromium.close();
     await server.close();
   }
 }

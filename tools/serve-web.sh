@@ -10,4 +10,4 @@ port=${2:-8012}
   exit 1
 }
 echo "zorb: http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server --bind 127.0.0.1 --directory "$dir" "$port"
+exec python3 "$(dirname "$0")/serve_web.py" "$dir" "$port"

@@ -1,7 +1,9 @@
-// backend.h -- what each platform backend (SDL, headless, later Win32) provides to the kit's common half.
+// backend.h -- what each platform backend (linux, win32, web, headless) answers the kit's common half.
 //
-// A backend is a static library that defines these functions; each executable links exactly one.
-// The backend calls nothing of the common half: the common half asks, the backend answers.
+// A backend is a static library that defines these functions; each executable links exactly one. The
+// backend calls nothing of the common half: the common half asks, the backend answers. The common half
+// decides everything that is the same on every platform (the rules of keys, taps, fullscreen keys, where
+// a window opens, sounds and voices, pacing); a backend reads and reports its platform's raw facts.
 #pragma once
 
 #include <array>
@@ -19,14 +21,28 @@ using kit::kScreenWidth;
 struct WindowSettings {
   std::string title;        // UTF-8
   int iconId = 0;           // resource number of the window icon; 0 for none
-  int scale = 0;            // the window's starting multiple of 640 x 480; 0 for the largest that fits the display
+  int scale = 0;            // the window's starting multiple of 640 x 480; 0 for the largest that fits the monitor
   bool fullscreen = false;  // start in fullscreen
 };
 
-// Opens the window, the input devices and the audio device. False, with the reason in why, when the
-// window cannot be opened; a missing audio device or controller is no failure.
+// The kit's life, in the order the common half takes its steps (lifecycle.cpp): Open, StartUp, then for
+// every frame Present and FrameShown, with FirstFrameShown once after the first; Close at the end. Each
+// step does what its name says, and the backend's work belongs to the step it is named for.
+//
+// Opens the window (shown as soon as it can be) and its keyboard and mouse. False, with the reason in
+// why, when the window cannot be opened; nothing is left open then.
 bool Open(const WindowSettings& settings, std::string& why);
-// Closes everything that Open opened. Open may be called again afterwards.
+// The window is open: start-up work that is not the window's, while the game loads its pictures. What
+// the game's threads are to be (the scheduler's hint, before the game starts any), and whatever the first
+// frame will need that can start early.
+void StartUp();
+// The first frame is on the screen: the devices that would have kept the player waiting for it start
+// now (the sound device, the controllers). A missing one is no failure.
+void FirstFrameShown();
+// After every present, the first included; sent: its pixels reached the display. Work that is best done
+// right after a frame, while the game waits for its next beat.
+void FrameShown(bool sent);
+// Closes everything the steps before opened and started. The life may begin again with Open afterwards.
 void Close();
 
 // The monotonic clock, in microseconds from an arbitrary start.
@@ -56,16 +72,20 @@ struct RowSpan {
 // presented last (every row at the first present after Open); when it is empty the picture is the same,
 // and nothing need be sent. pixels stays valid, holding this picture (or the next one, drawn early),
 // until the next Present: the window shows it again, rescaled, when its size changes. True when pixels
-// were sent to the display.
+// were sent to the display. It presents, and nothing else (what follows a frame is FrameShown's).
 bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed);
-// Switches between the window and fullscreen at the desktop's own resolution.
+// Switches between the window and fullscreen at the desktop's own resolution, on the monitor the window is on.
 void SetFullscreen(bool on);
 bool Fullscreen();
 
-// Held flags by key code (KEY_INPUT_*), as of the last Pump.
+// Keys are the kit's key codes (KEY_INPUT_*), which a backend finds by the kit's one rule
+// (common/keyboard_layout.h) from where a key sits and what the active layout types on it.
+//
+// Held flags by key code, as of the last Pump.
 void ReadKeyboard(std::array<bool, 256>& held);
 // Presses and releases by key code since the last call, in order, without the repeats of a held key:
-// a press and its release between two reads of the state are seen here all the same.
+// a press and its release between two reads of the state are seen here all the same (and the common
+// half keeps such a tap held for the game's next read).
 struct KeyEvent {
   int key = 0;
   bool down = false;
@@ -136,8 +156,5 @@ struct Glyph {
 bool RenderGlyph(char32_t codepoint, int pixelSize, Glyph& out);
 // The line height of the default font at the pixel size.
 int LineHeight(int pixelSize);
-
-// The folder holding the running executable, for finding the media folder beside it.
-std::string ExecutableDir();
 
 }  // namespace backend

@@ -188,6 +188,27 @@ class Title(Game):
         self.assertTrue(title_shown(game.screenshot()))
 
 
+    def test_a_tap_shorter_than_a_frame_leaves_the_title(self):
+        # Down and up at once, as on-screen keyboards and remote desktops send keys.
+        game = self.start()
+        game.wait_for(scene=0)
+        session.xdotool("key", "z")
+        self.assertIsNotNone(game.wait_for(scene=5, level=1), "the tap of Z was lost")
+
+    def test_z_leaves_the_title_whichever_group_of_a_russian_and_us_keyboard_is_active(self):
+        # xdotool types z with the US group active, and the Cyrillic ya (on the same key) with the Russian one:
+        # the key that types Z in the US group is Z in both.
+        harness.run("setxkbmap", "ru,us", env=session.env)
+        self.addCleanup(lambda: harness.run("setxkbmap", "us", env=session.env, check=False))
+        for keysym in ("z", "Cyrillic_ya"):
+            with self.subTest(keysym=keysym):
+                game = self.start()
+                game.wait_for(scene=0)
+                game.press(keysym, hold=0.2)
+                self.assertIsNotNone(game.wait_for(scene=5, level=1), f"{keysym} did not leave the title")
+                game.cleanup()
+
+
 class DotCount(Game):
     def test_arrow_moves_and_wraps_with_arrows_and_keypad(self):
         game = self.start()

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/mp3_decoder.h"
-#include "platform/x11/x11_icon.h"
+#include "platform/linux/sound/mp3_decoder.h"
+#include "platform/linux/window/x11_icon.h"
 
 namespace {
 

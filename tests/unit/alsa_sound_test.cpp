@@ -1,8 +1,8 @@
-// alsa_sound_test.cpp -- the X11 backend's sound: decoding bytes (at once, or on the sound thread while
+// alsa_sound_test.cpp -- the Linux backend's sound: decoding bytes (at once, or on the sound thread while
 // the device opens), playing a sound on a chosen voice until it ends, what reaches the device, and a machine
 // without a device. ALSA's null device plays into nothing and its file device into a file, so no card is
 // needed. What a file must be and which voice a play takes is the common half's, tested headless.
-#include "platform/linux/alsa_sound.h"
+#include "platform/linux/sound/alsa_sound.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/mp3_decoder.h"
-#include "platform/linux/sound_libraries.h"
+#include "platform/linux/sound/mp3_decoder.h"
+#include "platform/linux/sound/sound_libraries.h"
 
 namespace {
 
@@ -80,11 +80,8 @@ class AlsaSound : public ::testing::Test {
   void Open(const std::string& device, bool inBackground = false) {
     setenv("ZORB_AUDIO_DEVICE", device.c_str(), 1);
     ::testing::internal::CaptureStderr();
-    if (inBackground) {
-      alsa_sound::Start();
-    } else {
-      alsa_sound::OpenNow();
-    }
+    // In the background: the device waits for the first frame (Start), as in the game.
+    if (!inBackground) alsa_sound::OpenNow();
     said_ = ::testing::internal::GetCapturedStderr();
   }
   // ALSA's file device: what is played is written to a file, as raw 16-bit stereo samples.
@@ -267,7 +264,7 @@ TEST_F(AlsaSound, AtTheFirstFrameTheDeviceOpensAndDecodesWhatWasLoaded) {
   std::string why;
   const int sound = backend::DecodeSound(Beep(), why);
   ASSERT_GE(sound, 0) << why;
-  alsa_sound::LetOpen();
+  alsa_sound::Start();
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (backend::SoundReady(sound, false, why) == 0 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -82,6 +82,58 @@ TEST_F(InputKeys, BackToBackPollsMoveTheClockOneMillisecondPerFreshRead) {
   EXPECT_LT(reads, 100);
 }
 
+// A key pressed and let go between two reads (here during a wait in which the game reads nothing) is held
+// from the next read to the end of that frame, as the main loop reads it (its Esc test, then the screen's
+// input word); how short the tap was does not matter.
+TEST_F(InputKeys, ATapBetweenTwoReadsCountsForTheNextFrame) {
+  for (const int64_t tapMicros : {1'000, 40'000}) {
+    SCOPED_TRACE(tapMicros);
+    const int64_t start = headless::NowMicros();
+    headless::Script script;
+    script.changes = {{start + 10'000, {KEY_INPUT_Z}}, {start + 10'000 + tapMicros, {}}};
+    headless::SetScript(script);
+    WaitTimer(100);
+    EXPECT_EQ(CheckHitKey(KEY_INPUT_ESCAPE), 0);
+    ClearDrawScreen();
+    EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_1);
+    ScreenFlip();
+    EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+  }
+}
+
+// A loop that polls the input word until a key is let go sees a tap let go at its next poll.
+TEST_F(InputKeys, ATapEndsAtThePollAfterIt) {
+  headless::Script script;
+  script.changes = {{10'000, {KEY_INPUT_SPACE}}, {10'500, {}}};
+  headless::SetScript(script);
+  WaitTimer(20);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), PAD_INPUT_10);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+  EXPECT_EQ(headless::NowMicros(), 21'000);
+}
+
+// A tap of the fullscreen key switches, and stays out of the game's input as a held F11 does.
+TEST_F(InputKeys, ATappedScreenKeyIsTheKitsAlone) {
+  headless::Script script;
+  script.changes = {{10'000, {KEY_INPUT_F11}}, {11'000, {}}};
+  headless::SetScript(script);
+  WaitTimer(100);
+  EXPECT_TRUE(backend::Fullscreen());
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
+}
+
+// What was typed while the window had no focus is not played when it comes back.
+TEST_F(InputKeys, ATapWhileTheWindowIsInactiveIsForgotten) {
+  ScreenFlip();  // the game stands still while inactive from its first frame on
+  headless::Script script;
+  script.activeChanges = {{10'000, false}, {500'000, true}};
+  script.changes = {{100'000, {KEY_INPUT_Z}}, {200'000, {}}};
+  headless::SetScript(script);
+  WaitTimer(50);
+  EXPECT_EQ(headless::NowMicros(), 500'000);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+}
+
 class Controller : public HeadlessKit {
  protected:
   void Attach(int axisX, int axisY, uint32_t buttons) {

@@ -1,7 +1,7 @@
 // joystick_devices_test.cpp -- which input devices count as joysticks, and a machine without one: SDL2
 // stays unloaded, the device folder is watched, and the watch is emptied by the pump. This program does
 // not link SDL2, so a load would show.
-#include "platform/linux/joystick_devices.h"
+#include "platform/linux/controllers/joystick_devices.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/sdl_controllers.h"
-#include "platform/linux/sdl_controllers_internal.h"
+#include "platform/linux/controllers/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers_internal.h"
 
 namespace {
 

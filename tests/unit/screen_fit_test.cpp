@@ -57,6 +57,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"Uhd", 3840, 2120, 2, 30, 4}, StartCase{"SmallerThanThePicture", 800, 400, 2, 30, 1}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
+struct OpeningCase {
+  const char* name;
+  fit::Monitor monitor;
+  int requestedScale;
+  fit::Rect place;  // the window's corner (its frame's) and its client area's size
+};
+
+class OpeningPlace : public ::testing::TestWithParam<OpeningCase> {};
+
+// A frame of 16 x 48 around the client area, as a window manager's border and title bar.
+TEST_P(OpeningPlace, CentredOnTheUsableAreaWithItsCornerInside) {
+  const OpeningCase& c = GetParam();
+  EXPECT_EQ(fit::OpeningPlace(c.monitor, c.requestedScale, 16, 48), c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, OpeningPlace,
+    ::testing::Values(
+        OpeningCase{"FullHd", {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 0, {312, 36, 1280, 960}},
+        // A panel along the bottom leaves no room for twice the picture.
+        OpeningCase{"PanelBelow", {{0, 0, 1920, 1080}, {0, 0, 1920, 1000}}, 0, {632, 236, 640, 480}},
+        // The monitor right of another: the window opens on it, not across the seam.
+        OpeningCase{"SecondMonitor", {{1366, 0, 1920, 1080}, {1366, 0, 1920, 1080}}, 0, {1678, 36, 1280, 960}},
+        // A multiple larger than the monitor: the title bar stays on it.
+        OpeningCase{"LargerThanTheMonitor", {{0, 0, 1024, 768}, {0, 24, 1024, 744}}, 3, {0, 24, 1920, 1440}},
+        // No usable area known: the whole monitor.
+        OpeningCase{"NoUsableArea", {{0, 0, 1280, 1024}, {}}, 0, {312, 248, 640, 480}}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
 // A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
 std::vector<uint32_t> NumberedPicture() {
   std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);

@@ -1,8 +1,8 @@
-// sdl_controllers_test.cpp -- the X11 backend's controllers, on SDL's virtual joysticks: the standard
+// sdl_controllers_test.cpp -- the Linux backend's controllers, on SDL's virtual joysticks: the standard
 // layout, an unknown joystick's numbering, the player's own layout file, plugging in and out, and which of
 // two is controller 1. The module is made to load SDL2 at once; the test moves the controls through the
 // same loaded SDL2, and reads the input word's bits as the kit makes them from controller 1.
-#include "platform/linux/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 #include "platform/kit.h"
-#include "platform/linux/sdl_controllers_internal.h"
+#include "platform/linux/controllers/sdl_controllers_internal.h"
 
 namespace {
 

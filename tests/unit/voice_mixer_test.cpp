@@ -1,6 +1,6 @@
 // voice_mixer_test.cpp -- the voices mixed into a block: summed, held within 16 bits, each voice going on
 // where the last block left it and falling silent at its end.
-#include "platform/linux/voice_mixer.h"
+#include "platform/linux/sound/voice_mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
-// waits_test.cpp -- WaitTimer, WaitKey, the paced present and the inactive window, on the virtual clock.
+// waits_test.cpp -- WaitTimer, WaitKey, the paced present and the inactive window, on the virtual clock;
+// and SIGINT and SIGTERM, which close the window unless the player's shell ignores them.
+#include <csignal>
+
 #include "kit_fixture.h"
 
 namespace {
@@ -52,6 +55,7 @@ TEST_F(Waits, WaitKeyReturnsAtOnceOnceTheWindowIsClosed) {
 }
 
 TEST_F(Waits, NothingReturnsWhileTheWindowIsInactive) {
+  ScreenFlip();
   headless::Script script;
   script.activeChanges = {{10'000, false}, {2'000'000, true}};
   headless::SetScript(script);
@@ -61,12 +65,46 @@ TEST_F(Waits, NothingReturnsWhileTheWindowIsInactive) {
 }
 
 TEST_F(Waits, ClosingAnInactiveWindowEndsTheWait) {
+  ScreenFlip();
   headless::Script script;
   script.activeChanges = {{0, false}};
   script.closeAtMicros = 500'000;
   headless::SetScript(script);
   EXPECT_EQ(ProcessMessage(), -1);
   EXPECT_EQ(headless::NowMicros(), 500'000);
+}
+
+// A window opened without the focus (the player clicked elsewhere while it started, a page loaded in the
+// background) shows its first frame, input read and all, rather than staying black; the game stands still
+// from then on, until the focus comes.
+TEST_F(Waits, TheFirstFrameIsShownWithoutTheFocusAndTheGameStandsStillAfterIt) {
+  headless::Script script;
+  script.activeChanges = {{0, false}, {3'000'000, true}};
+  headless::SetScript(script);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(GetJoypadInputState(DX_INPUT_KEY_PAD1), 0);
+  ScreenFlip();
+  EXPECT_EQ(headless::PresentCount(), 1);
+  EXPECT_EQ(headless::NowMicros(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(headless::NowMicros(), 3'000'000);
+  ScreenFlip();
+  EXPECT_EQ(headless::PresentCount(), 2);
+}
+
+// A signal the player's shell ignores (nohup) stays ignored while the game runs, and after; the other
+// closes the window, and is given back as it was.
+TEST(ClosingSignals, CloseTheWindowButAnIgnoredOneStaysIgnored) {
+  std::signal(SIGTERM, SIG_IGN);
+  headless::SetScript({});
+  ASSERT_EQ(DxLib_Init(), 0);
+  std::raise(SIGTERM);
+  EXPECT_EQ(ProcessMessage(), 0);
+  std::raise(SIGINT);
+  EXPECT_EQ(ProcessMessage(), -1);
+  DxLib_End();
+  EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_IGN);
+  EXPECT_EQ(std::signal(SIGINT, SIG_DFL), SIG_DFL);
 }
 
 }  // namespace

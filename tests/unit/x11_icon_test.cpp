@@ -1,6 +1,6 @@
 // x11_icon_test.cpp -- the window icon read from BMPs of each depth and row order, magenta transparent,
 // and BMPs it cannot read refused rather than read past their end; the shipped icon among them.
-#include "platform/x11/x11_icon.h"
+#include "platform/linux/window/x11_icon.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import os from 'node:os';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8', '.webmanifest': 'application/manifest+json; charset=utf-8',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
 // Serves dir under /zorb/ (the page must work from a subfolder), gzipped when the browser asks, with
@@ -22,7 +24,7 @@ export function serve(dir, {missing = []} = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const name = url.pathname.replace(/^\/zorb\//, '');
-    const file = path.join(dir, name === '' ? 'index.html' : name);
+    const file = path.join(dir, name === '' || name.endsWith('/') ? name + 'index.html' : name);
     sent.requests.push(url.pathname);
     if (!url.pathname.startsWith('/zorb/') || !file.startsWith(dir) || missing.includes(name) ||
         !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -75,21 +77,46 @@ export async function launch() {
   return {browser, close};
 }
 
-// Opens the page and waits for the game's first frame.
+// For a file of tests: the page in dir served and Chromium started before them, both stopped after them.
+// The returned session holds the server and the browser meanwhile.
+export function servedPage(dir) {
+  const session = {server: null, browser: null};
+  let chromium = null;
+  before(async () => {
+    session.server = await serve(dir);
+    chromium = await launch();
+    session.browser = chromium.browser;
+  });
+  after(async () => {
+    await chromium?.close();
+    await session.server?.close();
+  });
+  return session;
+}
+
+// Opens the page in a context of its own (its own storage and service worker, as a new visitor's) and,
+// unless told not to, waits for the game's first frame. close() closes the page with its context.
 export async function openGame(browser, url, options = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => { if (m.type() == 'error') problems.push(m.text()); });
   if (options.beforeLoad) await page.evaluateOnNewDocument(options.beforeLoad);
-  if (options.touch) await page.setViewport({width: 800, height: 900, hasTouch: true, isMobile: true});
-  else await page.setViewport({width: 1400, height: 1100});
+  await page.setViewport(options.viewport ||
+    (options.touch ? {width: 800, height: 900, hasTouch: true, isMobile: true} : {width: 1400, height: 1100}));
+  await page.bringToFront();
   await page.goto(url);
+  if (options.wait !== false) {
+    await firstFrame(page);
+    await page.focus('#screen');
+  }
+  return {page, problems, close: () => context.close()};
+}
+
+export async function firstFrame(page) {
   await page.waitForFunction(() => window.Module && Module.zorbWeb && Module.zorbWeb.stats.presents > 0,
     {timeout: 20000});
-  await page.bringToFront();
-  await page.focus('#screen');
-  return {page, problems};
 }
 
 // Waits until the game has presented n more frames.
@@ -104,10 +131,10 @@ export async function frames(page, n) {
   }
 }
 
-// The canvas's pixels as 0xRRGGBB numbers, row by row.
+// The game's picture (its 640 x 480 canvas) as 0xRRGGBB numbers, row by row.
 export async function pixels(page) {
   return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = document.getElementById('picture');
     const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
     const out = new Array(640 * 480);
     for (let i = 0; i < out.length; ++i) out[i] = (data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2];

@@ -1,103 +1,18 @@
-// page.test.mjs -- the page played in headless Chromium: what it shows, keys, pace, focus, sound, the
-// on-screen pad, a controller, and the end of a game.
-import {after, before, test} from 'node:test';
+// page.test.mjs -- the game played in the page in headless Chromium: what it shows, keys, pace, focus,
+// waits that sleep, sound, the page's own keys and messages (click to play, pause, mute, the question
+// before quitting, the end and a new game), the on-screen pad and controllers.
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import {frames, launch, openGame, pixels, serve} from './harness.mjs';
+import {frames, openGame, pixels, servedPage} from './harness.mjs';
+import {OPEN_FIELD, SAFE, assertSamePicture, busyFor, heroX, presents, press, putLevel, readBmp, sleep, startLevel,
+  tap} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 const referenceDir = process.env.ZORB_REFERENCE_DIR;
 assert.ok(webDir && referenceDir, 'set ZORB_WEB_DIR (the page) and ZORB_REFERENCE_DIR (the desktop\'s screens)');
+const reference = (name) => readBmp(referenceDir, name);
 
-const level = (rows) => rows.join('\r\n') + '\r\n';
-// Level 4 an open field: enemies reach a hero who walks down it within seconds.
-const OPEN_FIELD = level(['1'.repeat(20), ...Array(13).fill('1' + '0'.repeat(18) + '1'), '1'.repeat(20)]);
-// Level 1 a closed box for the hero, and each enemy shut in a pocket of its own quarter: no death spoils a test.
-const SAFE = level(['11111111111111111111', '10000111111111111111', '10000111111111111111',
-  ...Array(3).fill('11111111111110001111'), ...Array(4).fill('11111111111111111111'),
-  ...Array(3).fill('11100011111111000111'), ...Array(2).fill('11111111111111111111')]);
-const HERO_COLOUR = 0xFFD630;
-
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve(webDir);
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-});
-
-// A 24-bit bottom-up BMP as 0xRRGGBB numbers, rows top to bottom.
-function readBmp(name) {
-  const bytes = fs.readFileSync(path.join(referenceDir, name));
-  const width = bytes.readInt32LE(18), height = bytes.readInt32LE(22), row = (width * 3 + 3) & ~3;
-  const out = new Array(width * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const at = 54 + (height - 1 - y) * row + 3 * x;
-      out[y * width + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
-    }
-  }
-  return out;
-}
-
-function assertSamePicture(actual, reference, what) {
-  const differing = actual.filter((p, i) => p !== reference[i]).length;
-  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's`);
-}
-
-// The leftmost pixel of the hero's colour on the hero's starting row of cells, or -1.
-async function heroX(page) {
-  return page.evaluate((colour) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(0, 32, 640, 32).data;
-    let left = -1;
-    for (let i = 0; i < data.length; i += 4) {
-      const x = (i / 4) % 640;
-      if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === colour && (left < 0 || x < left)) left = x;
-    }
-    return left;
-  }, HERO_COLOUR);
-}
-
-// A key pressed and let go within one task of the page: shorter than any frame.
-async function tap(page, code, key) {
-  await page.evaluate((c, k) => {
-    window.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k}));
-    window.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k}));
-  }, code, key);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Held for a while, not for frames: the title presents none until its key is let go.
-async function press(page, key, ms = 100) {
-  await page.keyboard.down(key);
-  await sleep(ms);
-  await page.keyboard.up(key);
-}
-
-// Replaces a level file in the page's files; the game reads it when that level starts.
-async function putLevel(page, name, rows) {
-  // The shipped files are compressed and read-only: the new one takes the old one's place.
-  await page.evaluate((n, text) => {
-    Module.FS.unlink('/media/' + n);
-    Module.FS.writeFile('/media/' + n, text);
-  }, name, rows);
-}
-
-// From the title to play: a level key, then Space on the dot-count screen, then the start animation.
-async function startLevel(page, key) {
-  if (key === 'KeyZ') await putLevel(page, 'map1.txt', SAFE);
-  await press(page, key);
-  await frames(page, 10);
-  await press(page, 'Space');
-  await frames(page, 150);
-}
+const session = servedPage(webDir);
 
 // 4 pixels a frame for about 10 frames: where the first and last fall depends on when the browser hands
 // the key over, and the hero's box ends 96 pixels right of the start.
@@ -105,31 +20,34 @@ function assertWalked(moved) {
   assert.ok(moved >= 24 && moved <= 96 && moved % 4 === 0, `the hero moved ${moved} pixels in about 10 frames`);
 }
 
-async function presents(page) {
-  return page.evaluate(() => Module.zorbWeb.stats.presents);
-}
+// What the page says over the picture, without its buttons.
+const message = (page) => page.$eval('#message', (m) => m.hidden ? '' : m.querySelector('p').textContent);
+const ended = (page) => page.waitForFunction(() => /has ended/.test(document.getElementById('message').textContent),
+  {timeout: 10000});
 
 test('the page shows the title as the desktop does, from a subfolder, fetching nothing more once loaded', async () => {
-  const {page, problems} = await openGame(chromium.browser, server.url);
+  const {page, problems, close} = await openGame(session.browser, session.server.url);
   await frames(page, 5);
-  assertSamePicture(await pixels(page), readBmp('title.bmp'), 'the title');
-  const loaded = server.sent.requests.length;
+  assertSamePicture(await pixels(page), reference('title.bmp'), 'the title');
+  // The service worker fetches the page's files once for keeping: then nothing more is fetched.
+  assert.equal(await page.evaluate(() => ZorbPage.offlineReady), true);
+  const loaded = session.server.sent.requests.length;
   await startLevel(page, 'KeyZ');
-  assert.equal(server.sent.requests.length, loaded, 'the page fetched something while playing');
-  assert.ok(server.sent.requests.every((r) => r.startsWith('/zorb/')), server.sent.requests.join(' '));
+  assert.equal(session.server.sent.requests.length, loaded, 'the page fetched something while playing');
+  assert.ok(session.server.sent.requests.every((r) => r.startsWith('/zorb/')), session.server.sent.requests.join(' '));
   assert.deepEqual(problems, []);
-  await page.close();
+  await close();
 });
 
 test('a tap shorter than a frame of the key that types Z (where a German layout puts it) leads to the ' +
     'dot-count screen; Space to play; a held arrow walks', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
+  const {page, close} = await openGame(session.browser, session.server.url);
   // A page longer than the window, which Space would scroll.
   await page.evaluate(() => { document.body.style.minHeight = '4000px'; });
   await putLevel(page, 'map1.txt', SAFE);
   await tap(page, 'KeyY', 'z');
   await frames(page, 10);
-  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
   await press(page, 'Space');
   await frames(page, 150);
   const start = await heroX(page);
@@ -138,16 +56,15 @@ test('a tap shorter than a frame of the key that types Z (where a German layout 
   await frames(page, 10);
   await page.keyboard.up('ArrowRight');
   await frames(page, 2);
-  const moved = await heroX(page) - start;
-  assertWalked(moved);
+  assertWalked(await heroX(page) - start);
   // Arrows and Space do not scroll the page under the game.
   assert.equal(await page.evaluate(() => window.scrollY), 0);
-  await page.close();
+  await close();
 });
 
 // A generous bound that a busy machine keeps; the pace itself is measured by tools/measure_web.mjs.
 test('play keeps at least 30 frames a second over 3 s', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
+  const {page, close} = await openGame(session.browser, session.server.url);
   await startLevel(page, 'KeyZ');
   const first = await presents(page);
   await sleep(3000);
@@ -156,7 +73,7 @@ test('play keeps at least 30 frames a second over 3 s', async () => {
     return (times.length - 1) * 1000 / (times[times.length - 1] - times[0]);
   }, first);
   assert.ok(rate >= 30 && rate <= 61, `${rate.toFixed(2)} frames a second`);
-  await page.close();
+  await close();
 });
 
 for (const [how, leave, back] of [
@@ -173,95 +90,207 @@ for (const [how, leave, back] of [
     () => window.dispatchEvent(new Event('focus'))],
 ]) {
   test(`the game stands still while ${how}, and goes on after`, async () => {
-    const {page} = await openGame(chromium.browser, server.url);
+    const {page, close} = await openGame(session.browser, session.server.url);
     await startLevel(page, 'KeyZ');
     await page.evaluate(leave);
     await sleep(100);
     const still = await presents(page);
     await sleep(1000);
     assert.equal(await presents(page), still, 'frames went on');
-    assert.match(await page.$eval('#message', (m) => m.hidden ? '' : m.textContent), /Paused/);
+    assert.match(await message(page), /Paused/);
     await page.evaluate(back);
     await frames(page, 10);
-    assert.equal(await page.$eval('#message', (m) => m.hidden), true);
-    await page.close();
+    assert.equal(await message(page), '');
+    await close();
   });
 }
 
-test('a death is heard', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
+test('a page loaded without the focus shows the title, and says to click or press a key until the focus comes',
+  async () => {
+    const {page, close} = await openGame(session.browser, session.server.url, {
+      wait: false,
+      // The focus is elsewhere (another window, the page around a frame) until the test gives it.
+      beforeLoad: () => {
+        window.focusGiven = false;
+        Document.prototype.hasFocus = () => window.focusGiven;
+      },
+    });
+    await page.waitForFunction(() => window.Module && Module.zorbWeb && Module.zorbWeb.stats.presents > 0,
+      {timeout: 20000});
+    await sleep(300);
+    assert.equal(await presents(page), 1, 'the game went on without the focus');
+    assertSamePicture(await pixels(page), reference('title.bmp'), 'the first frame');
+    assert.equal(await message(page), 'Click or press a key to play');
+    await page.evaluate(() => {
+      window.focusGiven = true;
+      window.dispatchEvent(new Event('focus'));
+    });
+    await frames(page, 5);
+    assert.equal(await message(page), '');
+    await close();
+  });
+
+// Each of the game's waits, and the page's question, sleeps until something happens: the page's main
+// thread idles, and the game wakes a few times a second at most (the polls' backstop is 100 ms).
+test('the waits sleep: the question before quitting, a key held on the title, and after quitting the wait for ' +
+    'keys to be let go and for the next key', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  const quiet = async (what) => {
+    const {busy, yields} = await busyFor(page, 2000);
+    assert.ok(busy < 0.25, `${what}: the main thread was busy ${(100 * busy).toFixed(0)} % of the time`);
+    assert.ok(yields[0] == 0 && yields[1] + yields[2] <= 60, `${what}: the game woke ${yields} times`);
+  };
+  await page.keyboard.press('Escape');
+  assert.match(await message(page), /^Quit\?/);
+  await quiet('the question');
+  await page.keyboard.press('KeyN');
+  await page.keyboard.down('KeyZ');
+  await sleep(100);
+  await quiet('Z held on the title');
+  await page.keyboard.up('KeyZ');
+  await frames(page, 5);
+  // The game's own quit, as Esc gave it before the page asked first: it waits for Esc to be let go, then a key.
+  await page.evaluate(() => Module.zorbWeb.press('test', 'Escape'));
+  await sleep(100);
+  await quiet('Esc held after quitting');
+  await page.evaluate(() => Module.zorbWeb.release('test'));
+  await sleep(100);
+  await quiet('the wait for a key after quitting');
+  // The page's keys never reach the game: M and P do not end its wait; another key does.
+  await press(page, 'KeyM');
+  await press(page, 'KeyP');
+  await press(page, 'KeyP');
+  await sleep(200);
+  assert.equal(await page.evaluate(() => Module.zorbWeb.stats.presents > 0 && !/ended/.test(
+    document.getElementById('message').textContent)), true, 'a key of the page\'s ended the game');
+  await press(page, 'KeyX');
+  await ended(page);
+  await close();
+});
+
+test('a still title does no work between its frames', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  const {busy, yields} = await busyFor(page, 2000);
+  // One sleep to each frame's beat: 120 in 2 s, none waking early to spin.
+  assert.ok(yields[0] >= 100 && yields[0] <= 125 && yields[1] + yields[2] == 0, `yields ${yields}`);
+  const spins = await page.evaluate(() => Module.zorbWeb.stats.spins);
+  assert.ok(spins <= yields[0], `${spins} short yields before ${yields[0]} beats`);
+  assert.ok(busy < 0.25, `the main thread was busy ${(100 * busy).toFixed(0)} % of the time`);
+  await close();
+});
+
+test('a death is heard; the sound wakes the audio, which sleeps again after a second of silence, and M mutes ' +
+    'it, also after a reload', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
   await putLevel(page, 'map4.txt', OPEN_FIELD);
-  assert.equal(await page.evaluate(() => Module.zorbWeb.stats.soundStarts), 0);
+  const audio = () => page.evaluate(() => [Module.zorbWeb.audioState(), Module.zorbWeb.stats.soundStarts]);
+  assert.deepEqual(await audio(), ['none', 0]);
+  // A key opens the audio; silent, it sleeps a second later.
+  await press(page, 'KeyA');
+  assert.equal((await audio())[0], 'running');
+  await sleep(1500);
+  assert.equal((await audio())[0], 'suspended');
   // An enemy may come before the hero walks: either way the hero dies.
   await startLevel(page, 'KeyQ');
   await page.keyboard.down('ArrowDown');
   await page.waitForFunction(() => Module.zorbWeb.stats.soundStarts > 0, {timeout: 20000});
   await page.keyboard.up('ArrowDown');
-  assert.equal(await page.evaluate(() => Module.zorbWeb.audioState()), 'running');
-  await page.close();
-});
-
-test('Esc then a key ends the game, and the page offers to start it again', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
-  await press(page, 'Escape');
-  await sleep(200);
-  assert.equal(await page.$eval('#message', (m) => m.hidden), true, 'ended before a key');
-  await press(page, 'Enter');
-  await page.waitForFunction(() => /ended/.test(document.getElementById('message').textContent), {timeout: 5000});
-  await Promise.all([page.waitForNavigation(), page.click('#message button')]);
+  await page.waitForFunction(() => Module.zorbWeb.audioState() == 'running', {timeout: 2000});
+  // Muted, the next death is not heard; the page keeps the choice.
+  await press(page, 'KeyM');
+  assert.equal(await page.$eval('#mute-button', (b) => b.getAttribute('aria-pressed')), 'true');
+  await page.reload();
   await page.waitForFunction(() => window.Module && Module.zorbWeb && Module.zorbWeb.stats.presents > 0);
-  await page.close();
+  await page.focus('#screen');
+  assert.equal(await page.$eval('#mute-button', (b) => b.getAttribute('aria-pressed')), 'true');
+  await putLevel(page, 'map4.txt', OPEN_FIELD);
+  await startLevel(page, 'KeyQ');
+  await page.keyboard.down('ArrowDown');
+  await page.waitForFunction(() => Module.zorbWeb.stats.soundCalls > 0, {timeout: 20000});
+  await page.keyboard.up('ArrowDown');
+  assert.equal((await audio())[1], 0, 'a muted page played a sound');
+  await close();
 });
 
-test('the on-screen pad: touches choose, decide and walk', async () => {
-  const {page} = await openGame(chromium.browser, server.url, {touch: true});
-  assert.equal(await page.$eval('#pad', (p) => getComputedStyle(p).display), 'flex');
+test('P and the page\'s button pause the game and go on', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  await startLevel(page, 'KeyZ');
+  for (const [pause, goOn] of [
+    [() => press(page, 'KeyP'), () => press(page, 'KeyP')],
+    [() => page.click('#pause-button'), () => page.click('#message button')],
+  ]) {
+    await pause();
+    await sleep(100);
+    const still = await presents(page);
+    await sleep(500);
+    assert.equal(await presents(page), still, 'frames went on while paused');
+    assert.match(await message(page), /^Paused/);
+    await goOn();
+    await frames(page, 5);
+    assert.equal(await message(page), '');
+  }
+  await close();
+});
+
+test('Esc asks first: another key goes on without reaching the game, Esc again ends it, and Space or Enter ' +
+    'plays again without a reload, also offline', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  assert.equal(await page.evaluate(() => ZorbPage.offlineReady), true);
+  await page.evaluate(() => { window.stillThisPage = true; });
+  await press(page, 'Escape');
+  assert.equal(await message(page), 'Quit? Esc again to quit, any other key to go on');
+  // Z goes on, and is no level choice.
+  await press(page, 'KeyZ');
+  assert.equal(await message(page), '');
+  await frames(page, 10);
+  assertSamePicture(await pixels(page), reference('title.bmp'), 'the title after going on');
+  for (const again of ['Space', 'Enter']) {
+    await press(page, 'Escape');
+    await press(page, 'Escape');
+    await ended(page);
+    await page.setOfflineMode(again == 'Enter');
+    await press(page, again);
+    await page.waitForFunction(() => window.Module.zorbWeb.stats.presents > 5, {timeout: 20000});
+    assert.equal(await message(page), '');
+    assert.equal(await page.evaluate(() => window.stillThisPage), true, 'the page was loaded again');
+    assertSamePicture(await pixels(page), reference('title.bmp'), `the title after ${again}`);
+  }
+  // The new game plays.
+  await startLevel(page, 'KeyZ');
+  assert.ok(await heroX(page) >= 32);
+  await close();
+});
+
+test('the on-screen pad: touches choose, decide and walk; its Quit asks first', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {touch: true});
+  assert.equal(await page.$eval('#pad-right', (p) => getComputedStyle(p).display), 'flex');
   await putLevel(page, 'map1.txt', SAFE);
   // Held for a while on the title and the dot-count screen, for frames in play.
   const touch = async (key, {ms = 0, frameCount = 0}) => {
-    const box = await (await page.$(`#pad button[data-key="${key}"]`)).boundingBox();
+    const box = await (await page.$(`.pad-half button[data-key="${key}"]`)).boundingBox();
     await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
     await sleep(ms);
-    await frames(page, frameCount);
+    if (frameCount) await frames(page, frameCount);
     await page.touchscreen.touchEnd();
   };
+  await touch('Escape', {ms: 100});
+  assert.match(await message(page), /^Quit\?/);
+  await touch('ArrowUp', {ms: 100});
+  assert.equal(await message(page), '');
   await touch('KeyZ', {ms: 100});
   await frames(page, 10);
-  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
   await touch('Space', {ms: 100});
   await frames(page, 150);
   const start = await heroX(page);
   await touch('ArrowRight', {frameCount: 10});
   await frames(page, 2);
-  const moved = await heroX(page) - start;
-  assertWalked(moved);
-  await page.close();
-});
-
-test('the picture fits the page by whole multiples of device pixels, as the window changes on the title', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
-  // The title shows no new frame while it waits for a key: the page refits all the same.
-  for (const [width, height, ratio, expected] of [
-    [1400, 1100, 1, '1280px 960px'],
-    [700, 600, 1, '640px 480px'],
-    [400, 400, 1, '400px 300px'],
-    // 2000 x 1584 device pixels hold three times 640 x 480.
-    [1000, 800, 2, '960px 720px'],
-  ]) {
-    await page.setViewport({width, height, deviceScaleFactor: ratio});
-    await page.waitForFunction((e) => {
-      const style = document.getElementById('screen').style;
-      return `${style.width} ${style.height}` === e;
-    }, {timeout: 5000}, expected).catch(async () => {
-      const style = await page.$eval('#screen', (c) => `${c.style.width} ${c.style.height}`);
-      assert.fail(`${width} x ${height} at ${ratio}: the canvas is ${style}, not ${expected}`);
-    });
-  }
-  await page.close();
+  assertWalked(await heroX(page) - start);
+  await close();
 });
 
 test('Alt+Enter and the page\'s button switch fullscreen; the keys go on to the game after the button', async () => {
-  const {page} = await openGame(chromium.browser, server.url);
+  const {page, close} = await openGame(session.browser, session.server.url);
   const fullscreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
   const altEnter = async () => {
     await page.keyboard.down('Alt');
@@ -271,17 +300,16 @@ test('Alt+Enter and the page\'s button switch fullscreen; the keys go on to the 
   await altEnter();
   await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
   assert.equal(await fullscreen(), 'game');
-  assert.equal(await page.$eval('#keys', (k) => getComputedStyle(k).display), 'none');
   await altEnter();
   await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
-  await page.click('#fullscreen');
+  await page.click('#fullscreen-button');
   await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   // The keys reach the game after the button: Z chooses level 1.
   await press(page, 'KeyZ');
   await frames(page, 10);
-  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
-  await page.close();
+  assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
+  await close();
 });
 
 // Gamepads the test plugs in, holds buttons of and unplugs: window.pads[slot] = {id, mapping, held: [...]}.
@@ -297,23 +325,26 @@ const stubPads = () => {
 async function pushButton(page, slot, b, {ms = 100, frameCount = 0} = {}) {
   await page.evaluate((s, n) => { window.pads[s].held.push(n); }, slot, b);
   await sleep(ms);
-  await frames(page, frameCount);
+  if (frameCount) await frames(page, frameCount);
   await page.evaluate((s) => { window.pads[s].held = []; }, slot);
 }
 
 async function plugPad(page, slot, mapping) {
-  await page.evaluate((s, m) => { window.pads[s] = {id: `pad ${s}`, mapping: m, held: []}; }, slot, mapping);
+  await page.evaluate((s, m) => {
+    window.pads[s] = {id: `pad ${s}`, mapping: m, held: []};
+    window.dispatchEvent(new Event('gamepadconnected'));
+  }, slot, mapping);
   await sleep(50);
 }
 
 // The browser's standard mapping: A 0, Start 9, D-pad right 15.
 test('a controller of the standard layout: Start chooses level 1, A decides, the D-pad walks', async () => {
-  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPads});
+  const {page, close} = await openGame(session.browser, session.server.url, {beforeLoad: stubPads});
   await putLevel(page, 'map1.txt', SAFE);
   await plugPad(page, 0, 'standard');
   await pushButton(page, 0, 9);
   await frames(page, 10);
-  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
+  assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
   await pushButton(page, 0, 0);
   await frames(page, 150);
   const start = await heroX(page);
@@ -321,36 +352,29 @@ test('a controller of the standard layout: Start chooses level 1, A decides, the
   await pushButton(page, 0, 15, {ms: 0, frameCount: 10});
   await frames(page, 2);
   assertWalked(await heroX(page) - start);
-  await page.close();
+  await close();
 });
 
-test('a controller of another layout counts by its numbers; the first attached plays, then the next', async () => {
-  const {page} = await openGame(chromium.browser, server.url, {beforeLoad: stubPads});
+test('a controller of another layout counts by its numbers; the first attached plays, then the next; a button ' +
+    'wakes the title\'s wait for release', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {beforeLoad: stubPads});
   await plugPad(page, 1, '');
   // Plugged in later, in a slot before the first one's: not controller 1.
   await plugPad(page, 0, '');
   await pushButton(page, 0, 0);
   await sleep(300);
-  assertSamePicture(await pixels(page), readBmp('title.bmp'), 'the title, with the second pad\'s button 1');
-  // The first one unplugged, the other plays.
+  assertSamePicture(await pixels(page), reference('title.bmp'), 'the title, with the second pad\'s button 1');
+  // The first one unplugged, the other plays: held, its button 1 keeps the title waiting (no frames);
+  // let go, the dot-count screen follows at once, though pads send no events.
   await page.evaluate(() => { window.pads[1] = null; });
   await sleep(50);
-  await pushButton(page, 0, 0);
+  await page.evaluate(() => { window.pads[0].held.push(0); });
+  await sleep(300);
+  const waiting = await presents(page);
+  await sleep(300);
+  assert.equal(await presents(page), waiting, 'the title went on while the button was held');
+  await page.evaluate(() => { window.pads[0].held = []; });
   await frames(page, 10);
-  assertSamePicture(await pixels(page), readBmp('count.bmp'), 'the dot-count screen');
-  await page.close();
-});
-
-test('a page whose media are missing on the server says that the game could not load', async () => {
-  const partial = await serve(webDir, {missing: ['zorb.data']});
-  const page = await chromium.browser.newPage();
-  try {
-    await page.goto(partial.url);
-    await page.waitForFunction(() => /could not load/.test(document.getElementById('message').textContent),
-      {timeout: 10000});
-    assert.equal(await page.$eval('#message button', (b) => b.textContent), 'Try again');
-  } finally {
-    await page.close();
-    await partial.close();
-  }
+  assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
+  await close();
 });

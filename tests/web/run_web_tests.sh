@@ -27,4 +27,8 @@ mkdir -p "$reference"
 cd "$source_dir/tests/web"
 # The packages come from the lock file; installed again only when it changed.
 [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error
-ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test page.test.mjs
+# One file after the other: the pace is measured with the machine to itself. Each file starts its own
+# Chromium with a new profile, and each game its own context: no service worker or setting of one run or
+# test is met by another.
+ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
+  layout.test.mjs conventions.test.mjs

@@ -17,7 +17,8 @@
 #include "platform/common/screen_fit.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
-#include "platform/win32/mp3_decoder.h"
+#include "platform/system/glyphs_gdi.h"
+#include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -168,8 +169,8 @@ TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
   using Context = DPI_AWARENESS_CONTEXT(WINAPI*)();
   using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  auto current = win32::DllFunction<Context>(user32, "GetThreadDpiAwarenessContext");
-  auto awareness = win32::DllFunction<Awareness>(user32, "GetAwarenessFromDpiAwarenessContext");
+  auto current = windows_api::DllFunction<Context>(user32, "GetThreadDpiAwarenessContext");
+  auto awareness = windows_api::DllFunction<Awareness>(user32, "GetAwarenessFromDpiAwarenessContext");
   if (!current || !awareness) GTEST_SKIP() << "a Windows without DPI awareness contexts";
   EXPECT_EQ(awareness(current()), DPI_AWARENESS_PER_MONITOR_AWARE);
 }
@@ -177,7 +178,7 @@ TEST(Win32Manifest, DeclaresEachMonitorsDpiAware) {
 // The client area's pixels as the window shows them, 0x00RRGGBB.
 std::vector<uint32_t> ClientPixels(HWND window, int width, int height) {
   void* bits = nullptr;
-  HBITMAP bitmap = win32::CreatePixelBitmap(width, height, bits);
+  HBITMAP bitmap = windows_api::CreatePixelBitmap(width, height, bits);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ former = SelectObject(memory, bitmap);
   HDC dc = GetDC(window);
@@ -291,6 +292,7 @@ class Win32XInput : public ::testing::Test {
     xinputSlots.fill(std::nullopt);
     win32::UseXInput(TableXInputGetState);
     ASSERT_NE(OpenWindow(), nullptr);
+    ScreenFlip();  // the first frame is shown: the controllers start
   }
   void TearDown() override {
     DxLib_End();
@@ -391,7 +393,7 @@ TEST(Win32Mp3, RefusesWhatIsNoMp3) {
 // place. ZORB_EXPECT_MS_GOTHIC (1 or 0), when set, says which of the two this machine must give.
 TEST(Win32Glyphs, MsGothicWhereGdiHasItElseTheBuiltInAtlas) {
   if (const char* expected = std::getenv("ZORB_EXPECT_MS_GOTHIC")) {
-    EXPECT_EQ(win32::DrawsWithMsGothic(), std::string(expected) == "1");
+    EXPECT_EQ(gdi_glyphs::DrawsWithMsGothic(), std::string(expected) == "1");
   }
   backend::Glyph digit, kana;
   ASSERT_TRUE(backend::RenderGlyph(U'1', 25, digit));
@@ -405,7 +407,7 @@ TEST(Win32Glyphs, MsGothicWhereGdiHasItElseTheBuiltInAtlas) {
   // A character the font lacks is no glyph: the kit draws a box for it.
   backend::Glyph none;
   EXPECT_FALSE(backend::RenderGlyph(0x0378, 25, none));
-  if (win32::DrawsWithMsGothic()) {
+  if (gdi_glyphs::DrawsWithMsGothic()) {
     // Full-width characters take two half-width cells; emboldening widens each glyph by a pixel.
     EXPECT_NEAR(kana.advance, 2 * digit.advance, 1);
     return;

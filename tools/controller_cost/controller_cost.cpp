@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/linux/sdl_controllers.h"
-#include "platform/linux/sdl_controllers_internal.h"
+#include "platform/linux/controllers/sdl_controllers.h"
+#include "platform/linux/controllers/sdl_controllers_internal.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "explosion_sound.h"
 #include "file_formats.h"
@@ -47,6 +48,19 @@ void WritePictures(const std::string& media) {
   bmp("tekikun.bmp", EnemyAlt());
 }
 
+// picture enlarged pixel by pixel, centred on a black square of size pixels.
+Image OnSquare(const Image& picture, int scale, int size) {
+  Image square(size, size, Rgb{0, 0, 0});
+  const int left = (size - picture.width * scale) / 2;
+  const int top = (size - picture.height * scale) / 2;
+  for (int y = 0; y < picture.height * scale; ++y) {
+    for (int x = 0; x < picture.width * scale; ++x) {
+      if (!picture.Transparent(x / scale, y / scale)) square.At(left + x, top + y) = picture.At(x / scale, y / scale);
+    }
+  }
+  return square;
+}
+
 void WriteIcons(const std::string& res) {
   const Image small = HeroIcon(16);
   const Image large = HeroIcon(32);
@@ -59,6 +73,10 @@ void WriteIcons(const std::string& res) {
     WriteFile(res + "/icons/zorb-" + std::to_string(size) + ".png", EncodePng(HeroIcon(size), 1));
   for (int scale : {2, 4, 8})
     WriteFile(res + "/icons/zorb-" + std::to_string(32 * scale) + ".png", EncodePng(large, scale));
+  // The page's icons for phones' home screens and installed web apps: opaque squares, which a phone may
+  // round or cut to a circle, so the enlarged hero keeps within the middle four fifths.
+  for (auto [size, scale] : {std::pair{180, 5}, std::pair{192, 5}, std::pair{512, 13}})
+    WriteFile(res + "/web/zorb-" + std::to_string(size) + ".png", EncodePng(OnSquare(large, scale, size), 1));
 }
 
 void WriteLevels(const std::string& media) {

@@ -1,10 +1,16 @@
 // input.cpp -- the input word, CheckHitKey, CheckHitKeyAll and WaitKey, built from the keyboard state
-// and controller 1 that the backend reports.
+// and controller 1 that the backend reports; and the message pump, which hands the key events to the
+// fullscreen keys and the taps.
 //
 // The devices are read afresh at most once per millisecond; in between, every answer comes from the
 // stored state. A loop that polls the input word back to back sleeps until the input may have changed
 // instead of spinning a core.
+//
+// A key pressed and let go between two reads (a tap of an on-screen keyboard or a remote desktop, a
+// quick finger) counts as held from the next read until the game next waits (for its next frame, or for
+// the input to change): the game sees every press, whatever its frame rate and however short the press.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -42,6 +48,18 @@ int64_t lastReadMillis = -1;
 bool pollStreak = false;
 
 std::vector<backend::ControllerState> controllers;
+std::vector<backend::KeyEvent> keyEvents;
+std::array<bool, 256> pressedSinceRead{};  // by the key events since the last read
+std::array<bool, 256> tapsHeld{};          // taps read, held until the game next waits
+
+// A key pressed since the last read and let go again is held from this read on.
+void KeepTaps(std::array<bool, 256>& held) {
+  for (int key = 1; key < 256; ++key) {
+    tapsHeld[key] = tapsHeld[key] || (pressedSinceRead[key] && !held[key]);
+    held[key] = held[key] || tapsHeld[key];
+  }
+  pressedSinceRead.fill(false);
+}
 
 void ReadControllerState() {
   controllers.clear();
@@ -57,6 +75,7 @@ int64_t NowMillis() { return backend::NowMicros() / 1000; }
 void Sample() {
   WaitWhileInactive();
   if (pollStreak && NowMillis() == lastReadMillis) {
+    EndTaps();  // the game waits for the input to change
     // A replay's input comes from the tape: waiting for the devices would only slow it down.
     if (!Replaying()) backend::IdlePoll();
     // Whatever woke the backend, the devices are read afresh only once the millisecond has moved on.
@@ -70,6 +89,7 @@ void Sample() {
   // Once the window is closed the last state stays: callers end their waits on ProcessMessage.
   if (backend::WindowClosed()) return;
   backend::ReadKeyboard(keys);
+  KeepTaps(keys);
   HideScreenKeys(keys);
   ReadControllerState();
   mouseHeld = backend::MouseButtonHeld();
@@ -87,6 +107,27 @@ int KeyboardWord() {
 
 void EndPollStreak() { pollStreak = false; }
 
+void PumpMessages() {
+  backend::Pump();
+  keyEvents.clear();
+  backend::TakeKeyEvents(keyEvents);
+  for (const backend::KeyEvent& event : keyEvents) {
+    if (event.down && event.key > 0 && event.key < 256) pressedSinceRead[event.key] = true;
+  }
+  HandleScreenKeys(keyEvents);
+}
+
+void EndTaps() {
+  bool any = false;
+  for (bool& held : tapsHeld) any = std::exchange(held, false) || any;
+  if (any) lastReadMillis = -1;  // the next read is a fresh one, without them
+}
+
+void ForgetTaps() {
+  pressedSinceRead.fill(false);
+  EndTaps();
+}
+
 int HitKeyAll(int checkType);
 
 void ResetInput() {
@@ -96,6 +137,8 @@ void ResetInput() {
   mouseHeld = false;
   lastReadMillis = -1;
   pollStreak = false;
+  keyEvents.clear();
+  ForgetTaps();
   ResetScreenKeys();
 }
 

@@ -26,10 +26,15 @@ bool MediaFolderFound();
 // folder that holds none of them is not the game's.
 extern const std::array<const char*, 29> kMediaFiles;
 
-// Handles the window's pending messages, and the kit's own keys among them.
+// Handles the window's pending messages, and the kit's own keys and the taps among them.
 void PumpMessages();
-// The fullscreen keys: acts on their presses since the last call, and takes them out of the held keys.
-void HandleScreenKeys();
+// A key pressed and let go between two reads of the keyboard counts as held from the next read until the
+// game next waits (EndTaps: for the next frame, or in a timed wait or a polling loop); the window losing
+// the focus forgets such taps.
+void EndTaps();
+void ForgetTaps();
+// The fullscreen keys: acts on their presses among the events, and takes them out of the held keys.
+void HandleScreenKeys(const std::vector<backend::KeyEvent>& events);
 void HideScreenKeys(std::array<bool, 256>& held);
 void ResetScreenKeys();
 
@@ -39,8 +44,10 @@ const backend::ControllerState* ControllerOne(const std::vector<backend::Control
 int ControllerBits(const backend::ControllerState& pad);
 bool ControllerHeld(const backend::ControllerState& pad);
 
-// Blocks, handling messages, while the window is open but not active.
+// Blocks, handling messages, while the window is open but not active (from the first frame on).
 void WaitWhileInactive();
+// The steps of the kit's life that follow each present: the first frame shown, then every frame shown.
+void FramePresented(bool sent);
 // A draw, a present or a timed wait ends a run of back-to-back input polls.
 void EndPollStreak();
 

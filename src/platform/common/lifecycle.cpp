@@ -1,4 +1,5 @@
-// lifecycle.cpp -- start-up and shutdown of the kit, the window's settings, and the message pump.
+// lifecycle.cpp -- the kit's life, step by step: start-up, the window opened, the first frame shown, each
+// frame shown, shutdown (each step answered by the backend: backend.h); and the window's settings.
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -10,6 +11,7 @@ namespace {
 
 backend::WindowSettings settings;
 bool running = false;
+bool firstFrameShown = false;
 Observer* observer = nullptr;
 
 }  // namespace
@@ -17,9 +19,23 @@ Observer* observer = nullptr;
 bool Running() { return running; }
 
 void WaitWhileInactive() {
+  // A window opened without the focus (the player clicked elsewhere while it started) still shows its
+  // first frame: the game stands still only after that, rather than in a black window.
+  if (!firstFrameShown || backend::WindowClosed() || backend::WindowActive()) return;
   while (!backend::WindowClosed() && !backend::WindowActive()) {
     backend::WaitForEvents(backend::NowMicros() + 100'000);
   }
+  // What was pressed and let go meanwhile is not played when the window comes back.
+  PumpMessages();
+  ForgetTaps();
+}
+
+void FramePresented(bool sent) {
+  if (!firstFrameShown) {
+    firstFrameShown = true;
+    backend::FirstFrameShown();
+  }
+  backend::FrameShown(sent);
 }
 
 void SetWindowScale(int scale) { settings.scale = scale; }
@@ -54,7 +70,9 @@ int DxLib_Init() {
     kit::Complain("cannot start: " + why);
     return -1;
   }
+  backend::StartUp();
   kit::running = true;
+  kit::firstFrameShown = false;
   kit::FindMediaRoot();
   kit::SeedRandom();
   kit::ResetInput();

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/system/executable_dir.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
 // where the game lives in one folder.
@@ -68,7 +68,7 @@ void FindMediaRoot() {
     return;
   }
   std::vector<fs::path> candidates = {fs::path("media")};
-  const std::string exeDir = backend::ExecutableDir();
+  const std::string exeDir = os::ExecutableDir();
   const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
   if (!exeDir.empty()) {
     candidates.push_back(fs::path(exeDir) / "media");

@@ -292,6 +292,7 @@ int DrawGraph(int x, int y, int graphHandle, int transFlag) {
 
 int ScreenFlip() {
   kit::EndPollStreak();
+  kit::EndTaps();
   kit::WaitWhileInactive();
   // Drawn before the wait for the beat, so that the frame is ready when its time comes.
   kit::DrawPendingCalls();
@@ -300,7 +301,9 @@ int ScreenFlip() {
   if (!backend::WindowClosed()) backend::SleepUntil(kit::NextPresentTime(backend::NowMicros()));
   static std::vector<backend::RowSpan> changed;
   kit::TakeChangedRows(changed);
-  kit::LogPresent(backend::Present(kit::backBuffer, changed));
+  const bool sent = backend::Present(kit::backBuffer, changed);
+  kit::LogPresent(sent);
+  kit::FramePresented(sent);
   kit::SettleDecodedSounds();
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnPresent();
   return 0;

@@ -61,6 +61,23 @@ int StartingScale(int usableWidth, int usableHeight, int frameWidth, int frameHe
   return std::max(multiple, 1);
 }
 
+Rect Intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return Rect{left, top, 0, 0};
+  return Rect{left, top, right - left, bottom - top};
+}
+
+Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight) {
+  const Rect& usable = monitor.usable.width > 0 && monitor.usable.height > 0 ? monitor.usable : monitor.area;
+  const int scale =
+      requestedScale > 0 ? requestedScale : StartingScale(usable.width, usable.height, frameWidth, frameHeight);
+  const int width = kPictureWidth * scale, height = kPictureHeight * scale;
+  const int x = usable.x + (usable.width - width - frameWidth) / 2;
+  const int y = usable.y + (usable.height - height - frameHeight) / 2;
+  return Rect{std::max(x, usable.x), std::max(y, usable.y), width, height};
+}
+
 void CoveredRows(const Rect& place, int firstRow, int endRow, int& first, int& end) {
   first = place.y + FirstRowOf(std::clamp(firstRow, 0, kPictureHeight), place.height);
   end = place.y + FirstRowOf(std::clamp(endRow, 0, kPictureHeight), place.height);

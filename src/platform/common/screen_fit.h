@@ -1,5 +1,6 @@
-// screen_fit.h -- how the 640 x 480 picture fills a window of any size: where it lies, the multiple a
-// window starts at, and the nearest-neighbour scaler. Plain rules without state, shared by every backend.
+// screen_fit.h -- how the 640 x 480 picture fills a window of any size: where it lies, where and at what
+// multiple a window opens on its monitor, and the nearest-neighbour scaler. Plain rules without state,
+// shared by every backend.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,21 @@ Rect PicturePlace(int windowWidth, int windowHeight);
 // The multiple a window starts at: the largest whose window (the picture and the frame around it) fits
 // the usable area of the display, and 1 when none does.
 int StartingScale(int usableWidth, int usableHeight, int frameWidth, int frameHeight);
+
+// A monitor as a backend reads it, in the desktop's pixels: its whole area (what fullscreen covers), and
+// the part of it that windows may use (without the panels the desktop keeps clear).
+struct Monitor {
+  Rect area;
+  Rect usable;
+};
+// What two rectangles share; empty (no width or height) when they share nothing.
+Rect Intersection(const Rect& a, const Rect& b);
+// Where a window opens on the monitor: its client area is the picture at the player's multiple
+// (requestedScale), or else at the largest that fits the usable area with a frame of frameWidth x
+// frameHeight around it; the window, frame included, is centred on the usable area, but its top-left
+// corner never lies outside it, so that its title bar can be reached. x and y are that corner (the
+// frame's, where the window has one), width and height the client area's size.
+Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight);
 
 // Draws rows [firstRow, endRow) of the picture (pixels 0x00RRGGBB, 640 a row) into dest, a buffer of
 // width x height pixels with rows pitchBytes apart, at place, by the nearest source pixel. Each

@@ -17,7 +17,6 @@ namespace {
 std::array<bool, 256> altHeld{};     // by the key events: the left and right Alt
 std::array<bool, 256> enterTaken{};  // an Enter pressed with Alt, until it is let go
 bool altTaken = false;               // Alt has been part of Alt+Enter since it went down
-std::vector<backend::KeyEvent> events;
 
 bool IsAlt(int key) { return key == KEY_INPUT_LALT || key == KEY_INPUT_RALT; }
 bool IsEnter(int key) { return key == KEY_INPUT_RETURN || key == KEY_INPUT_NUMPADENTER; }
@@ -27,9 +26,7 @@ void ToggleFullscreen() { backend::SetFullscreen(!backend::Fullscreen()); }
 
 }  // namespace
 
-void HandleScreenKeys() {
-  events.clear();
-  backend::TakeKeyEvents(events);
+void HandleScreenKeys(const std::vector<backend::KeyEvent>& events) {
   for (const backend::KeyEvent& event : events) {
     if (event.key <= 0 || event.key >= 256) continue;
     if (IsAlt(event.key)) {
@@ -65,11 +62,6 @@ void ResetScreenKeys() {
   altHeld.fill(false);
   enterTaken.fill(false);
   altTaken = false;
-}
-
-void PumpMessages() {
-  backend::Pump();
-  HandleScreenKeys();
 }
 
 }  // namespace kit

@@ -4,57 +4,60 @@
 // its length, each fresh input read in a polling loop by 1 ms. A seed and a script therefore give the
 // same game on every run, however fast the machine is.
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <iterator>
 #include <limits>
 
 #include "platform/backend.h"
+#include "platform/common/closing_signals.h"
 #include "platform/headless/headless.h"
 
 namespace headless {
 namespace {
 
+// What a script and a test set, before the window opens or while it is open, and the script's input as
+// of the virtual clock.
 Script script;
-int64_t now = 0;
-bool closed = false;
-bool active = true;
-bool failNextOpen = false;
-std::array<bool, 256> keys{};
-std::vector<backend::KeyEvent> keyEvents;  // the script's presses and releases, as a keyboard sends them
-bool fullscreen = false;
 InputChange current;
-int presents = 0;
-std::vector<backend::RowSpan> lastChangedRows;
-int soundsDecoded = 0;
-std::vector<int64_t> voiceEnds;  // per voice: when its play ends on the virtual clock
-std::vector<int> voicesPlayed;
-std::atomic<bool> signalled{false};
+bool failNextOpen = false;
 
-void OnSignal(int) { signalled = true; }
+// Everything else the backend holds, all reset when the window opens.
+struct State {
+  int64_t now = 0;
+  bool closed = false;
+  bool active = true;
+  std::array<bool, 256> keys{};
+  std::vector<backend::KeyEvent> keyEvents;  // the script's presses and releases, as a keyboard sends them
+  bool fullscreen = false;
+  int presents = 0;
+  std::vector<backend::RowSpan> lastChangedRows;
+  int soundsDecoded = 0;
+  std::vector<int64_t> voiceEnds;  // per voice: when its play ends on the virtual clock
+  std::vector<int> voicesPlayed;
+};
+State state;
 
 // The first change after now. Changes are in order of time, so a long script costs a binary search per
 // pump, not a walk through everything already past.
 std::vector<InputChange>::const_iterator FirstChangeAfterNow() {
-  return std::upper_bound(script.changes.begin(), script.changes.end(), now,
+  return std::upper_bound(script.changes.begin(), script.changes.end(), state.now,
                           [](int64_t t, const InputChange& change) { return t < change.atMicros; });
 }
 
 void ApplyScript() {
   if (auto next = FirstChangeAfterNow(); next != script.changes.begin()) current = *std::prev(next);
   for (const auto& [at, isActive] : script.activeChanges) {
-    if (at <= now) active = isActive;
+    if (at <= state.now) state.active = isActive;
   }
   std::array<bool, 256> held{};
   for (int key : current.keys) {
     if (key > 0 && key < 256) held[key] = true;
   }
   // A window without the focus is sent no presses or releases: they go to the window that has it.
-  for (int key = 1; key < 256 && active; ++key) {
-    if (held[key] != keys[key]) keyEvents.push_back({key, held[key]});
+  for (int key = 1; key < 256 && state.active; ++key) {
+    if (held[key] != state.keys[key]) state.keyEvents.push_back({key, held[key]});
   }
-  keys = held;
-  if ((script.closeAtMicros && *script.closeAtMicros <= now) || signalled) closed = true;
+  state.keys = held;
+  if ((script.closeAtMicros && *script.closeAtMicros <= state.now) || closing_signals::Take()) state.closed = true;
 }
 
 // The first moment after now at which the script changes something.
@@ -62,9 +65,9 @@ int64_t NextScriptEvent() {
   int64_t next = std::numeric_limits<int64_t>::max();
   if (auto change = FirstChangeAfterNow(); change != script.changes.end()) next = change->atMicros;
   for (const auto& [at, isActive] : script.activeChanges) {
-    if (at > now) next = std::min(next, at);
+    if (at > state.now) next = std::min(next, at);
   }
-  if (script.closeAtMicros && *script.closeAtMicros > now) next = std::min(next, *script.closeAtMicros);
+  if (script.closeAtMicros && *script.closeAtMicros > state.now) next = std::min(next, *script.closeAtMicros);
   return next;
 }
 
@@ -76,9 +79,9 @@ void SetScript(const Script& s) {
 }
 
 void HoldKeys(const std::vector<int>& held, uint32_t padButtons) {
-  std::erase_if(script.changes, [](const InputChange& c) { return c.atMicros >= now; });
+  std::erase_if(script.changes, [](const InputChange& c) { return c.atMicros >= state.now; });
   InputChange change;
-  change.atMicros = now;
+  change.atMicros = state.now;
   change.keys = held;
   change.padButtons = padButtons;
   script.changes.push_back(change);
@@ -86,16 +89,16 @@ void HoldKeys(const std::vector<int>& held, uint32_t padButtons) {
 }
 
 void CloseWindow() {
-  script.closeAtMicros = now;
-  closed = true;
+  script.closeAtMicros = state.now;
+  state.closed = true;
 }
 
 void FailNextOpen() { failNextOpen = true; }
-int64_t NowMicros() { return now; }
-int PresentCount() { return presents; }
-const std::vector<backend::RowSpan>& LastChangedRows() { return lastChangedRows; }
-int SoundPlayCount() { return static_cast<int>(voicesPlayed.size()); }
-const std::vector<int>& VoicesPlayed() { return voicesPlayed; }
+int64_t NowMicros() { return state.now; }
+int PresentCount() { return state.presents; }
+const std::vector<backend::RowSpan>& LastChangedRows() { return state.lastChangedRows; }
+int SoundPlayCount() { return static_cast<int>(state.voicesPlayed.size()); }
+const std::vector<int>& VoicesPlayed() { return state.voicesPlayed; }
 
 }  // namespace headless
 
@@ -109,61 +112,50 @@ bool Open(const WindowSettings&, std::string& why) {
     why = "no display (headless backend told to fail)";
     return false;
   }
-  now = 0;
-  closed = false;
-  active = true;
-  keys.fill(false);
-  keyEvents.clear();
-  fullscreen = false;
-  presents = 0;
-  lastChangedRows.clear();
-  soundsDecoded = 0;
-  voiceEnds.clear();
-  voicesPlayed.clear();
-  signalled = false;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  state = State{};
+  closing_signals::Start();
   ApplyScript();
   return true;
 }
 
-void Close() {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
-}
+void StartUp() {}
+void FirstFrameShown() {}
+void FrameShown(bool) {}
 
-int64_t NowMicros() { return now; }
+void Close() { closing_signals::Stop(); }
 
-void SleepUntil(int64_t t) { now = std::max(now, t); }
+int64_t NowMicros() { return state.now; }
+
+void SleepUntil(int64_t t) { state.now = std::max(state.now, t); }
 
 void Pump() { ApplyScript(); }
 
 void WaitForEvents(int64_t deadline) {
-  now = std::max(now, std::min(deadline, NextScriptEvent()));
+  state.now = std::max(state.now, std::min(deadline, NextScriptEvent()));
   ApplyScript();
 }
 
 void IdlePoll() {
-  now += 1000;
+  state.now += 1000;
   ApplyScript();
 }
 
-bool WindowClosed() { return closed; }
-bool WindowActive() { return active; }
+bool WindowClosed() { return state.closed; }
+bool WindowActive() { return state.active; }
 
 bool Present(const uint32_t*, const std::vector<RowSpan>& changed) {
-  ++presents;
-  lastChangedRows = changed;
+  ++state.presents;
+  state.lastChangedRows = changed;
   return true;
 }
-void SetFullscreen(bool on) { fullscreen = on; }
-bool Fullscreen() { return fullscreen; }
+void SetFullscreen(bool on) { state.fullscreen = on; }
+bool Fullscreen() { return state.fullscreen; }
 
-void ReadKeyboard(std::array<bool, 256>& held) { held = keys; }
+void ReadKeyboard(std::array<bool, 256>& held) { held = state.keys; }
 
 void TakeKeyEvents(std::vector<KeyEvent>& events) {
-  events.insert(events.end(), keyEvents.begin(), keyEvents.end());
-  keyEvents.clear();
+  events.insert(events.end(), state.keyEvents.begin(), state.keyEvents.end());
+  state.keyEvents.clear();
 }
 
 void ReadControllers(std::vector<ControllerState>& controllers) {
@@ -184,24 +176,24 @@ void ReadControllers(std::vector<ControllerState>& controllers) {
 bool MouseButtonHeld() { return false; }
 
 // Any bytes make a sound here: decoding is the real backends' business. Each lasts kSoundMicros.
-int DecodeSound(std::vector<uint8_t>, std::string&) { return soundsDecoded++; }
+int DecodeSound(std::vector<uint8_t>, std::string&) { return state.soundsDecoded++; }
 
-int SoundReady(int sound, bool, std::string&) { return sound >= 0 && sound < soundsDecoded ? 1 : -1; }
+int SoundReady(int sound, bool, std::string&) { return sound >= 0 && sound < state.soundsDecoded ? 1 : -1; }
 
 void PlayOnVoice(int, int voice) {
   if (voice < 0) return;
-  if (voice >= static_cast<int>(voiceEnds.size())) voiceEnds.resize(voice + 1, 0);
-  voiceEnds[voice] = now + kSoundMicros;
-  voicesPlayed.push_back(voice);
+  if (voice >= static_cast<int>(state.voiceEnds.size())) state.voiceEnds.resize(voice + 1, 0);
+  state.voiceEnds[voice] = state.now + kSoundMicros;
+  state.voicesPlayed.push_back(voice);
 }
 
 bool VoicePlaying(int voice) {
-  return voice >= 0 && voice < static_cast<int>(voiceEnds.size()) && now < voiceEnds[voice];
+  return voice >= 0 && voice < static_cast<int>(state.voiceEnds.size()) && state.now < state.voiceEnds[voice];
 }
 
 void ReleaseSounds() {
-  soundsDecoded = 0;
-  voiceEnds.clear();
+  state.soundsDecoded = 0;
+  state.voiceEnds.clear();
 }
 
 }  // namespace backend

@@ -1,37 +1,35 @@
-// web_backend.cpp -- the backend in a browser page: the canvas and its size, fullscreen, the page's
-// keys, pads and focus, and waits that hand the thread back to the browser.
+// web_backend.cpp -- the backend in a browser page: the canvas, fullscreen, the page's keys, pads and
+// focus, and waits that hand the thread back to the browser.
 //
 // The game's loop never returns to the browser, so every wait yields (ASYNCIFY keeps the stack), and
 // the browser delivers input only then. Frames are paced by the clock, not by animation frames: the
-// game keeps 60 frames a second on a 60, 120 or 144 Hz display alike.
+// game keeps 60 frames a second on a 60, 120 or 144 Hz display alike. Where the picture lies on the page,
+// and how large, is the page's: it lays the picture out even while the game waits.
 #include <emscripten.h>
 
 #include <iterator>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/common/screen_fit.h"
+#include "platform/common/keyboard_layout.h"
 #include "platform/web/web_js.h"
 
 namespace backend {
 namespace {
 
-// A polling wait looks at the input about every 4 ms: finer would only spin the browser's thread.
-constexpr double kPollIntervalMs = 4.0;
+// A game polling the input word is woken by the input itself (the page watches the pads for it): the
+// timeout is only a backstop, as on the desktop.
+constexpr double kPollBackstopMs = 100.0;
 
 constexpr int kPadValues = 8;
 constexpr int kMaxPads = 8;
+// Keys and on-screen controls held at once: more than any hand holds.
+constexpr int kMaxHeld = 64;
 
-std::vector<uint32_t> rgba(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-
-// The page scales the canvas by CSS to the picture's place in the room it gives, by the desktop's rule:
-// whole multiples of device pixels, so that the browser's nearest-neighbour scaling stays even.
-void Refit() {
-  int32_t room[2] = {0, 0};
-  if (!zorb_web_room(room)) return;
-  const fit::Rect place = fit::PicturePlace(room[0], room[1]);
-  if (place.width > 0) zorb_web_place_canvas(place.width, place.height);
-}
+// The picture in the canvas's byte order; a static array, zero without a constructor to clear it while
+// the page waits for its first frame.
+uint32_t rgba[kScreenWidth * kScreenHeight];
+std::vector<int32_t> spans;
 
 }  // namespace
 
@@ -39,25 +37,29 @@ void Refit() {
 // when the player asks: a starting scale or fullscreen has no meaning here.
 bool Open(const WindowSettings& settings, std::string&) {
   emscripten_set_window_title(settings.title.c_str());
-  Refit();
   return true;
 }
+
+// The page has started everything already: the audio opens with the first key press or touch (a
+// browser's rule), the pads come with the Gamepad API.
+void StartUp() {}
+void FirstFrameShown() {}
+void FrameShown(bool) {}
 
 void Close() {}
 
 int64_t NowMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
 
 void SleepUntil(int64_t t) {
-  if (t > NowMicros()) zorb_web_yield(static_cast<double>(t) / 1000.0, 0);
+  if (t > NowMicros()) zorb_web_yield(static_cast<double>(t) / 1000.0, kZorbWebSleep);
 }
 
-// Events reach the page only while the game yields; what they changed is read on demand, but for the
-// room for the picture.
-void Pump() { Refit(); }
+// Events reach the page only while the game yields; what they changed is read on demand.
+void Pump() {}
 
-void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadline) / 1000.0, 1); }
+void WaitForEvents(int64_t deadline) { zorb_web_yield(static_cast<double>(deadline) / 1000.0, kZorbWebEvents); }
 
-void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollIntervalMs, 1); }
+void IdlePoll() { zorb_web_yield(emscripten_get_now() + kPollBackstopMs, kZorbWebPoll); }
 
 bool WindowClosed() { return zorb_web_closed() != 0; }
 bool WindowActive() { return zorb_web_active() != 0; }
@@ -72,27 +74,35 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
       rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  const int first = changed.empty() ? 0 : changed.front().first;
-  const int end = changed.empty() ? 0 : changed.back().end;
-  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba.data()), first, end) != 0;
+  spans.clear();
+  for (const RowSpan& rows : changed) spans.insert(spans.end(), {rows.first, rows.end});
+  return zorb_web_present(reinterpret_cast<const uint8_t*>(rgba), spans.data(), static_cast<int>(changed.size())) != 0;
 }
 
 void SetFullscreen(bool on) { zorb_web_set_fullscreen(on ? 1 : 0); }
 bool Fullscreen() { return zorb_web_fullscreen() != 0; }
 
 void ReadKeyboard(std::array<bool, 256>& held) {
-  uint8_t flags[256];
-  zorb_web_read_keys(flags);
-  for (int k = 0; k < 256; ++k) held[k] = flags[k] != 0;
+  held.fill(false);
+  int32_t keys[2 * kMaxHeld];
+  const int count = zorb_web_read_keys(keys, kMaxHeld);
+  for (int i = 0; i < count; ++i) {
+    const int key = keyboard_layout::KitKey(keys[2 * i], static_cast<char32_t>(keys[2 * i + 1]));
+    if (key > 0 && key < 256) held[key] = true;
+  }
 }
 
 void TakeKeyEvents(std::vector<KeyEvent>& events) {
-  int32_t taken[64];
+  constexpr int kBatch = 64;
+  int32_t taken[3 * kBatch];
   int count = 0;
   do {
-    count = zorb_web_take_key_events(taken, static_cast<int>(std::size(taken)));
-    for (int i = 0; i < count; ++i) events.push_back({taken[i] < 0 ? -taken[i] : taken[i], taken[i] > 0});
-  } while (count == static_cast<int>(std::size(taken)));
+    count = zorb_web_take_key_events(taken, kBatch);
+    for (int i = 0; i < count; ++i) {
+      const int key = keyboard_layout::KitKey(taken[3 * i], static_cast<char32_t>(taken[3 * i + 1]));
+      if (key > 0 && key < 256) events.push_back({key, taken[3 * i + 2] != 0});
+    }
+  } while (count == kBatch);
 }
 
 void ReadControllers(std::vector<ControllerState>& controllers) {

@@ -1,14 +1,18 @@
 // web_library.js -- the browser's half of the web backend: keys, touches, pads, focus, the canvas,
 // WebAudio and the yields that hand the thread back to the browser between the game's steps.
 //
-// What the page shows around the game (scaling, the on-screen pad, messages) is index.html's; it
-// reaches this half through Module.zorbWeb.
+// What the page shows around the game (where the picture lies, the on-screen pad, messages, the page's
+// own keys) is the page's (page/*.js). The two meet in Module: the page hands in the picture's canvas
+// and its hooks (on*), and reaches this half through Module.zorbWeb. Each game is a fresh instance of the
+// module: stop() takes this one's listeners off the page when its game has ended.
 
 var ZorbWebLibrary = {
   $ZorbWeb__postset: 'ZorbWeb.start();',
   $ZorbWeb: {
-    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code. F11 is none of them: it is the
-    // browser's own fullscreen (browsers keep it from pages), and the picture refits to it all the same.
+    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code: where a key sits. Which of the
+    // kit's keys it is, from that and the character the layout types on it, is the kit's one rule, decided
+    // in the game's half (keyboard_layout.h). F11 is none of them: it is the browser's own fullscreen
+    // (browsers keep it from pages), and the picture refits to it all the same.
     scanCodes: {
       Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
       Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
@@ -27,42 +31,52 @@ var ZorbWebLibrary = {
       ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0,
       PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
     },
-    // Letters count by the character the layout types, wherever the key lies.
-    letterCodes: 'AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz',
     // Keys whose default would scroll the page under the game.
     scrollKeys: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End'],
 
-    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {code, readAt, released}.
+    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {position, typed, read}. A
+    // tap let go before the game read it is kept for its next read by the game's half, from the events.
     holds: null,
-    // Counts the game's yields: a control let go before the game read it is let go after the next one.
-    epoch: 0,
-    // Presses (code) and releases (-code) in order, until the game takes them.
+    // Presses and releases in order, until the game takes them: [position, typed, 1 down or 0 up].
     keyEvents: [],
     // Gamepads by index: {id, order}, the order counting up as pads are first seen.
     padOrders: null,
     padsSeen: 0,
+    // What of the pads the input word can tell apart, as last read by the game: a wait is woken when it
+    // changes.
+    padMarks: '',
+    // The last present changed the picture: the next beat is kept to the fraction of a millisecond.
+    moving: false,
     // The fullscreen asked for, until the browser says what it is.
     fullscreenWanted: false,
-    // The room for the picture changed (the window's size, fullscreen, the on-screen pad).
-    roomChanged: true,
     focused: true,
+    // Why the page holds the game still besides the focus (a pause, a question, the help), by name.
+    heldBy: null,
     closed: false,
     mouseButtons: 0,
     waiter: null,
     posted: [],
     channel: null,
-    canvas: null,
+    listeners: [],
     context2d: null,
     image: null,
+    imageAt: 0,
     audio: null,
+    muted: false,
+    silenceTimer: 0,
     sounds: null,
     // The source node each voice plays, or null.
     voices: null,
-    stats: {presents: 0, soundStarts: 0, presentTimes: [], workMs: [], presentMs: [], workStart: 0, presentCost: 0},
+    // What the page and the tests read of the game's life: presents and their times, each frame's work,
+    // the sounds the game played (calls) and those heard (starts), the yields by kind and the short ones
+    // spent spinning to a beat, the audio's suspends.
+    stats: {presents: 0, soundCalls: 0, soundStarts: 0, presentTimes: [], workMs: [], presentMs: [], workStart: 0,
+      presentCost: 0, yields: [0, 0, 0], spins: 0, suspends: 0},
 
     start: function() {
       ZorbWeb.holds = new Map();
       ZorbWeb.padOrders = new Map();
+      ZorbWeb.heldBy = new Set();
       ZorbWeb.sounds = [];
       ZorbWeb.voices = [];
       ZorbWeb.channel = new MessageChannel();
@@ -70,105 +84,130 @@ var ZorbWebLibrary = {
         var fn = ZorbWeb.posted.shift();
         if (fn) fn();
       };
+      ZorbWeb.muted = !!Module['muted'];
+      // A game after the first takes the context the page made for the one before.
+      if (Module['audioContext']) ZorbWeb.audio = Module['audioContext'](false);
       if (typeof window == 'undefined') return;
       ZorbWeb.focused = document.hasFocus();
-      window.addEventListener('keydown', ZorbWeb.onKey, true);
-      window.addEventListener('keyup', ZorbWeb.onKey, true);
-      window.addEventListener('focus', function() { ZorbWeb.setFocus(true); });
-      window.addEventListener('blur', function() { ZorbWeb.setFocus(false); });
-      document.addEventListener('visibilitychange', function() { ZorbWeb.setFocus(ZorbWeb.focused); });
+      var listen = ZorbWeb.listen;
+      listen(window, 'keydown', ZorbWeb.onKey, true);
+      listen(window, 'keyup', ZorbWeb.onKey, true);
+      listen(window, 'focus', function() { ZorbWeb.setFocus(true); });
+      listen(window, 'blur', function() { ZorbWeb.setFocus(false); });
+      listen(document, 'visibilitychange', function() { ZorbWeb.setFocus(ZorbWeb.focused); });
       // A page kept for the back button is only frozen: the game goes on when it comes back.
-      window.addEventListener('pagehide', function(e) {
-        if (e.persisted) return;
-        ZorbWeb.closed = true;
-        ZorbWeb.wake();
-      });
-      window.addEventListener('pointerup', function(e) {
-        if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons;
-      });
-      window.addEventListener('pointerdown', ZorbWeb.unlockAudio, true);
-      window.addEventListener('resize', ZorbWeb.refit);
-      document.addEventListener('fullscreenchange', function() {
-        ZorbWeb.fullscreenWanted = !!document.fullscreenElement;
-        ZorbWeb.refit();
-      });
+      listen(window, 'pagehide', function(e) { if (!e.persisted) ZorbWeb.close(); });
+      listen(window, 'pointerdown', ZorbWeb.unlockAudio, true);
+      var screen = Module['screen'] || Module['canvas'];
+      if (screen) {
+        listen(screen, 'pointerdown', ZorbWeb.onMouse);
+        listen(window, 'pointerup', ZorbWeb.onMouse);
+      }
+      listen(window, 'gamepadconnected', ZorbWeb.wake);
+      listen(window, 'gamepaddisconnected', ZorbWeb.wake);
+      listen(document, 'fullscreenchange', function() { ZorbWeb.fullscreenWanted = !!document.fullscreenElement; });
       Module['zorbWeb'] = {
         // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.
-        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode]); },
+        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode], 0); },
         release: ZorbWeb.release,
         active: ZorbWeb.active,
+        // Holds the game still for a reason of the page's (on), or lets it go on (off).
+        hold: ZorbWeb.hold,
+        // Ends the game as the player asked: Esc reaches the game, which leaves its loop; the page is
+        // then closed to it, so that it ends without waiting for another key.
+        quit: ZorbWeb.quit,
+        setMuted: ZorbWeb.setMuted,
         setFullscreen: ZorbWeb.setFullscreen,
         fullscreen: function() { return ZorbWeb.fullscreenWanted; },
-        refit: ZorbWeb.refit,
         stats: ZorbWeb.stats,
         audioState: function() { return ZorbWeb.audio ? ZorbWeb.audio.state : 'none'; },
       };
     },
+    listen: function(target, type, fn, capture) {
+      target.addEventListener(type, fn, !!capture);
+      ZorbWeb.listeners.push([target, type, fn, !!capture]);
+    },
+    // The game has ended: this instance lets the page go (a next game is another instance).
+    stop: function() {
+      ZorbWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+      ZorbWeb.listeners = [];
+      ZorbWeb.stopVoices();
+      clearTimeout(ZorbWeb.silenceTimer);
+      if (ZorbWeb.audio && ZorbWeb.audio.state == 'running') ZorbWeb.audio.suspend();
+    },
 
     active: function() {
-      return ZorbWeb.focused && document.visibilityState != 'hidden';
+      return ZorbWeb.focused && document.visibilityState != 'hidden' && ZorbWeb.heldBy.size == 0;
     },
     setFocus: function(focused) {
       ZorbWeb.focused = focused;
-      // Keys let go while the page had no focus send no keyup: none stays held.
+      ZorbWeb.activeChanged();
+    },
+    hold: function(reason, on) {
+      if (on) ZorbWeb.heldBy.add(reason);
+      else ZorbWeb.heldBy.delete(reason);
+      ZorbWeb.activeChanged();
+    },
+    activeChanged: function() {
+      // Keys let go while the game stood still send no keyup to it: none stays held.
       if (!ZorbWeb.active()) {
-        ZorbWeb.holds.forEach(function(hold) { if (!hold.released) ZorbWeb.keyEvent(-hold.code); });
+        ZorbWeb.holds.forEach(function(hold) { ZorbWeb.keyEvent(hold, 0); });
         ZorbWeb.holds.clear();
         ZorbWeb.mouseButtons = 0;
       }
       if (Module['onActiveChange']) Module['onActiveChange'](ZorbWeb.active());
       ZorbWeb.wake();
     },
+    close: function() {
+      ZorbWeb.closed = true;
+      ZorbWeb.wake();
+    },
+    quit: function() {
+      ZorbWeb.quitting = true;
+      ZorbWeb.press('page:quit', ZorbWeb.scanCodes['Escape'], 0);
+    },
 
     onKey: function(e) {
-      var code = ZorbWeb.scanCodes[e.code];
-      if (e.key && e.key.length == 1) {
-        var letter = ZorbWeb.letterCodes.indexOf(e.key);
-        if (letter >= 0) code = ZorbWeb.scanCodes['Key' + ZorbWeb.letterCodes[letter & ~1]];
-      }
+      // What the layout types on the key: its one character (with the modifiers held, which is as near as a
+      // browser tells the unshifted one), or none.
+      var typed = e.key && Array.from(e.key).length == 1 ? e.key.codePointAt(0) : 0;
       if (ZorbWeb.scrollKeys.indexOf(e.code) >= 0) e.preventDefault();
       if (e.type == 'keydown') {
         ZorbWeb.unlockAudio();
-        ZorbWeb.press('k:' + e.code, code);
+        ZorbWeb.press('k:' + e.code, ZorbWeb.scanCodes[e.code] || 0, typed);
       } else {
         ZorbWeb.release('k:' + e.code);
       }
     },
-    press: function(source, code) {
-      if (code === undefined) return;
+    onMouse: function(e) {
+      if (e.pointerType != 'mouse') return;
+      ZorbWeb.mouseButtons = ZorbWeb.active() ? e.buttons : 0;
+      ZorbWeb.wake();
+    },
+    press: function(source, position, typed) {
+      // What is pressed while the game stands still is not the game's.
+      if ((!position && !typed) || !ZorbWeb.active()) return;
       var hold = ZorbWeb.holds.get(source);
-      if (hold && hold.code == code) {
-        // A key's repeats are no presses.
-        if (hold.released) ZorbWeb.keyEvent(code);
-        hold.released = false;
-      } else {
-        if (hold && !hold.released) ZorbWeb.keyEvent(-hold.code);
-        ZorbWeb.keyEvent(code);
-        ZorbWeb.holds.set(source, {code: code, readAt: -1, released: false});
-      }
+      // A key's repeats are no presses.
+      if (hold && hold.position == position && hold.typed == typed) return;
+      if (hold) ZorbWeb.keyEvent(hold, 0);
+      hold = {position: position, typed: typed};
+      ZorbWeb.holds.set(source, hold);
+      ZorbWeb.keyEvent(hold, 1);
       ZorbWeb.wake();
     },
     release: function(source) {
       var hold = ZorbWeb.holds.get(source);
       if (!hold) return;
-      if (!hold.released) ZorbWeb.keyEvent(-hold.code);
-      // A tap shorter than a frame still counts once: it stays held until the game has seen it.
-      if (hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
-        ZorbWeb.holds.delete(source);
-      } else {
-        hold.released = true;
-      }
+      ZorbWeb.holds.delete(source);
+      ZorbWeb.keyEvent(hold, 0);
       ZorbWeb.wake();
     },
 
-    keyEvent: function(code) {
+    keyEvent: function(hold, down) {
       // A game that takes none (it has ended) keeps only the latest.
       if (ZorbWeb.keyEvents.length >= 256) ZorbWeb.keyEvents.shift();
-      ZorbWeb.keyEvents.push(code);
-    },
-    refit: function() {
-      ZorbWeb.roomChanged = true;
-      ZorbWeb.wake();
+      ZorbWeb.keyEvents.push([hold.position, hold.typed, down]);
     },
     // Fullscreen is the page's game box, canvas and pad; a browser grants it only soon after a key press,
     // a click or a touch, and says when it is done.
@@ -180,14 +219,36 @@ var ZorbWebLibrary = {
       asked.catch(function() { ZorbWeb.fullscreenWanted = !!document.fullscreenElement; });
     },
 
+    // Browsers let a page sound only after a key press or a touch: the page's one AudioContext is made
+    // then (the page keeps it from game to game), and the sounds are decoded, off the way of the first
+    // frame. It is suspended after a second of silence, so that the browser's audio process rests, and
+    // resumed by the next sound.
     unlockAudio: function() {
-      // Browsers let a page sound only after a key press or a touch; the sounds are decoded then, off
-      // the way of the first frame.
-      if (!ZorbWeb.audio && typeof AudioContext != 'undefined') {
-        ZorbWeb.audio = new AudioContext();
-        ZorbWeb.sounds.forEach(ZorbWeb.decode);
-      }
-      if (ZorbWeb.audio && ZorbWeb.audio.state == 'suspended') ZorbWeb.audio.resume();
+      if (ZorbWeb.audio || !Module['audioContext']) return;
+      ZorbWeb.audio = Module['audioContext'](true);
+      if (!ZorbWeb.audio) return;
+      ZorbWeb.sounds.forEach(ZorbWeb.decode);
+      ZorbWeb.settleAudio();
+    },
+    settleAudio: function() {
+      clearTimeout(ZorbWeb.silenceTimer);
+      var audio = ZorbWeb.audio;
+      if (!audio || ZorbWeb.voices.some(function(v) { return v; })) return;
+      ZorbWeb.silenceTimer = setTimeout(function() {
+        if (audio.state == 'running' && !ZorbWeb.voices.some(function(v) { return v; })) {
+          audio.suspend();
+          ++ZorbWeb.stats.suspends;
+        }
+      }, ZorbWeb.muted ? 0 : 1000);
+    },
+    setMuted: function(muted) {
+      ZorbWeb.muted = !!muted;
+      if (ZorbWeb.muted) ZorbWeb.stopVoices();
+      ZorbWeb.settleAudio();
+    },
+    stopVoices: function() {
+      ZorbWeb.voices.forEach(function(source) { if (source) source.stop(); });
+      ZorbWeb.voices = [];
     },
     // A sound is {bytes} until decoding starts, then {buffer} once decoded, or {failed}.
     decode: function(sound) {
@@ -209,41 +270,83 @@ var ZorbWebLibrary = {
       if (waiter) ZorbWeb.post(waiter);
     },
 
-    yieldUntil: function(deadline, wakeOnInput, wakeUp) {
+    // The input word's view of the pads: the buttons held, each stick and trigger past a quarter of its
+    // travel (the kit's dead zone), and which pads there are.
+    padMarksNow: function() {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      var marks = '';
+      for (var i = 0; i < pads.length; ++i) {
+        var pad = pads[i];
+        if (!pad || !pad.connected) continue;
+        marks += i + ':';
+        for (var a = 0; a < 2 && a < pad.axes.length; ++a) marks += pad.axes[a] <= -0.25 ? '-' : pad.axes[a] >= 0.25 ? '+' : '0';
+        for (var b = 0; b < pad.buttons.length; ++b) {
+          marks += pad.buttons[b].pressed || pad.buttons[b].value >= 0.25 ? '1' : '0';
+        }
+        marks += ';';
+      }
+      return marks;
+    },
+
+    // How a yield ends (web_js.h): 0 at its deadline only; 1 also on input; 2 the same, the game polling.
+    yieldUntil: function(deadline, mode, wakeUp) {
       var now = performance.now();
       var stats = ZorbWeb.stats;
       if (stats.workStart) ZorbWeb.record(stats.workMs, now - stats.workStart - stats.presentCost);
       stats.workStart = 0;
       stats.presentCost = 0;
-      ++ZorbWeb.epoch;
+      ++stats.yields[mode];
+      // Asked to quit, the game has read Esc and polls without a frame between: it has left its loop (or
+      // stands in a screen's wait). Closed to it now, it ends without waiting for another key.
+      if (ZorbWeb.quitting && mode == 2) {
+        var quit = ZorbWeb.holds.get('page:quit');
+        if (!quit || quit.read) ZorbWeb.closed = true;
+      }
       var done = false;
       var timer = 0;
+      var padTimer = 0;
       var finish = function() {
         if (done) return;
         done = true;
         clearTimeout(timer);
+        clearInterval(padTimer);
         if (ZorbWeb.waiter === finish) ZorbWeb.waiter = null;
         stats.workStart = performance.now();
         wakeUp();
       };
-      // Timers fire late (measured: 0.3 ms typically, 1 ms at worst but for a tenth) and, nested, no
-      // sooner than 4 ms: aim a timer 0.5 ms early, then take short yields through a message port to the
-      // deadline. A thread that spins longer is one the system takes a core from, on a busy machine.
+      // Timers count whole milliseconds and fire a little late (measured: 0.3 ms typically, 1 ms at worst
+      // but for a tenth, more on a busy machine). A wait sleeps on one to the millisecond after its
+      // deadline; so does a still picture's beat, where a frame late by a millisecond shows nothing late.
+      // While the picture moves, the timer aims a millisecond early and the last fraction before the beat
+      // is spent in short yields through the message port: the only spinning there is.
+      var early = mode == 0 && ZorbWeb.moving ? 1 : 0;
       var step = function() {
         timer = 0;
         if (done) return;
         var left = deadline - performance.now();
         if (left <= 0 || ZorbWeb.closed) {
           finish();
-        } else if (left > 4.5) {
-          timer = setTimeout(step, left - 0.5);
-        } else {
+        } else if (mode == 0 && left <= 1) {
+          ++stats.spins;
           ZorbWeb.post(step);
+        } else {
+          timer = setTimeout(step, Math.ceil(left - early));
         }
       };
-      if (wakeOnInput) ZorbWeb.waiter = finish;
-      // Always through the port first: the browser gets its turn even when the deadline has passed.
-      ZorbWeb.post(step);
+      if (mode != 0) {
+        ZorbWeb.waiter = finish;
+        // Pads send no events for their buttons: while the game waits on them, they are looked at
+        // every 8 ms, and the game woken only when what it would read of them has changed.
+        if (ZorbWeb.padOrders.size && ZorbWeb.active()) {
+          padTimer = setInterval(function() { if (ZorbWeb.padMarksNow() != ZorbWeb.padMarks) finish(); }, 8);
+        }
+      }
+      // A timer set while a timer's task runs (the game runs in one) waits 4 ms at least once they nest
+      // five deep: a nearer deadline, or one passed (the browser gets its turn all the same), goes through
+      // the port first, whose task nests nothing.
+      var left = deadline - now - early;
+      if (left >= 4 && !ZorbWeb.closed) timer = setTimeout(step, Math.ceil(left));
+      else ZorbWeb.post(step);
     },
     record: function(list, value) {
       list.push(value);
@@ -252,28 +355,26 @@ var ZorbWebLibrary = {
   },
 
   zorb_web_yield__deps: ['$Asyncify'],
-  zorb_web_yield: function(deadlineMs, wakeOnInput) {
-    Asyncify.handleSleep(function(wakeUp) { ZorbWeb.yieldUntil(deadlineMs, wakeOnInput, wakeUp); });
+  zorb_web_yield: function(deadlineMs, mode) {
+    Asyncify.handleSleep(function(wakeUp) { ZorbWeb.yieldUntil(deadlineMs, mode, wakeUp); });
   },
 
   zorb_web_active: function() { return ZorbWeb.active() ? 1 : 0; },
   zorb_web_closed: function() { return ZorbWeb.closed ? 1 : 0; },
 
-  zorb_web_read_keys: function(held) {
-    HEAPU8.fill(0, held, held + 256);
-    ZorbWeb.holds.forEach(function(hold, source) {
-      if (hold.released && hold.readAt >= 0 && hold.readAt < ZorbWeb.epoch) {
-        ZorbWeb.holds.delete(source);
-        return;
-      }
-      if (hold.readAt < 0) hold.readAt = ZorbWeb.epoch;
-      HEAPU8[held + hold.code] = 1;
+  zorb_web_read_keys: function(keys, capacity) {
+    var count = 0;
+    ZorbWeb.holds.forEach(function(hold) {
+      if (count == capacity) return;
+      hold.read = true;
+      HEAP32.set([hold.position, hold.typed], (keys >> 2) + 2 * count++);
     });
+    return count;
   },
 
   zorb_web_take_key_events: function(events, capacity) {
     var taken = ZorbWeb.keyEvents.splice(0, capacity);
-    HEAP32.set(taken, events >> 2);
+    taken.forEach(function(event, i) { HEAP32.set(event, (events >> 2) + 3 * i); });
     return taken.length;
   },
 
@@ -316,53 +417,38 @@ var ZorbWebLibrary = {
     });
     // One unplugged is forgotten: plugged in again, it is the latest attached.
     ZorbWeb.padOrders.forEach(function(known, index) { if (!seen.has(index)) ZorbWeb.padOrders.delete(index); });
+    if (ZorbWeb.padOrders.size) ZorbWeb.padMarks = ZorbWeb.padMarksNow();
     return count;
   },
 
   zorb_web_set_fullscreen: function(on) { ZorbWeb.setFullscreen(!!on); },
   zorb_web_fullscreen: function() { return ZorbWeb.fullscreenWanted ? 1 : 0; },
 
-  // The room the page gives the picture, in device pixels, when it has changed since the last call.
-  zorb_web_room: function(size) {
-    if (!ZorbWeb.roomChanged || !Module['pictureRoom']) return 0;
-    ZorbWeb.roomChanged = false;
-    var room = Module['pictureRoom']();
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32.set([Math.floor(room[0] * ratio), Math.floor(room[1] * ratio)], size >> 2);
-    return 1;
-  },
-  // Sizes the canvas on the page, in device pixels: the browser scales its 640 x 480 pixels to that.
-  zorb_web_place_canvas: function(width, height) {
-    var canvas = Module['canvas'];
-    var ratio = window.devicePixelRatio || 1;
-    canvas.style.width = (width / ratio) + 'px';
-    canvas.style.height = (height / ratio) + 'px';
-  },
-
   zorb_web_mouse_held: function() { return ZorbWeb.mouseButtons ? 1 : 0; },
 
-  zorb_web_present: function(rgba, first, end) {
+  // Puts the changed runs of rows on the page's 640 x 480 canvas, and tells the page which they were
+  // (it may show the picture through a larger canvas of its own).
+  zorb_web_present: function(rgba, spans, count) {
     var begin = performance.now();
-    if (!ZorbWeb.context2d) {
-      ZorbWeb.canvas = Module['canvas'];
-      ZorbWeb.context2d = ZorbWeb.canvas.getContext('2d', {alpha: false});
-      ZorbWeb.canvas.addEventListener('pointerdown', function(e) {
-        if (e.pointerType == 'mouse') ZorbWeb.mouseButtons = e.buttons;
-      });
-    }
+    if (!ZorbWeb.context2d) ZorbWeb.context2d = Module['canvas'].getContext('2d', {alpha: false});
     // A view of the wasm memory, made again only when the memory has grown.
     if (!ZorbWeb.image || ZorbWeb.image.data.buffer !== HEAPU8.buffer || ZorbWeb.imageAt !== rgba) {
       ZorbWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
       ZorbWeb.imageAt = rgba;
     }
-    if (end > first) ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0, 0, first, 640, end - first);
+    var rows = HEAP32.subarray(spans >> 2, (spans >> 2) + 2 * count);
+    for (var i = 0; i < 2 * count; i += 2) {
+      ZorbWeb.context2d.putImageData(ZorbWeb.image, 0, 0, 0, rows[i], 640, rows[i + 1] - rows[i]);
+    }
+    if (count && Module['onPresent']) Module['onPresent'](rows);
+    ZorbWeb.moving = count > 0;
     var done = performance.now();
     var stats = ZorbWeb.stats;
     stats.presentCost += done - begin;
     ZorbWeb.record(stats.presentMs, done - begin);
     ZorbWeb.record(stats.presentTimes, done);
     if (++stats.presents == 1 && Module['onFirstFrame']) Module['onFirstFrame']();
-    return end > first ? 1 : 0;
+    return count ? 1 : 0;
   },
 
   zorb_web_sound_decode: function(bytes, length) {
@@ -378,15 +464,20 @@ var ZorbWebLibrary = {
   },
 
   zorb_web_sound_play: function(number, voice) {
+    ++ZorbWeb.stats.soundCalls;
     var sound = ZorbWeb.sounds[number];
     var audio = ZorbWeb.audio;
-    if (!sound || !sound.buffer || !audio || audio.state != 'running') return;
+    if (!sound || !sound.buffer || !audio || audio.state == 'closed' || ZorbWeb.muted) return;
+    // Started while the context wakes, the sound plays from its beginning once it runs.
+    if (audio.state == 'suspended') audio.resume();
+    clearTimeout(ZorbWeb.silenceTimer);
     if (ZorbWeb.voices[voice]) ZorbWeb.voices[voice].stop();
     var source = audio.createBufferSource();
     source.buffer = sound.buffer;
     source.connect(audio.destination);
     source.onended = function() {
       if (ZorbWeb.voices[voice] === source) ZorbWeb.voices[voice] = null;
+      ZorbWeb.settleAudio();
     };
     ZorbWeb.voices[voice] = source;
     source.start();
@@ -396,12 +487,13 @@ var ZorbWebLibrary = {
   zorb_web_voice_playing: function(voice) { return ZorbWeb.voices[voice] ? 1 : 0; },
 
   zorb_web_sound_release: function() {
-    ZorbWeb.voices.forEach(function(source) { if (source) source.stop(); });
-    ZorbWeb.voices = [];
+    ZorbWeb.stopVoices();
     ZorbWeb.sounds = [];
+    ZorbWeb.settleAudio();
   },
 
   zorb_web_ended: function(status) {
+    ZorbWeb.stop();
     if (Module['onGameEnded']) Module['onGameEnded'](status);
   },
 };

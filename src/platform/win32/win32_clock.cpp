@@ -29,8 +29,13 @@ int64_t CounterFrequency() {
 
 const int64_t frequency = CounterFrequency();
 const int64_t start = CounterNow();
-HANDLE preciseTimer = nullptr;
-bool periodSet = false;
+
+// What the clock holds from start-up to the end, with one reset.
+struct State {
+  HANDLE preciseTimer = nullptr;
+  bool periodSet = false;
+};
+State state;
 
 // How early a timed wait ends, to be sure not to oversleep; the rest is spent yielding.
 constexpr int64_t kPreciseTimerMarginMicros = 500;
@@ -39,15 +44,15 @@ constexpr int64_t kSleepMarginMicros = 1500;
 }  // namespace
 
 void OpenClock() {
-  periodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
-  preciseTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+  state.periodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
+  state.preciseTimer =
+      CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
 }
 
 void CloseClock() {
-  if (preciseTimer) CloseHandle(preciseTimer);
-  preciseTimer = nullptr;
-  if (periodSet) timeEndPeriod(1);
-  periodSet = false;
+  if (state.preciseTimer) CloseHandle(state.preciseTimer);
+  if (state.periodSet) timeEndPeriod(1);
+  state = State{};
 }
 
 }  // namespace win32
@@ -64,11 +69,11 @@ void SleepUntil(int64_t t) {
   for (;;) {
     const int64_t left = t - NowMicros();
     if (left <= 0) return;
-    if (win32::preciseTimer && left > win32::kPreciseTimerMarginMicros) {
+    if (win32::state.preciseTimer && left > win32::kPreciseTimerMarginMicros) {
       LARGE_INTEGER due;
       due.QuadPart = -(left - win32::kPreciseTimerMarginMicros) * 10;  // relative, in 100 ns
-      if (SetWaitableTimer(win32::preciseTimer, &due, 0, nullptr, nullptr, FALSE)) {
-        WaitForSingleObject(win32::preciseTimer, INFINITE);
+      if (SetWaitableTimer(win32::state.preciseTimer, &due, 0, nullptr, nullptr, FALSE)) {
+        WaitForSingleObject(win32::state.preciseTimer, INFINITE);
         continue;
       }
     }

@@ -1,20 +1,7 @@
 // win32_internal.h -- what the files of the Win32 backend share among themselves.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-// kit.h renames the game's WinMain(), which the Windows headers' declaration of the process entry
-// would clash with; here, where the process entry is never called, that declaration is renamed too.
-#pragma push_macro("WinMain")
-#undef WinMain
-#define WinMain WindowsProcessEntry
-#include <windows.h>
-#undef WinMain
-#pragma pop_macro("WinMain")
+#include "platform/system/windows_api.h"
 // After windows.h, whose types it uses: the timer period, joysticks, waveOut; XInput's types (its DLL
 // is loaded at run time).
 #include <mmsystem.h>
@@ -24,33 +11,19 @@
 
 #include <string>
 
+#include "platform/backend.h"
+
 namespace win32 {
 
-// UTF-8 to UTF-16, for the wide-character API; malformed bytes become U+FFFD.
-std::wstring Widen(const std::string& utf8);
-// The system's text for an error code from GetLastError or the like, on one line.
-std::string ErrorText(DWORD code);
+// The window (window/win32_window.cpp): opened and shown; false, with why, when it cannot be.
+bool OpenWindow(const backend::WindowSettings& settings, std::string& why);
+void CloseWindow();
 
-// A bitmap of width x height pixels 0x00RRGGBB, rows top to bottom, whose pixels are at bits; null when
-// it cannot be made.
-HBITMAP CreatePixelBitmap(int width, int height, void*& bits);
-
-// True when the texts are drawn with MS Gothic, false when GDI has no MS Gothic and the glyph atlas built
-// into the program draws them.
-bool DrawsWithMsGothic();
-
-// A function of a DLL, by its name, as the type it has; nullptr when the DLL has none. GetProcAddress's
-// FARPROC stands for any function, so the cast goes through void (*)(), the type for that.
-template <typename Function>
-Function DllFunction(HMODULE dll, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
-}
-
-// The clock: a 1-ms scheduler period and a precise timer while the window is open.
+// The clock: a 1-ms scheduler period and a precise timer from start-up to the end.
 void OpenClock();
 void CloseClock();
 
-// Input devices: opened with the window, fed by its messages.
+// The keyboard and mouse: opened with the window, fed by its messages.
 void OpenInput();
 void CloseInput();
 // Sees every message of the window first, and keeps what its keyboard, mouse and focus messages say.
@@ -59,7 +32,7 @@ void ObserveInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 bool ControllerAttached();
 
 // Controllers: XInput pads by their standard layout, other joysticks through winmm by their raw buttons.
-// Opened with the input devices; a device plugged in later is found within a second.
+// Opened once the first frame is shown; a device plugged in later is found within a second.
 void OpenControllers();
 void CloseControllers();
 // The system says that devices came or went.
@@ -69,7 +42,8 @@ void DevicesChanged();
 using XInputGetStateFunction = DWORD(WINAPI*)(DWORD slot, XINPUT_STATE* state);
 void UseXInput(XInputGetStateFunction getState);
 
-// The audio device; a machine without one plays silently.
+// The audio device, looked for once the first frame is shown (sounds loaded before wait for it); a
+// machine without one plays silently.
 void OpenAudio();
 void CloseAudio();
 

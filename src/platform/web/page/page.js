@@ -1,117 +1,143 @@
-// page.js -- the page around the game: the room for the picture, the on-screen pad, the fullscreen
-// button, and what it says when the game is loading, paused or ended. Runs before zorb.js, which reads
-// Module.
+// page.js -- the page's shell: the settings it keeps across visits, the bar with its view switcher and
+// buttons, the help, the messages over the picture, and the service worker that keeps the page for
+// playing offline. The views register here (play.js; making a level and watching a game come later):
+// each is a section of #views, with a button in the bar's switcher when there is more than one.
 'use strict';
 
-var Module = (function() {
-  var canvas = document.getElementById('screen');
-  var message = document.getElementById('message');
-  var pad = document.getElementById('pad');
-  var started = false;
-  var ended = false;
+var ZorbPage = (function() {
+  var page = {};
+  var bar = document.getElementById('bar');
 
-  function say(text, action) {
+  // Settings: kept in the browser's storage, where it lets the page keep any (a private window may not).
+  var settingNames = ['muted', 'wholePixels'];
+  var watchers = [];
+  page.settings = {};
+  settingNames.forEach(function(name) {
+    try {
+      page.settings[name] = localStorage.getItem('zorb.' + name) === '1';
+    } catch (e) {
+      page.settings[name] = false;
+    }
+  });
+  page.setSetting = function(name, value) {
+    page.settings[name] = !!value;
+    try {
+      localStorage.setItem('zorb.' + name, value ? '1' : '0');
+    } catch (e) {
+      // Not kept for the next visit; this one goes on with it.
+    }
+    watchers.forEach(function(watch) { watch(name, page.settings[name]); });
+  };
+  page.watchSettings = function(watch) { watchers.push(watch); };
+
+  // A button of the bar that shows a setting as pressed or not, and switches it.
+  function settingButton(id, name) {
+    var button = document.getElementById(id);
+    var show = function() { button.setAttribute('aria-pressed', page.settings[name] ? 'true' : 'false'); };
+    button.addEventListener('click', function() { page.setSetting(name, !page.settings[name]); });
+    page.watchSettings(show);
+    show();
+  }
+  settingButton('mute-button', 'muted');
+  settingButton('pixels-button', 'wholePixels');
+
+  // Views: {name, label, element, show(), hide()}. The first added is shown; the switcher appears with
+  // the second.
+  var views = [];
+  var current = null;
+  var switcher = document.getElementById('views');
+  page.addView = function(view) {
+    views.push(view);
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = view.label;
+    button.addEventListener('click', function() { page.showView(view.name); });
+    view.button = button;
+    switcher.append(button);
+    switcher.hidden = views.length < 2;
+    if (!current) page.showView(view.name);
+  };
+  page.showView = function(name) {
+    views.forEach(function(view) {
+      var shown = view.name == name;
+      if (!shown && view === current && view.hide) view.hide();
+      view.element.hidden = !shown;
+      view.button.setAttribute('aria-current', shown ? 'page' : 'false');
+      if (shown) current = view;
+    });
+    if (current.show) current.show();
+    if (page.layout) page.layout();
+  };
+  page.currentView = function() { return current && current.name; };
+
+  // The help: in Japanese where the browser's first language is, else in English. While it is open the
+  // views hear of it (the game stands still).
+  var help = document.getElementById('help');
+  var japanese = /^ja\b/i.test(navigator.language || '');
+  help.querySelector('[lang="ja"]').hidden = !japanese;
+  help.querySelector('[lang="en"]').hidden = japanese;
+  help.setAttribute('aria-labelledby', japanese ? 'help-ja-title' : 'help-en-title');
+  page.helpOpen = function() { return help.open; };
+  page.onHelp = null;
+  page.openHelp = function() {
+    if (help.open) return;
+    help.showModal();
+    if (page.onHelp) page.onHelp(true);
+  };
+  help.addEventListener('close', function() { if (page.onHelp) page.onHelp(false); });
+  document.getElementById('help-button').addEventListener('click', page.openHelp);
+  help.querySelectorAll('.close').forEach(function(button) {
+    button.addEventListener('click', function() { help.close(); });
+  });
+
+  // What the page says over the picture: a text, and buttons that each do something. Nothing hides it.
+  var message = document.getElementById('message');
+  page.say = function(text, actions) {
     message.textContent = '';
     message.hidden = !text;
     if (!text) return;
-    message.append(text);
-    if (action) {
+    var words = document.createElement('p');
+    words.textContent = text;
+    message.append(words);
+    if (!actions || !actions.length) return;
+    var row = document.createElement('div');
+    row.className = 'actions';
+    actions.forEach(function(action) {
       var button = document.createElement('button');
+      button.type = 'button';
       button.textContent = action.label;
-      button.onclick = action.run;
-      message.append(button);
-    }
-  }
-
-  // The room for the picture in CSS pixels: the window less the on-screen pad. The game places the
-  // picture in it by whole multiples of device pixels.
-  function pictureRoom() {
-    var padHeight = document.body.classList.contains('touch') ? pad.offsetHeight : 0;
-    var margin = document.fullscreenElement ? 0 : 8;
-    return [window.innerWidth, window.innerHeight - padHeight - margin];
-  }
-
-  function showPad() {
-    if (document.body.classList.contains('touch')) return;
-    document.body.classList.add('touch');
-    if (window.Module && Module.zorbWeb) Module.zorbWeb.refit();
-  }
-
-  // Each finger on the pad holds the key of the button under it, sliding from button to button.
-  function wirePad() {
-    var under = {};
-    function buttonAt(e) {
-      var el = document.elementFromPoint(e.clientX, e.clientY);
-      return el && el.dataset && el.dataset.key && pad.contains(el) ? el : null;
-    }
-    function hold(e) {
-      var button = buttonAt(e);
-      var before = under[e.pointerId];
-      if (before === button) return;
-      if (before) before.classList.remove('held');
-      if (button) {
-        button.classList.add('held');
-        Module.zorbWeb.press('t:' + e.pointerId, button.dataset.key);
-      } else {
-        Module.zorbWeb.release('t:' + e.pointerId);
-      }
-      under[e.pointerId] = button;
-    }
-    function letGo(e) {
-      if (under[e.pointerId]) under[e.pointerId].classList.remove('held');
-      delete under[e.pointerId];
-      if (Module.zorbWeb) Module.zorbWeb.release('t:' + e.pointerId);
-    }
-    pad.addEventListener('pointerdown', function(e) {
-      e.preventDefault();
-      if (pad.releasePointerCapture) pad.releasePointerCapture(e.pointerId);
-      if (Module.zorbWeb) hold(e);
+      button.addEventListener('click', function(e) {
+        e.stopPropagation();
+        action.run();
+      });
+      row.append(button);
     });
-    pad.addEventListener('pointermove', function(e) { if (e.pointerId in under) hold(e); });
-    pad.addEventListener('pointerup', letGo);
-    pad.addEventListener('pointercancel', letGo);
-    pad.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-  }
-
-  // A file that cannot be fetched (the server, or the connection, is gone) ends the loading.
-  window.addEventListener('error', function(e) {
-    if (started) return;
-    say('The game could not load: ' + e.message, {label: 'Try again', run: function() { location.reload(); }});
-  });
-  window.addEventListener('pointerdown', function(e) { if (e.pointerType == 'touch') showPad(); }, true);
-  if (navigator.maxTouchPoints > 0) showPad();
-  canvas.addEventListener('pointerdown', function() { canvas.focus(); });
-  message.addEventListener('pointerdown', function() { if (!ended) canvas.focus(); });
-  wirePad();
-  // A click is what lets a browser go fullscreen; the keys go to the game again after it.
-  document.getElementById('fullscreen').addEventListener('click', function() {
-    if (Module.zorbWeb) Module.zorbWeb.setFullscreen(!Module.zorbWeb.fullscreen());
-    canvas.focus();
-  });
-
-  // No setStatus: given one, the runtime starts the game a timer later; the page says "Loading…" until
-  // the first frame.
-  return {
-    canvas: canvas,
-    pictureRoom: pictureRoom,
-    // The kit decodes the pictures and WebAudio the sound: the browser need not decode them at loading.
-    noImageDecoding: true,
-    noAudioDecoding: true,
-    onFirstFrame: function() {
-      started = true;
-      canvas.focus();
-      say(Module.zorbWeb.active() ? '' : 'Paused: click the game to play');
-    },
-    onActiveChange: function(active) {
-      if (started && !ended) say(active ? '' : 'Paused: click the game to play');
-    },
-    onGameEnded: function() {
-      ended = true;
-      say('The game has ended.', {label: 'Play again', run: function() { location.reload(); }});
-    },
-    onAbort: function(what) {
-      ended = true;
-      say('The game stopped: ' + what, {label: 'Start again', run: function() { location.reload(); }});
-    },
+    message.append(row);
   };
+
+  // A touch screen shows the on-screen pad, from the first touch on (or at once where the browser says it
+  // has one).
+  page.touch = false;
+  page.useTouch = function() {
+    if (page.touch) return;
+    page.touch = true;
+    document.body.classList.add('touch');
+    if (page.onTouch) page.onTouch();
+    if (page.layout) page.layout();
+  };
+  window.addEventListener('pointerdown', function(e) { if (e.pointerType == 'touch') page.useTouch(); }, true);
+  if (navigator.maxTouchPoints > 0) page.useTouch();
+
+  // The service worker keeps the page's files for playing offline, and takes a new build's files on the
+  // next load. Registered once the game runs, so that it takes nothing from the first frame. ready
+  // settles when it holds this build's files.
+  page.offlineReady = new Promise(function(resolve) { page.keepOffline = resolve; }).then(function() {
+    if (!('serviceWorker' in navigator) || location.protocol == 'file:') return false;
+    return navigator.serviceWorker.register('sw.js').then(function() {
+      return navigator.serviceWorker.ready;
+    }).then(function() { return true; }, function() { return false; });
+  });
+
+  page.bar = bar;
+  return page;
 })();

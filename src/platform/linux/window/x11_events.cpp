@@ -1,0 +1,152 @@
+// x11_events.cpp -- the window's messages and the waits for them: activation, closing (the close button,
+// SIGINT and SIGTERM), and the waits that end with the first message, signal or controller change.
+#include <poll.h>
+
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/common/closing_signals.h"
+#include "platform/linux/controllers/sdl_controllers.h"
+#include "platform/linux/window/x11_state.h"
+
+namespace x11 {
+namespace {
+
+// Xlib's word that the connection to the server is gone (the server ended, the session closed): said
+// once, in the game's words.
+int SayDisplayLost(Display* lost) {
+  if (!state.displayLost) {
+    std::fprintf(stderr, "zorb: the connection to the X display \"%s\" was lost; the game ends\n", DisplayString(lost));
+  }
+  return 0;
+}
+
+// Left to itself, Xlib would end the process from inside the call that met the loss: with the sound's
+// thread still running (an abort) and the last second of a recording unwritten. The game ends instead as
+// if the window were closed; the calls it makes on the way return at once.
+void EndOnDisplayLost(Display*, void*) { state.displayLost = state.closed = true; }
+
+// Focus changes that only say a grab (a window manager's shortcut) began or ended, or that concern
+// windows inside ours, leave the window as active as it was.
+bool ChangesActivation(const XFocusChangeEvent& focus) {
+  return focus.mode != NotifyGrab && focus.mode != NotifyUngrab && focus.detail != NotifyInferior &&
+         focus.detail != NotifyPointer;
+}
+
+// Handles everything that has arrived; true when something arrived that a wait for input ends for.
+bool PumpAll() {
+  if (!state.display) return false;
+  bool woke = false;
+  const bool wasClosed = state.closed;
+  if (closing_signals::Take()) state.closed = true;
+  while (XPending(state.display)) {
+    XEvent event;
+    XNextEvent(state.display, &event);
+    woke = HandleEvent(event) || woke;
+  }
+  if (state.resized) {
+    state.resized = false;
+    Redraw();  // however long the game waits before its next frame
+    UpdateCursor();
+  }
+  sdl_controllers::Pump();
+  return woke || state.closed != wasClosed;
+}
+
+// Sleeps until the X connection, a signal or a controller has something, or for timeoutMicros.
+void AwaitActivity(int64_t timeoutMicros) {
+  XFlush(state.display);
+  pollfd watched[3] = {{ConnectionNumber(state.display), POLLIN, 0},
+                       {closing_signals::WakeDescriptor(), POLLIN, 0},
+                       {sdl_controllers::WatchDescriptor(), POLLIN, 0}};
+  const int64_t interval = sdl_controllers::PollIntervalMicros();
+  if (interval > 0 && interval < timeoutMicros) timeoutMicros = interval;  // an attached controller is read
+  poll(watched, 3, static_cast<int>((timeoutMicros + 999) / 1000));
+}
+
+}  // namespace
+
+bool HandleEvent(XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      return HandleKey(event.xkey);
+    case ButtonPress:
+    case ButtonRelease:
+      HandleButton(event.xbutton);
+      PointerAt(event.xbutton.x, event.xbutton.y);
+      return true;
+    case MotionNotify:
+      PointerAt(event.xmotion.x, event.xmotion.y);
+      return true;
+    case EnterNotify:
+      PointerAt(event.xcrossing.x, event.xcrossing.y);
+      return false;
+    case FocusIn:
+      HandleFocusIn();
+      if (!ChangesActivation(event.xfocus)) return false;
+      state.active = true;
+      return true;
+    case FocusOut:
+      if (!ChangesActivation(event.xfocus)) return false;
+      state.active = false;
+      HandleFocusOut();  // no key stays held while the presses and releases go to another window
+      return true;
+    case KeymapNotify:
+      HandleKeymap(event.xkeymap);
+      return false;
+    case Expose:
+      if (event.xexpose.count == 0) HandleExpose();  // the last of a series: the window is drawn once
+      return true;
+    case ConfigureNotify:
+      if (!HandleConfigure(event.xconfigure)) return false;
+      state.resized = true;  // redrawn once the messages in hand are handled: a drag sends many sizes
+      return true;
+    case ClientMessage:
+      if (!HandleWindowMessage(event.xclient)) return false;
+      state.closed = true;
+      return true;
+    case PropertyNotify:
+      HandlePropertyChange(event.xproperty);
+      return false;
+    case MappingNotify:
+      HandleMapping(event.xmapping);
+      return false;
+    default:
+      HandleCompletion(event);
+      return false;
+  }
+}
+
+void WatchForLostDisplay() {
+  XSetIOErrorHandler(SayDisplayLost);
+  XSetIOErrorExitHandler(state.display, EndOnDisplayLost, nullptr);
+}
+
+}  // namespace x11
+
+namespace backend {
+
+void Pump() { x11::PumpAll(); }
+
+void WaitForEvents(int64_t deadline) {
+  const int64_t left = deadline - NowMicros();
+  if (left <= 0 || !x11::state.display) return Pump();
+  // Whatever has arrived already ends the wait at once.
+  if (x11::PumpAll() || x11::state.closed) return;
+  x11::AwaitActivity(left);
+  x11::PumpAll();
+}
+
+void IdlePoll() {
+  // Input changes only with an event, so waiting for one costs nothing and loses nothing (an attached
+  // controller is read at its own interval, and a signal wakes the wait too). The timeout is only a
+  // backstop, long enough that a game waiting for keys to be let go wakes no more often than one
+  // showing its frames.
+  WaitForEvents(NowMicros() + 100'000);
+}
+
+bool WindowClosed() { return x11::state.closed; }
+bool WindowActive() { return x11::state.active; }
+
+}  // namespace backend

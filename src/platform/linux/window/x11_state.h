@@ -1,0 +1,152 @@
+// x11_state.h -- everything the Linux backend's window holds, in one struct with one reset, and what the
+// files of the window (x11_window, x11_events, x11_input, x11_present) ask of each other.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/screen_fit.h"
+
+namespace x11 {
+
+// The atoms the window asks the server for, all in one round trip.
+enum AtomName {
+  kWmProtocols,
+  kWmDeleteWindow,
+  kNetWmPing,
+  kNetWmName,
+  kUtf8String,
+  kNetWmPid,
+  kNetWmIcon,
+  kNetWmState,
+  kNetWmStateFullscreen,
+  kNetWmWindowType,
+  kNetWmWindowTypeNormal,
+  kNetWorkarea,
+  kNetSupported,
+  kNetSupportingWmCheck,
+  kAtomCount
+};
+
+struct State {
+  // The connection, the window and its visual: null and 0 while the window is closed.
+  Display* display = nullptr;
+  ::Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;  // made for a visual that is not the screen's own; 0 otherwise
+  Atom atoms[kAtomCount] = {};
+  fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
+                       // when no window manager frames it)
+
+  // Fullscreen and the pointer (x11_window.cpp).
+  bool fullscreen = false;
+  fit::Rect windowed;  // without a window manager, fullscreen is the window made as large as the monitor:
+                       // where it goes back to
+  Cursor blankCursor = 0;
+  bool cursorHidden = false;
+  int pointerX = 0;
+  int pointerY = 0;
+  int trappedError = 0;  // what an ErrorTrap caught
+
+  // The window's messages (x11_events.cpp).
+  bool closed = false;
+  bool active = true;  // until the window manager says otherwise: without one, no focus events come
+  bool resized = false;
+  bool displayLost = false;
+
+  // The keyboard and the mouse (x11_input.cpp).
+  std::array<std::array<uint8_t, 256>, 4> keyTables{};  // the kit's key of each keycode, per layout group
+  bool keyTablesMade = false;
+  int group = 0;                        // the layout group active at the last key
+  std::array<bool, 256> keycodeHeld{};  // by the events this window was sent
+  std::array<uint8_t, 256> heldAs{};    // the kit's key each held keycode went down as
+  std::vector<backend::KeyEvent> keyEvents;
+  unsigned buttonsHeld = 0;
+  bool focusJustGained = false;
+
+  // The picture (x11_present.cpp).
+  GC gc = nullptr;
+  bool canShare = false;  // the server can read our memory
+  int completionType = -1;
+  XImage* image = nullptr;  // the scaled picture's size, 0x00RRGGBB pixels
+  fit::Rect place;          // where the image lies in the window
+  XShmSegmentInfo segment{};
+  bool shared = false;
+  int unread = 0;  // shared-memory puts the server has not yet said it has read
+  // The picture last presented, which the kit keeps until the next present: shown again at a new size.
+  const uint32_t* shownPixels = nullptr;
+  bool drawn = false;  // the image holds all of the last picture
+  bool exposed = false;
+  bool anySent = false;
+  std::vector<XRectangle> rects;
+  std::thread warmUp;  // touching the image's pages
+};
+extern State state;
+
+// Forgets everything the window held; called once it is closed (every resource freed, every thread joined).
+void Reset();
+
+// An X error on the requests made while it lives is caught, not fatal: for requests that may fail
+// without harm (a shared-memory segment a remote server cannot reach, a window that is gone).
+class ErrorTrap {
+ public:
+  ErrorTrap();
+  ~ErrorTrap();
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+  // Waits for the server to answer everything asked so far; true when one of the answers was an error.
+  bool SyncAndCheck();
+
+ private:
+  int (*previous_)(Display*, XErrorEvent*);
+};
+
+// x11_window.cpp: the window's own business.
+// Opens the window and shows it; false, with why, when there is no display to open it on.
+bool OpenWindow(const backend::WindowSettings& settings, std::string& why);
+// Closes the window and the connection; true when the connection had been lost.
+bool CloseWindow();
+// A message from the window manager (WM_PROTOCOLS); true when the player asked the window to close.
+bool HandleWindowMessage(const XClientMessageEvent& message);
+// The window has moved or changed its size; true when its size has changed.
+bool HandleConfigure(const XConfigureEvent& event);
+// The window manager's idea of the window's state (fullscreen or not) has changed.
+void HandlePropertyChange(const XPropertyEvent& event);
+// The pointer is at (x, y) in the window: hidden in fullscreen while it is over the picture.
+void PointerAt(int x, int y);
+// The window's size or fullscreen state has changed: where the pointer is may now hide it or show it.
+void UpdateCursor();
+
+// x11_events.cpp: the window's messages. Handles one event; true when it is one that a wait for input
+// ends for (the game's input may have changed).
+bool HandleEvent(XEvent& event);
+// From then on a lost connection to the server closes the window rather than ending the process.
+void WatchForLostDisplay();
+
+// x11_present.cpp: the picture in the window.
+void OpenPresent();
+void ClosePresent();
+// The server asks for (part of) the window to be drawn again; the first time, the window is shown.
+void HandleExpose();
+// The window's size has changed: the last picture again, at the new size.
+void Redraw();
+// True when the event was the server's word that it has read a shared-memory image.
+bool HandleCompletion(const XEvent& event);
+
+// x11_input.cpp: keyboard and mouse.
+bool HandleKey(XKeyEvent& event);
+void HandleFocusIn();
+void HandleFocusOut();
+void HandleKeymap(const XKeymapEvent& event);
+void HandleButton(const XButtonEvent& event);
+void HandleMapping(XMappingEvent& event);
+
+}  // namespace x11

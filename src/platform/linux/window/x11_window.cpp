@@ -1,0 +1,349 @@
+// x11_window.cpp -- the window on plain Xlib: opening it with what window managers read of it (title,
+// class, icon, owner, close button), its place and size at start, fullscreen, and the pointer hidden over
+// the picture in fullscreen.
+//
+// Everything on the way to the first frame costs as few round trips to the server as can be: the atoms
+// are asked for at once, the keyboard's mapping only at the first key, and the window is shown before
+// the game loads its pictures, so the window manager frames it meanwhile.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/screen_fit.h"
+#include "platform/linux/window/x11_icon.h"
+#include "platform/linux/window/x11_state.h"
+
+extern const unsigned char kIconResource102[];
+extern const size_t kIconResource102Size;
+
+namespace x11 {
+
+State state;
+
+namespace {
+
+const char* const kAtomNames[kAtomCount] = {
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "_NET_WM_PING",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WORKAREA",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+};
+
+// The name window managers and tools (xdotool search --class) know the game's windows by.
+constexpr char kWindowClass[] = "zorb\0zorb";
+
+// Before the window is shown its frame is unknown: room for a usual title bar and border.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 48;
+
+int TrapError(Display*, XErrorEvent* error) {
+  state.trappedError = error->error_code;
+  return 0;
+}
+
+::Window Root() { return DefaultRootWindow(state.display); }
+
+// A property of 32-bit items (CARDINAL, ATOM, WINDOW), at most count of them; empty when it is not there.
+std::vector<long> ReadProperty(::Window owner, Atom property, Atom type, long count) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(state.display, owner, property, 0, count, False, type, &actualType, &format, &items, &after,
+                         &data) == Success &&
+      actualType == type && format == 32 && data) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + items);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+void SetProperty(Atom property, Atom type, int format, const void* data, int count) {
+  XChangeProperty(state.display, state.window, property, type, format, PropModeReplace,
+                  static_cast<const unsigned char*>(data), count);
+}
+
+// The screen's own visual when it holds 0x00RRGGBB pixels as the picture does; else another that does.
+bool ChooseVisual() {
+  const int screen = DefaultScreen(state.display);
+  auto holdsPicture = [](const Visual* v) {
+    return v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+  };
+  state.visual = DefaultVisual(state.display, screen);
+  state.depth = DefaultDepth(state.display, screen);
+  if (state.depth != 24 || !holdsPicture(state.visual)) {
+    XVisualInfo info{};
+    if (!XMatchVisualInfo(state.display, screen, 24, TrueColor, &info) || !holdsPicture(info.visual)) return false;
+    state.visual = info.visual;
+    state.depth = 24;
+  }
+  // Four bytes a pixel, as the picture is.
+  int formats = 0;
+  XPixmapFormatValues* values = XListPixmapFormats(state.display, &formats);
+  bool fourBytes = false;
+  for (int i = 0; i < formats; ++i) fourBytes = fourBytes || (values[i].depth == 24 && values[i].bits_per_pixel == 32);
+  if (values) XFree(values);
+  return fourBytes;
+}
+
+// The monitor the window opens and goes fullscreen on, with the part of it that the window manager keeps
+// clear of panels. For now the whole X screen is taken as one monitor.
+fit::Monitor CurrentMonitor() {
+  const int screen = DefaultScreen(state.display);
+  fit::Monitor monitor;
+  monitor.area = {0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
+  monitor.usable = monitor.area;
+  const std::vector<long> area = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
+  if (area.size() == 4 && area[2] > 0 && area[3] > 0) {
+    monitor.usable = fit::Intersection(monitor.area, {static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                                      static_cast<int>(area[2]), static_cast<int>(area[3])});
+  }
+  return monitor;
+}
+
+// True when a window manager runs that can make a window fullscreen: its check window is there and
+// names itself, and it says it supports the fullscreen state.
+bool ManagerDoesFullscreen() {
+  const std::vector<long> check = ReadProperty(Root(), state.atoms[kNetSupportingWmCheck], XA_WINDOW, 1);
+  if (check.empty()) return false;
+  std::vector<long> again;
+  {
+    ErrorTrap trap;  // the manager that wrote the property may be gone, and its window with it
+    again = ReadProperty(static_cast<::Window>(check[0]), state.atoms[kNetSupportingWmCheck], XA_WINDOW, 1);
+  }
+  if (again.empty() || again[0] != check[0]) return false;
+  const std::vector<long> supported = ReadProperty(Root(), state.atoms[kNetSupported], XA_ATOM, 4096);
+  return std::find(supported.begin(), supported.end(), static_cast<long>(state.atoms[kNetWmStateFullscreen])) !=
+         supported.end();
+}
+
+void SetIcon(int iconId) {
+  if (iconId != 102) return;
+  const std::vector<unsigned long> icon = x11_icon::FromBmp(kIconResource102, kIconResource102Size);
+  if (!icon.empty()) {
+    SetProperty(state.atoms[kNetWmIcon], XA_CARDINAL, 32, icon.data(), static_cast<int>(icon.size()));
+  }
+}
+
+// What window managers and tools read of the window.
+void DescribeWindow(const backend::WindowSettings& settings, const fit::Rect& place) {
+  const auto* title = settings.title.c_str();
+  const int titleLength = static_cast<int>(settings.title.size());
+  SetProperty(XA_WM_NAME, state.atoms[kUtf8String], 8, title, titleLength);
+  SetProperty(state.atoms[kNetWmName], state.atoms[kUtf8String], 8, title, titleLength);
+  SetProperty(XA_WM_CLASS, XA_STRING, 8, kWindowClass, sizeof kWindowClass);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    SetProperty(XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, static_cast<int>(std::char_traits<char>::length(host)));
+  }
+  const long pid = getpid();
+  SetProperty(state.atoms[kNetWmPid], XA_CARDINAL, 32, &pid, 1);
+  Atom protocols[] = {state.atoms[kWmDeleteWindow], state.atoms[kNetWmPing]};
+  SetProperty(state.atoms[kWmProtocols], XA_ATOM, 32, protocols, 2);
+  SetProperty(state.atoms[kNetWmWindowType], XA_ATOM, 32, &state.atoms[kNetWmWindowTypeNormal], 1);
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(state.display, state.window, &hints);
+  XSizeHints size{};
+  size.flags = USPosition | USSize;  // resizable: no minimum or maximum
+  size.x = place.x;
+  size.y = place.y;
+  size.width = place.width;
+  size.height = place.height;
+  XSetWMNormalHints(state.display, state.window, &size);
+  SetIcon(settings.iconId);
+}
+
+Cursor BlankCursor() {
+  if (!state.blankCursor) {
+    const char nothing[1] = {0};
+    const Pixmap bitmap = XCreateBitmapFromData(state.display, state.window, nothing, 1, 1);
+    XColor black{};
+    state.blankCursor = XCreatePixmapCursor(state.display, bitmap, bitmap, &black, &black, 0, 0);
+    XFreePixmap(state.display, bitmap);
+  }
+  return state.blankCursor;
+}
+
+void Disconnect() {
+  if (state.blankCursor) XFreeCursor(state.display, state.blankCursor);
+  if (state.window) XDestroyWindow(state.display, state.window);
+  if (state.colormap) XFreeColormap(state.display, state.colormap);
+  XCloseDisplay(state.display);
+  Reset();
+}
+
+}  // namespace
+
+void Reset() { state = State{}; }
+
+ErrorTrap::ErrorTrap() : previous_(XSetErrorHandler(TrapError)) { state.trappedError = 0; }
+ErrorTrap::~ErrorTrap() { XSetErrorHandler(previous_); }
+bool ErrorTrap::SyncAndCheck() {
+  XSync(state.display, False);
+  return state.trappedError != 0;
+}
+
+bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    why = "cannot open a window: no display found (DISPLAY is not set)";
+    return false;
+  }
+  state.display = XOpenDisplay(nullptr);
+  if (!state.display) {
+    why = std::string("cannot open a window: cannot reach the X display \"") + name + "\"";
+    return false;
+  }
+  WatchForLostDisplay();
+  if (!ChooseVisual()) {
+    why = "cannot open a window: the display shows no 24-bit colour";
+    Disconnect();
+    return false;
+  }
+  // One round trip for every name, rather than one each.
+  XInternAtoms(state.display, const_cast<char**>(kAtomNames), kAtomCount, False, state.atoms);
+
+  const fit::Monitor monitor = CurrentMonitor();
+  state.windowed = fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
+  state.fullscreen = settings.fullscreen;
+  const bool managerFullscreen = state.fullscreen && ManagerDoesFullscreen();
+  const fit::Rect opening = state.fullscreen && !managerFullscreen ? monitor.area : state.windowed;
+
+  XSetWindowAttributes attributes{};
+  unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
+  attributes.background_pixel = 0;  // black, as the borders around the picture are
+  attributes.border_pixel = 0;
+  attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
+                          KeymapStateMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                          PropertyChangeMask;
+  if (state.visual != DefaultVisual(state.display, DefaultScreen(state.display))) {
+    state.colormap = XCreateColormap(state.display, Root(), state.visual, AllocNone);
+    attributes.colormap = state.colormap;
+    mask |= CWColormap;
+  }
+  state.window = XCreateWindow(state.display, Root(), opening.x, opening.y, opening.width, opening.height, 0,
+                               state.depth, InputOutput, state.visual, mask, &attributes);
+  state.geometry = opening;
+  DescribeWindow(settings, state.windowed);
+  if (managerFullscreen) SetProperty(state.atoms[kNetWmState], XA_ATOM, 32, &state.atoms[kNetWmStateFullscreen], 1);
+  XMapWindow(state.display, state.window);
+  XFlush(state.display);
+  OpenPresent();
+  return true;
+}
+
+bool CloseWindow() {
+  if (!state.display) return false;
+  const bool lost = state.displayLost;
+  ClosePresent();
+  Disconnect();
+  return lost;
+}
+
+bool HandleWindowMessage(const XClientMessageEvent& message) {
+  if (message.message_type != state.atoms[kWmProtocols] || message.format != 32) return false;
+  const Atom protocol = static_cast<Atom>(message.data.l[0]);
+  if (protocol == state.atoms[kWmDeleteWindow]) return true;
+  if (protocol == state.atoms[kNetWmPing]) {
+    // Still alive: the window manager's question goes back to it.
+    XEvent reply{};
+    reply.xclient = message;
+    reply.xclient.window = Root();
+    XSendEvent(state.display, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &reply);
+  }
+  return false;
+}
+
+bool HandleConfigure(const XConfigureEvent& event) {
+  const bool resized = event.width != state.geometry.width || event.height != state.geometry.height;
+  state.geometry = {event.x, event.y, event.width, event.height};
+  return resized;
+}
+
+void HandlePropertyChange(const XPropertyEvent& event) {
+  if (event.atom != state.atoms[kNetWmState]) return;
+  // The window manager can change the state on its own (its own shortcut): F11 then toggles from there.
+  const std::vector<long> wmState = ReadProperty(state.window, state.atoms[kNetWmState], XA_ATOM, 64);
+  state.fullscreen =
+      std::find(wmState.begin(), wmState.end(), static_cast<long>(state.atoms[kNetWmStateFullscreen])) != wmState.end();
+  UpdateCursor();
+}
+
+void PointerAt(int x, int y) {
+  state.pointerX = x;
+  state.pointerY = y;
+  UpdateCursor();
+}
+
+void UpdateCursor() {
+  if (!state.window) return;
+  const fit::Rect place = fit::PicturePlace(state.geometry.width, state.geometry.height);
+  const bool hide = state.fullscreen && state.pointerX >= place.x && state.pointerX < place.x + place.width &&
+                    state.pointerY >= place.y && state.pointerY < place.y + place.height;
+  if (hide == state.cursorHidden) return;
+  if (hide) {
+    XDefineCursor(state.display, state.window, BlankCursor());
+  } else {
+    XUndefineCursor(state.display, state.window);
+  }
+  state.cursorHidden = hide;
+}
+
+}  // namespace x11
+
+namespace backend {
+
+using x11::state;
+
+void SetFullscreen(bool on) {
+  if (!state.window) return;
+  if (x11::ManagerDoesFullscreen()) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = state.window;
+    request.xclient.message_type = state.atoms[x11::kNetWmState];
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+    request.xclient.data.l[1] = static_cast<long>(state.atoms[x11::kNetWmStateFullscreen]);
+    request.xclient.data.l[3] = 1;  // asked by an application
+    XSendEvent(state.display, x11::Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  } else if (on != state.fullscreen) {
+    if (on) {
+      state.windowed = state.geometry;
+      const fit::Rect monitor = x11::CurrentMonitor().area;
+      XMoveResizeWindow(state.display, state.window, monitor.x, monitor.y, monitor.width, monitor.height);
+      XRaiseWindow(state.display, state.window);
+    } else {
+      XMoveResizeWindow(state.display, state.window, state.windowed.x, state.windowed.y, state.windowed.width,
+                        state.windowed.height);
+    }
+  }
+  XFlush(state.display);
+  state.fullscreen = on;
+  x11::UpdateCursor();
+}
+
+bool Fullscreen() { return state.fullscreen; }
+
+}  // namespace backend

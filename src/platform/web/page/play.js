@@ -1,0 +1,289 @@
+// play.js -- the play view: fetches the game's files once and runs each game in a fresh instance of the
+// module (so Play again needs neither a reload nor the network), and stands between the player and the
+// game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
+// (loading and what failed, click to play, paused, the question, the end).
+'use strict';
+
+(function(page) {
+  var screen = document.getElementById('screen');
+  var picture = document.getElementById('picture');
+  var pauseButton = document.getElementById('pause-button');
+
+  // 'loading', 'failed', 'playing' (from the first frame on), 'ended', 'stopped' (the game broke).
+  var state = 'loading';
+  var failure = '';
+  var paused = false;
+  var asking = false;
+  // The page has had the focus since the game showed its first frame.
+  var focusedOnce = false;
+  var files = null;
+  var audio = null;
+  // Keys the page took: their keyup is the page's too.
+  var taken = new Set();
+
+  // The window's focus as its events tell it (the game hears the same events).
+  var hasFocus = document.hasFocus();
+
+  function game() { return window.Module && window.Module.zorbWeb; }
+  // The keys go to the game again; the ring shows only where the keyboard brought the focus.
+  function focusGame() { screen.focus({focusVisible: false}); }
+  function focused() { return hasFocus && document.visibilityState != 'hidden'; }
+
+  function refresh() {
+    pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
+    pauseButton.disabled = state != 'playing';
+    if (state == 'loading') {
+      page.say('Loading…');
+    } else if (state == 'failed') {
+      page.say(failure, [{label: 'Try again', run: function() { location.reload(); }}]);
+    } else if (state == 'ended') {
+      page.say(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.',
+        [{label: 'Play again', run: playAgain}]);
+    } else if (state == 'stopped') {
+      page.say('The game stopped: ' + failure, [{label: 'Start again', run: playAgain}]);
+    } else if (asking) {
+      page.say(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
+        'Quit? Esc again to quit, any other key to go on',
+        [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
+    } else if (paused) {
+      page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() { setPaused(false); }}]);
+    } else if (!focused()) {
+      page.say(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play');
+    } else {
+      page.say('');
+    }
+  }
+
+  function hold(reason, on) {
+    if (game()) game().hold(reason, on);
+    refresh();
+  }
+  function setPaused(on) {
+    if (state != 'playing' || asking) on = false;
+    paused = on;
+    hold('pause', on);
+    focusGame();
+  }
+  function ask() {
+    asking = true;
+    hold('ask', true);
+  }
+  function goOn() {
+    asking = false;
+    hold('ask', false);
+    focusGame();
+  }
+  function quit() {
+    goOn();
+    if (game()) game().quit();
+  }
+  function playAgain() {
+    if (files) start();
+    focusGame();
+  }
+
+  // The page's own keys, before the game hears them: what it takes, the game never sees.
+  function take(e) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    taken.add(e.code);
+  }
+  function letter(e) { return e.key && e.key.length == 1 ? e.key.toLowerCase() : ''; }
+  window.addEventListener('keydown', function(e) {
+    // The help has the keys while it is open (Esc closes it); the game stands still meanwhile.
+    if (page.helpOpen()) {
+      e.stopImmediatePropagation();
+      return;
+    }
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    var decide = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
+    if (state == 'ended' || state == 'stopped') {
+      if (decide && !e.repeat) playAgain();
+      take(e);
+    } else if (state != 'playing') {
+      if (decide && state == 'failed') location.reload();
+    } else if (asking) {
+      take(e);
+      if (e.repeat) return;
+      if (e.code == 'Escape') quit();
+      else goOn();
+    } else if (letter(e) == 'p') {
+      take(e);
+      if (!e.repeat) setPaused(!paused);
+    } else if (letter(e) == 'm') {
+      take(e);
+      if (!e.repeat) page.setSetting('muted', !page.settings.muted);
+    } else if (paused) {
+      take(e);
+    } else if (e.code == 'Escape' && !document.fullscreenElement) {
+      // In fullscreen, Esc leaves fullscreen first (the browser's).
+      take(e);
+      if (!e.repeat) ask();
+    }
+  }, true);
+  window.addEventListener('keyup', function(e) {
+    if (taken.delete(e.code)) e.stopImmediatePropagation();
+  }, true);
+
+  // The on-screen pad's buttons, as keys: its Quit asks first, and it answers the question and the end.
+  page.press = function(source, code) {
+    if (state == 'ended' || state == 'stopped') {
+      if (code == 'Space') playAgain();
+    } else if (asking) {
+      if (code == 'Escape') quit();
+      else goOn();
+    } else if (code == 'Escape') {
+      if (state == 'playing') ask();
+    } else if (game() && !paused) {
+      game().press(source, code);
+    }
+  };
+  page.release = function(source) { if (game()) game().release(source); };
+
+  screen.addEventListener('click', function() {
+    if (paused) setPaused(false);
+    focusGame();
+  });
+  pauseButton.addEventListener('click', function() { setPaused(!paused); });
+  // A click is what lets a browser go fullscreen; the keys go to the game again after it.
+  document.getElementById('fullscreen-button').addEventListener('click', function() {
+    if (game()) game().setFullscreen(!game().fullscreen());
+    focusGame();
+  });
+  page.onHelp = function(open) {
+    hold('help', open);
+    if (!open) focusGame();
+  };
+  page.watchSettings(function(name, on) { if (name == 'muted' && game()) game().setMuted(on); });
+  window.addEventListener('focus', function() {
+    hasFocus = true;
+    if (state == 'playing') focusedOnce = true;
+    refresh();
+  });
+  window.addEventListener('blur', function() {
+    hasFocus = false;
+    refresh();
+  });
+  document.addEventListener('visibilitychange', refresh);
+
+  // The page keeps one AudioContext from game to game (a browser allows only a few), made at the first
+  // key press or touch that the game hears.
+  function audioContext(create) {
+    if (!audio && create && window.AudioContext) audio = new AudioContext();
+    return audio;
+  }
+
+  // Runs a game in a fresh instance of the module, from the files fetched once.
+  function start() {
+    state = 'loading';
+    paused = asking = false;
+    var module = {
+      canvas: picture,
+      screen: screen,
+      muted: page.settings.muted,
+      audioContext: audioContext,
+      // The kit decodes the pictures and WebAudio the sound: the browser need not decode them at loading.
+      noImageDecoding: true,
+      noAudioDecoding: true,
+      instantiateWasm: function(imports, receive) {
+        WebAssembly.instantiate(files.code, imports).then(function(instance) { receive(instance, files.code); },
+          function(e) { fail('the game\'s code would not start in this browser (' + e.message + ').'); });
+        return {};
+      },
+      getPreloadedPackage: function() { return files.data; },
+      onPresent: page.showRows,
+      onFirstFrame: function() {
+        performance.mark('zorb: first frame');
+        state = 'playing';
+        if (focused()) focusedOnce = true;
+        if (page.helpOpen()) game().hold('help', true);
+        focusGame();
+        refresh();
+        page.keepOffline();
+      },
+      onActiveChange: function(active) {
+        if (active) focusedOnce = true;
+        refresh();
+      },
+      onGameEnded: function() {
+        state = 'ended';
+        refresh();
+      },
+      onAbort: function(what) {
+        state = 'stopped';
+        failure = String(what);
+        refresh();
+      },
+    };
+    window.Module = module;
+    refresh();
+    performance.mark('zorb: start');
+    window.createZorb(module).catch(function(e) {
+      if (state == 'loading') fail('the game\'s code would not start (' + (e && e.message || e) + ').');
+    });
+  }
+
+  function fail(text) {
+    if (state != 'loading') return;
+    state = 'failed';
+    failure = 'The game could not load: ' + text;
+    refresh();
+  }
+
+  // What a file that would not come says: which file, why, and what to try.
+  function fetched(name) {
+    return fetch(name).then(function(response) {
+      if (response.ok) return response;
+      throw new Error('the server does not have ' + name + ' (' + response.status + ' ' + response.statusText +
+        '). Try again later; if it stays so, the page was put on the server without all its files.');
+    }, function() {
+      throw new Error(name + ' could not be fetched: the connection or the server is down, or something ' +
+        '(an extension, a firewall) blocks it. Check the connection, then try again.');
+    });
+  }
+  // The game's code, asked for in the page's head.
+  function gameCode() {
+    var element = document.getElementById('game-code');
+    return new Promise(function(resolve, reject) {
+      var settle = function() {
+        if (element.done == 'loaded') resolve();
+        else reject(new Error('zorb.js could not be fetched: the connection or the server is down, the file is ' +
+          'missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.'));
+      };
+      if (element.done) {
+        settle();
+      } else {
+        element.addEventListener('load', settle);
+        element.addEventListener('error', settle);
+      }
+    });
+  }
+  function compile(response) {
+    var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response) : Promise.reject();
+    // A server that sends zorb.wasm under another type than application/wasm: compiled from its bytes.
+    return streamed.catch(function() {
+      return fetched('zorb.wasm').then(function(again) { return again.arrayBuffer(); }).then(WebAssembly.compile);
+    }).catch(function() {
+      throw new Error('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays so, ' +
+        'the server sends a broken copy.');
+    });
+  }
+
+  page.addView({name: 'play', label: 'Play', element: document.getElementById('game')});
+  refresh();
+  if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) {
+    state = 'failed';
+    failure = 'This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
+      'Safari can.';
+    refresh();
+  } else {
+    // Marks for tools/measure_web.mjs: where the time to the first frame goes.
+    var mark = function(name) { return function(got) { performance.mark('zorb: ' + name); return got; }; };
+    Promise.all([fetched('zorb.wasm').then(compile).then(mark('compiled')), fetched('zorb.data').then(function(r) {
+      return r.arrayBuffer();
+    }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
+      files = {code: got[0], data: got[1]};
+      start();
+    }, function(e) { fail(e.message); });
+  }
+})(ZorbPage);

@@ -1,0 +1,98 @@
+// game.mjs -- playing the game in the page from a test or a measurement: levels of our own, keys held
+// or tapped, the way from the title into play, the desktop's reference screens, and how busy the page's
+// main thread is.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {frames} from './harness.mjs';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const level = (rows) => rows.join('\r\n') + '\r\n';
+// Level 4 an open field: enemies reach a hero who walks down it within seconds.
+export const OPEN_FIELD = level(['1'.repeat(20), ...Array(13).fill('1' + '0'.repeat(18) + '1'), '1'.repeat(20)]);
+// Level 1 a closed box for the hero, and each enemy shut in a pocket of its own quarter: no death spoils a test.
+export const SAFE = level(['11111111111111111111', '10000111111111111111', '10000111111111111111',
+  ...Array(3).fill('11111111111110001111'), ...Array(4).fill('11111111111111111111'),
+  ...Array(3).fill('11100011111111000111'), ...Array(2).fill('11111111111111111111')]);
+const HERO_COLOUR = 0xFFD630;
+
+// A 24-bit bottom-up BMP of the desktop's screens as 0xRRGGBB numbers, rows top to bottom.
+export function readBmp(dir, name) {
+  const bytes = fs.readFileSync(path.join(dir, name));
+  const width = bytes.readInt32LE(18), height = bytes.readInt32LE(22), row = (width * 3 + 3) & ~3;
+  const out = new Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = 54 + (height - 1 - y) * row + 3 * x;
+      out[y * width + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+    }
+  }
+  return out;
+}
+
+export function assertSamePicture(actual, reference, what) {
+  const differing = actual.filter((p, i) => p !== reference[i]).length;
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's`);
+}
+
+// The leftmost pixel of the hero's colour on the hero's starting row of cells, or -1.
+export async function heroX(page) {
+  return page.evaluate((colour) => {
+    const data = document.getElementById('picture').getContext('2d').getImageData(0, 32, 640, 32).data;
+    let left = -1;
+    for (let i = 0; i < data.length; i += 4) {
+      const x = (i / 4) % 640;
+      if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === colour && (left < 0 || x < left)) left = x;
+    }
+    return left;
+  }, HERO_COLOUR);
+}
+
+// A key pressed and let go within one task of the page: shorter than any frame.
+export async function tap(page, code, key) {
+  await page.evaluate((c, k) => {
+    window.dispatchEvent(new KeyboardEvent('keydown', {code: c, key: k}));
+    window.dispatchEvent(new KeyboardEvent('keyup', {code: c, key: k}));
+  }, code, key);
+}
+
+// Held for a while, not for frames: the title presents none until its key is let go.
+export async function press(page, key, ms = 100) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+// Replaces a level file in the page's files; the game reads it when that level starts.
+export async function putLevel(page, name, rows) {
+  // The shipped files are compressed and read-only: the new one takes the old one's place.
+  await page.evaluate((n, text) => {
+    Module.FS.unlink('/media/' + n);
+    Module.FS.writeFile('/media/' + n, text);
+  }, name, rows);
+}
+
+// From the title to play: a level key, then Space on the dot-count screen, then the start animation.
+export async function startLevel(page, key) {
+  if (key === 'KeyZ') await putLevel(page, 'map1.txt', SAFE);
+  await press(page, key);
+  await frames(page, 10);
+  await press(page, 'Space');
+  await frames(page, 150);
+}
+
+export async function presents(page) {
+  return page.evaluate(() => Module.zorbWeb.stats.presents);
+}
+
+// The share of ms milliseconds that the page's main thread spent in tasks, and the game's yields by kind
+// (sleeps to a frame's beat, timed waits, polls) meanwhile.
+export async function busyFor(page, ms) {
+  const yields = () => page.evaluate(() => Module.zorbWeb.stats.yields.slice());
+  const before = [(await page.metrics()).TaskDuration, await yields()];
+  const start = Date.now();
+  await sleep(ms);
+  const after = [(await page.metrics()).TaskDuration, await yields()];
+  return {busy: (after[0] - before[0]) * 1000 / (Date.now() - start), yields: after[1].map((n, i) => n - before[1][i])};
+}
