@@ -54,7 +54,9 @@ class WrittenFiles(harness.SessionTestCase):
             zorb.press("Down")  # 20 dots
             zorb.press("space")
             self.assertIsNotNone(zorb.wait_for(scene=1, timeout=6))
-            zorb.press("Right", hold=0.5)  # a walk, then more than a second of standing: it is written too
+            # A walk of more than a second (written in parts as it goes), a turn, then more than a second of
+            # standing: it is written too.
+            zorb.press("Right", hold=1.5)
             zorb.press("Down", hold=0.3, after=1.5)
             zorb.process.kill()
             zorb.process.wait()
