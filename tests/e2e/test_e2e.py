@@ -85,6 +85,12 @@ def count_screen_shown(shot):
     return same / drawn > 0.98
 
 
+def start_animation_shown(shot):
+    """The start animation under way: the screen black but for the hero crossing at y = 300."""
+    return (shot.count(BLACK, 0, 0, 640, 300) == 640 * 300 and
+            640 * 32 - shot.count(BLACK, 0, 300, 640, 32) > 200 and shot.count(BLACK, 0, 332, 640, 148) == 640 * 148)
+
+
 def arrow_at(shot):
     """The y of the dot-count arrow: the one 50-px row with red ink between x 80 and 98."""
     rows = [y for y in range(50, 301, 50) if shot.count(RED, 80, y, 18, 20) > 10]
@@ -223,11 +229,8 @@ class DotCount(Game):
     def test_space_plays_the_start_animation_and_enters_play(self):
         game = self.start()
         self.to_dot_count(game)
-        game.press("space")
-        time.sleep(0.6)
-        shot = game.screenshot()
-        self.assertEqual(shot.count(BLACK, 0, 0, 640, 300), 640 * 300, "above the animation the screen is black")
-        self.assertGreater(640 * 32 - shot.count(BLACK, 0, 300, 640, 32), 200, "the hero crosses at y = 300")
+        game.press("space", after=0)
+        self.assertTrue(wait_until(lambda: start_animation_shown(game.screenshot())))
         state = game.wait_for(timeout=4, scene=1)
         self.assertIsNotNone(state)
         self.assertEqual(state["dotCount"], 10)
@@ -279,7 +282,7 @@ class Play(Game):
         game = self.start()
         self.to_play(game)
         game.key_down("Right")
-        time.sleep(0.3)
+        self.assertIsNotNone(game.wait_until(lambda s: s.get("playerX", 32) > 32), "the hero did not walk")
         other = subprocess.Popen(["xmessage", "-center", "another window"], env=session.env)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
@@ -356,7 +359,8 @@ class Ending(Game):
 
         def in_start_animation(game):
             self.to_dot_count(game)
-            game.press("space", after=0.3)
+            game.press("space", after=0)
+            self.assertTrue(wait_until(lambda: start_animation_shown(game.screenshot())))
             self.assertEqual(game.state()["scene"], 5)
 
         def in_game_over_wait(game):  # Space held as the game-over screen comes: it waits for its release
