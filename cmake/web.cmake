@@ -28,8 +28,10 @@ add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/
 target_include_directories(zorb_kit_web PUBLIC src)
 target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
 
-add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp)
-target_link_libraries(zorb PRIVATE zorb_game zorb_kit zorb_kit_web)
+# The game, and the functions the page calls (web_exports.cpp): the level checker, the link codes, and the
+# games it asks for.
+add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp ${ZORB_WEB_DIR}/web_exports.cpp)
+target_link_libraries(zorb PRIVATE zorb_level_check zorb_links zorb_replay zorb_game zorb_kit zorb_kit_web)
 target_link_options(zorb PRIVATE
   -sENVIRONMENT=web
   # A factory the page calls for each game: a game after the first is a fresh instance, with no reload.
@@ -39,14 +41,17 @@ target_link_options(zorb PRIVATE
   # No function pointer leads to a wait, so calls through them need no unwinding.
   -sASYNCIFY_IGNORE_INDIRECT
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH
-  # The tests put levels of their own into the page's files.
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  # The tests put levels of their own into the page's files; the page calls web_exports.cpp's functions
+  # through Module.zorbApi (web_exports.js), which hands strings over in memory it allocates.
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--post-js ${ZORB_WEB_DIR}/web_exports.js"
   "SHELL:--js-library ${ZORB_WEB_DIR}/web_library.js"
   # The media packed with LZ4 and unpacked file by file as the game opens them: a tenth of the bytes for
   # the page to receive and copy before the first frame.
   -sLZ4
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
-set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js")
+set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js")
 
 # The rest of the page, its icons, and the licences of what it ships (the texts marked as UTF-8); then the
 # service worker, stamped with this build's files.

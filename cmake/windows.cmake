@@ -37,7 +37,7 @@ set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/app/zorb_app.cpp src/platform/win32/zorb.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
-target_link_libraries(zorb PRIVATE zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
+target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
 if(ZORB_TOOLS OR ZORB_BENCHMARKS)

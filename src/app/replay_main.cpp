@@ -1,11 +1,13 @@
-// replay_main.cpp -- zorb-replay: plays an input script or a recording through the real game on the
-// headless kit, never sleeping, with an optional trace and screenshots.
+// replay_main.cpp -- zorb-replay: plays an input script, a recording or a recorded game's code through the
+// real game on the headless kit, never sleeping, with an optional trace, screenshots, recording and code.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/code_arguments.h"
 #include "app/command_line.h"
 #include "app/guarded_main.h"
+#include "links/recording_code.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -16,24 +18,71 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb-replay SCRIPT [--trace FILE] [--screenshot N:FILE.bmp]... [--media DIR]\n"
+    "usage: zorb-replay SCRIPT|RECORDING|CODE [--level FILE|CODE] [--trace FILE] [--screenshot N:FILE.bmp]...\n"
+    "                   [--media DIR] [--record FILE] [--link]\n"
     "       zorb-replay --help | --version\n"
-    "Plays SCRIPT (an input script, or a recording made with zorb --record) through the game on a\n"
-    "virtual clock and exits with the game's exit status.\n"
+    "Plays SCRIPT (an input script), RECORDING (made with zorb --record) or the CODE of a recorded game (or a\n"
+    "link to watch one, https://...#watch=CODE) through the game on a virtual clock and exits with the\n"
+    "game's exit status.\n"
+    "  --level FILE|CODE       play the script on this level (a level file, a level's code or a link to\n"
+    "                          one) in place of the game's own; a recording brings its own level\n"
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
-    "  --media DIR             the media folder (default: looked for as the game does)\n";
+    "  --media DIR             the media folder (default: looked for as the game does)\n"
+    "  --record FILE           write the recording of the game played into FILE\n"
+    "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
+    "                          or zorb --replay CODE\n";
 
 int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
 
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zorb-replay: %s\n", message.c_str());
+  return 2;
+}
+
+// Makes what was played ready to play: a recording to replay, or a script to follow on the virtual clock.
+// False, with why, when the input is neither.
+bool LoadInput(const std::string& input, bool& isRecording, kit::Recording& recording, std::string& why) {
+  std::string text;
+  isRecording = code_arguments::IsCode(input);
+  if (isRecording) return code_arguments::ReadRecording(input, recording, why);
+  if (!files::ReadWhole(input, kit::kMaxReplayInputBytes, text, why)) {
+    why = input + ": " + why;
+    return false;
+  }
+  isRecording = kit::IsRecording(text);
+  if (isRecording) {
+    if (!kit::ParseRecording(text, recording, why)) {
+      why = input + ": " + why;
+      return false;
+    }
+    return true;
+  }
+  replay::ParsedScript script;
+  if (!replay::ParseScript(text, script, why)) {
+    why = input + ": " + why;
+    return false;
+  }
+  kit::SetRandomSeed(script.seed);
+  headless::SetScript(script.input);
+  return true;
+}
+
 int Run(int argc, char** argv) {
-  std::string scriptPath, tracePath;
+  std::string input, tracePath, recordPath, level;
+  bool link = false;
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption("zorb-replay", arg, kUsage)) return 0;
-    if (arg == "--trace" && i + 1 < argc) {
+    if (arg == "--link") {
+      link = true;
+    } else if (arg == "--trace" && i + 1 < argc) {
       tracePath = argv[++i];
+    } else if (arg == "--record" && i + 1 < argc) {
+      recordPath = argv[++i];
+    } else if (arg == "--level" && i + 1 < argc) {
+      level = argv[++i];
     } else if (arg == "--media" && i + 1 < argc) {
       kit::SetMediaRoot(argv[++i]);
     } else if (arg == "--screenshot" && i + 1 < argc) {
@@ -42,39 +91,38 @@ int Run(int argc, char** argv) {
       int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
       if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
       screenshots.emplace_back(frame, spec.substr(colon + 1));
-    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot") {
+    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level") {
       return Usage(arg + " wants a value");
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);
-    } else if (scriptPath.empty()) {
-      scriptPath = arg;
+    } else if (input.empty()) {
+      input = arg;
     } else {
       return Usage("unexpected argument " + arg);
     }
   }
-  if (scriptPath.empty()) return Usage("no script given");
+  if (input.empty()) return Usage("no script given");
 
-  std::string text, why;
-  if (!files::ReadWhole(scriptPath, kit::kMaxReplayInputBytes, text, why)) {
-    std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
-    return 2;
-  }
-  if (kit::IsRecording(text)) {
-    uint64_t seed = 0;
-    if (!kit::ParseRecording(text, seed, why)) {
-      std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
-      return 2;
-    }
-    kit::StartReplay(seed);
+  std::string why;
+  bool isRecording = false;
+  kit::Recording recording;
+  if (!LoadInput(input, isRecording, recording, why)) return Fail(why);
+  if (isRecording) {
+    if (!level.empty()) return Usage("--level goes with an input script: a recording brings its own level");
+    kit::StartReplay(recording);
     headless::SetScript({});
+    // The recording of a recording is the recording.
+    const std::string text = kit::RecordingText(recording);
+    if (!recordPath.empty() && !files::WriteWhole("zorb-replay", recordPath, text.data(), text.size())) return 2;
   } else {
-    replay::ParsedScript script;
-    if (!replay::ParseScript(text, script, why)) {
-      std::fprintf(stderr, "zorb-replay: %s: %s\n", scriptPath.c_str(), why.c_str());
-      return 2;
+    if (!level.empty()) {
+      std::string cells, name;
+      std::vector<std::string> notes;
+      if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
+      kit::SetPlayerLevel(cells, name);
     }
-    kit::SetRandomSeed(script.seed);
-    headless::SetScript(script.input);
+    if (!recordPath.empty() && !kit::RecordTo(recordPath)) return 2;
+    if (link) kit::RecordToMemory();
   }
 
   files::Output traceFile("zorb-replay");
@@ -86,6 +134,12 @@ int Run(int argc, char** argv) {
   kit::SetObserver(nullptr);
   // What was asked for must be whole: a cut trace or a missing screenshot fails the run.
   if (!traceFile.Close() || !trace.ok()) return 2;
+  if (link) {
+    std::string code;
+    if (!isRecording && !kit::ParseRecording(kit::RecordedSoFar(), recording, why)) return Fail(why);
+    if (!links::RecordingCode(recording, code, why)) return Fail(why);
+    std::printf("%s\n", code.c_str());
+  }
   return status;
 }
 

@@ -1,12 +1,14 @@
-// zorb_app.cpp -- the options for recording, replaying and tracing a game, then the game itself, whose
-// result is the exit status. Every platform's process entry comes here.
+// zorb_app.cpp -- the options for the player's own level, for recording, replaying and tracing a game,
+// then the game itself, whose result is the exit status. Every platform's process entry comes here.
 #include "app/zorb_app.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/code_arguments.h"
 #include "app/command_line.h"
 #include "app/guarded_main.h"
 #include "platform/files.h"
@@ -17,17 +19,21 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb [--scale N] [--fullscreen] [--record FILE | --replay FILE] [--trace FILE]\n"
+    "usage: zorb [--scale N] [--fullscreen] [--level FILE|CODE] [--record FILE | --replay FILE|CODE]\n"
+    "            [--trace FILE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
-    "  --scale N      open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
-    "  --fullscreen   start in fullscreen\n"
-    "  --record FILE  also write what a replay needs to play this game again into FILE\n"
-    "  --replay FILE  show a recorded game in the window, at its normal speed\n"
-    "  --trace FILE   write one JSON line of game state per presented frame into FILE\n"
-    "  --help         show this and exit\n"
-    "  --version      show the version and exit\n";
+    "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
+    "  --fullscreen       start in fullscreen\n"
+    "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
+    "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE)\n"
+    "  --record FILE      also write what a replay needs to play this game again into FILE\n"
+    "  --replay FILE|CODE show a recorded game in the window, at its normal speed: a recording, a recorded\n"
+    "                     game's code (zorb-replay FILE --link) or a link to watch one (https://...#watch=CODE)\n"
+    "  --trace FILE       write one JSON line of game state per presented frame into FILE\n"
+    "  --help             show this and exit\n"
+    "  --version          show the version and exit\n";
 
 int64_t MicrosSinceStart() {
   static const auto start = std::chrono::steady_clock::now();
@@ -40,7 +46,7 @@ int Fail(const std::string& message) {
 }
 
 int Run(int argc, char** argv) {
-  std::string record, replay, tracePath;
+  std::string record, replay, tracePath, level;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption("zorb", arg, kUsage)) return 0;
@@ -59,16 +65,29 @@ int Run(int argc, char** argv) {
       kit::SetWindowScale(scale);
       continue;
     }
-    if (arg == "--record" || arg == "--replay" || arg == "--trace") {
+    if (arg == "--record" || arg == "--replay" || arg == "--trace" || arg == "--level") {
       if (i + 1 == argc) return command_line::UsageError("zorb", arg + " wants a FILE", kUsage);
-      (arg == "--record" ? record : arg == "--replay" ? replay : tracePath) = argv[++i];
+      (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
     return command_line::UsageError("zorb", "unknown option " + arg, kUsage);
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
+  if (!level.empty() && !replay.empty())
+    return Fail("--level and --replay do not go together: a recording brings its level");
   std::string why;
-  if (!replay.empty() && !kit::ReplayFrom(replay, why)) return Fail(why);
+  if (!replay.empty()) {
+    kit::Recording recording;
+    if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);
+    kit::StartReplay(recording);
+  }
+  if (!level.empty()) {
+    std::string cells, name;
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
+    for (const std::string& note : notes) std::fprintf(stderr, "zorb: %s\n", note.c_str());
+    kit::SetPlayerLevel(cells, name);
+  }
   if (!record.empty() && !kit::RecordTo(record)) return 2;
   if (tracePath.empty()) return WinMain();
 

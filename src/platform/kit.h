@@ -243,3 +243,7 @@ int FileRead_eof(int fileHandle);
 int FileRead_gets(char* buffer, int bufferSize, int fileHandle);
 // Closes the file.
 int FileRead_close(int fileHandle);
+// The name of the level the player chose to play in place of the game's own (a file's name, or where it
+// came from), or "" when the game's own levels are played. While there is one, each of the game's level
+// files "media\mapN.txt" opens as that level.
+const char* GetPlayerLevelName();

@@ -1,12 +1,13 @@
 // kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
 // the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
-// media folder, recordings, and an observer of presents and input answers.
+// media folder, recordings, the player's level, and an observer of presents and input answers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/recording.h"
 #include "platform/screen_size.h"
 
 namespace kit {
@@ -35,22 +36,38 @@ std::string MapPath(const char* path);
 // The largest recording or input script the programs read: a recording of hours of play is a few megabytes.
 constexpr size_t kMaxReplayInputBytes = 64u << 20;
 
-// Records, from the next DxLib_Init to DxLib_End, the seed and every answer of the input calls into
-// the file at path. False when the file cannot be created (said on stderr).
+// Records, from the next DxLib_Init to DxLib_End, the seed, the player's level and every answer of the
+// input calls into the file at path. False when the file cannot be created (said on stderr).
 bool RecordTo(const std::string& path);
-// A word of a recording or script quoted for a one-line message: unprintable bytes escaped, long words cut.
-std::string QuotedWord(const std::string& word);
-// True when text claims to be a recording (of any version) rather than an input script.
-bool IsRecording(const std::string& text);
-// Reads a recording; false, with why naming the line, when it is malformed.
-bool ParseRecording(const std::string& text, uint64_t& seed, std::string& why);
-// Plays the recording parsed last: from the next DxLib_Init on, the input calls answer what they
-// answered then, and the generator has the recorded seed. Past its end the window counts as closed.
-void StartReplay(uint64_t seed);
+// Records the same into memory, where RecordedSoFar finds it (beside a file, if one is asked for too): for
+// a platform that keeps no files (the page), or a tool that wants the recording's code.
+void RecordToMemory();
+// The text of the recording made in memory: the game so far while it runs, the whole game once it has
+// ended (until the next recording starts).
+std::string RecordedSoFar();
+// Plays the recording: from the next DxLib_Init on, the input calls answer what they answered then, the
+// generator has the recorded seed, and the recording's level (or the game's own) is played. Past its end
+// the window counts as closed.
+void StartReplay(const Recording& recording);
 // ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why.
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();
+// How many times faster than it was played a replay is shown (1, 2, 4, ...: the page's watch bar): its
+// frames and timed waits take that much less time. What is replayed stays the same; a game being played
+// keeps its pace.
+void SetReplaySpeed(int speed);
+
+// Plays this level (300 cells, level_cells.h) in place of the game's own from the next game start on:
+// every level file the game opens ("media\mapN.txt") reads as it, and the title names it (name: the
+// file's name, or where the level came from, cut to what the title shows). Cells that are no level,
+// "" among them, bring back the game's own levels.
+void SetPlayerLevel(const std::string& cells, const std::string& name);
+// The player's level's cells, or "" while the game's own levels are played.
+const std::string& PlayerLevel();
+
+// Bytes held in memory opened as FileRead_open opens a file, for reading with FileRead_gets: the handle.
+int OpenBytesToRead(const std::string& bytes);
 
 // Sees what passes through the kit, in the order the game causes it.
 class Observer {

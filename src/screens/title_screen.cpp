@@ -20,6 +20,8 @@ void DrawTitle() {
   DrawFormatString(250, 290, GetColor(255, 0, 0), "レベル1(Zキー)");
   DrawFormatString(250, 370, GetColor(255, 0, 0), "レベル2(Xキー)");
   DrawFormatString(250, 440, GetColor(255, 0, 0), "レベル3(Cキー)");
+  // A level the player gave is what every level key plays: the title says which.
+  if (*GetPlayerLevelName() != '\0') DrawFormatString(40, 326, GetColor(255, 0, 0), "レベル: %s", GetPlayerLevelName());
 }
 
 // Sets level (or the other look) from the input word; false when the word holds none of the title's keys.

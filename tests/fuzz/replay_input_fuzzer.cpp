@@ -24,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(why.rfind("line ", 0) == 0 || why.rfind("neither an input script nor a recording", 0) == 0);
   }
 
-  uint64_t seed = 0;
+  kit::Recording recording;
   why.clear();
-  if (!kit::ParseRecording(text, seed, why)) FUZZ_CHECK(!why.empty());
+  if (!kit::ParseRecording(text, recording, why)) {
+    FUZZ_CHECK(!why.empty());
+  } else {
+    // What is read is what is written: the text made of it reads back the same.
+    kit::Recording again;
+    FUZZ_CHECK(kit::ParseRecording(kit::RecordingText(recording), again, why));
+    FUZZ_CHECK(kit::RecordingText(again) == kit::RecordingText(recording));
+  }
   return 0;
 }

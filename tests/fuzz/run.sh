@@ -20,9 +20,10 @@ seeds() {
     level) echo "$repo/tests/fixtures/levels -seed_inputs=$(ls "$repo"/media/map*.txt | paste -sd, -)" ;;
     picture) echo "$here/corpus/picture -seed_inputs=$repo/media/renga.bmp,$repo/media/tama.bmp,$repo/media/zorb3.bmp" ;;
     replay_input) echo "$here/corpus/replay_input" ;;
+    level_code | recording_code) echo "$here/corpus/$1" ;;
   esac
 }
-for target in level picture replay_input; do
+for target in level picture replay_input level_code recording_code; do
   work="$(mktemp -d)"
   log="$work/log"
   # 10 s for one input is a hang; a single allocation over 512 MB is a finding too.

@@ -10,9 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "level_rows.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using level_rows::Base;
+using level_rows::Fill;
+using level_rows::FirstRows;
+using level_rows::Join;
+using level_rows::Replace;
+using level_rows::Rows;
+using level_rows::With;
 
 struct CheckerRun {
   int status = -1;
@@ -51,52 +60,6 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
   const fs::path path = TempFolder() / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
-}
-
-using Rows = std::vector<std::string>;
-
-// A small playable level: open floor, the star at column 18, row 1 behind key walls, the key at column 1,
-// row 12.
-Rows Base() {
-  Rows rows(15, "10000000000000000001");
-  rows[0] = rows[14] = std::string(20, '1');
-  rows[1] = "15000000000000000241";
-  rows[2] = "10000000000000000221";
-  rows[12] = "13000000000000000001";
-  return rows;
-}
-
-std::string Join(const Rows& rows, const std::string& lineEnd = "\r\n") {
-  std::string bytes;
-  for (const std::string& r : rows) bytes += r + lineEnd;
-  return bytes;
-}
-
-Rows With(Rows rows, int column, int row, char cell) {
-  rows[row][column] = cell;
-  return rows;
-}
-
-// Fills the rectangle of cells [c0, c1] x [r0, r1] with one character.
-Rows Fill(Rows rows, int c0, int r0, int c1, int r1, char cell) {
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) rows[r][c] = cell;
-  }
-  return rows;
-}
-
-Rows Replace(Rows rows, char from, char to) {
-  for (std::string& row : rows) {
-    for (char& c : row) {
-      if (c == from) c = to;
-    }
-  }
-  return rows;
-}
-
-Rows FirstRows(Rows rows, size_t n) {
-  rows.resize(n);
-  return rows;
 }
 
 struct CheckCase {
@@ -191,6 +154,35 @@ TEST(LevelCheckerStatus, OneUnplayableFileAmongPlayableOnesGivesOne) {
   const CheckerRun run =
       RunChecker({WriteTemp("Good.txt", Join(Base())), WriteTemp("Bad.txt", Join(With(Base(), 1, 1, '1')))});
   EXPECT_EQ(run.status, 1) << run.output;
+}
+
+// The rows of a report, without the line that names what was checked.
+std::string RowsOf(const std::string& output) { return output.substr(output.find('\n') + 1); }
+
+// A level's code, given alone or in a link, is checked as the level the game reads from its file: here a
+// file of LF line ends, which the game reads as one long row and which its code holds as the game reads it.
+TEST(LevelCheckerCodes, ACodeIsCheckedAsTheLevelItHolds) {
+  const std::string file = WriteTemp("LfLineEnds.txt", Join(Base(), "\n"));
+  const CheckerRun asFile = RunChecker({file});
+  const CheckerRun link = RunChecker({"--link", file});
+  ASSERT_EQ(link.status, 0) << link.output;
+  const std::string code = link.output.substr(0, link.output.find('\n'));
+  for (const std::string& given : {code, "https://zorbgame.example/play/#level=" + code}) {
+    const CheckerRun asCode = RunChecker({given});
+    EXPECT_EQ(asCode.status, 1) << asCode.output;
+    EXPECT_EQ(asCode.output.rfind(given + "\n", 0), 0u) << asCode.output;
+    // The same rows and findings, but for the file's line ends: the code holds no bytes but the cells.
+    EXPECT_EQ(RowsOf(asCode.output), RowsOf(asFile.output).substr(0, RowsOf(asFile.output).find("warning: line 1")));
+  }
+}
+
+TEST(LevelCheckerCodes, ABadCodeGivesTwoWithItsReason) {
+  const CheckerRun run = RunChecker({"1gBTXpaj-Du-xisFYA8oAlF-njt5OmZv8ASnnMob5zUT1GIsJwNOsYx", "#watch=abcdef"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("no such file, nor a level's code (the code is not whole"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("the link: the link is to watch a game (#watch=), not to a level"), std::string::npos)
+      << run.output;
 }
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
-"""check_replays.py -- plays every tests/replays/*.script, and every recording *.rec made by the game with
---record, through zorb-replay and compares its trace with the expected *.trace beside it. A mismatch names
-the first differing frame and field. A recording that no longer plays as it did fails too: recordings kept
-from older versions of the game must go on playing.
+"""check_replays.py -- plays every tests/replays/*.script through zorb-replay and compares its trace with
+the expected *.trace beside it; and every *.rec, a recording kept as the recording format has it (of a
+script's game, or made by the game itself with --record), against the *.trace of its name (every older
+recording still plays). A mismatch names the first differing frame and field.
 
     check_replays.py [--update] [--zorb-replay PATH] [NAME...]
 
 A PATH ending in .js is zorb-replay built for node (the web build's), and is run with node.
 
---update rewrites the expected traces from what the game does now: use it only for a change of
-behaviour that is meant, and look at the diff before committing it.
+--update rewrites the expected traces from what the game does now (from the scripts; a recording is
+never the source of a trace): use it only for a change of behaviour that is meant, and look at the diff
+before committing it.
 """
 
 import argparse
@@ -45,13 +46,16 @@ def main():
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
 
-    scripts = sorted(glob.glob(os.path.join(HERE, "*.script")) + glob.glob(os.path.join(HERE, "*.rec")))
+    scripts = sorted(glob.glob(os.path.join(HERE, "*.script")))
+    if not args.update:
+        scripts += sorted(glob.glob(os.path.join(HERE, "*.rec")))
     if args.names:
         scripts = [s for s in scripts if os.path.splitext(os.path.basename(s))[0] in args.names]
     failures = 0
     for script in scripts:
-        name = os.path.splitext(os.path.basename(script))[0]
-        expected_path = os.path.splitext(script)[0] + ".trace"
+        stem, kind = os.path.splitext(script)
+        name = os.path.basename(stem) + (" (recording)" if kind == ".rec" else "")
+        expected_path = stem + ".trace"
         with tempfile.NamedTemporaryFile(suffix=".trace") as actual:
             runner = ["node", args.zorb_replay] if args.zorb_replay.endswith(".js") else [args.zorb_replay]
             run = subprocess.run(runner + [script, "--media", os.path.join(HERE, "media"), "--trace",

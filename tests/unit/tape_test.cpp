@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "kit_fixture.h"
@@ -60,20 +61,19 @@ TEST(Tape, RecordedGameReplaysToTheSameEnd) {
   std::filesystem::remove(recording);
 }
 
-// Keeps the state of every presented frame; at one chosen present, a copy of the recording as it stands,
-// which is all a game killed at that moment would leave behind.
+// Keeps the state of every presented frame; at one chosen present, does what a test wants done then.
 class FrameStates : public kit::Observer {
  public:
-  FrameStates(std::string recording = "", int cutAt = 0) : recording_(std::move(recording)), cutAt_(cutAt) {}
+  FrameStates(int cutAt = 0, std::function<void()> atCut = nullptr) : cutAt_(cutAt), atCut_(std::move(atCut)) {}
   void OnPresent() override {
     states.push_back(replay::StateLine(static_cast<int>(states.size()), 0, 0, 0, true));
-    if (static_cast<int>(states.size()) == cutAt_) std::filesystem::copy_file(recording_, recording_ + ".cut");
+    if (static_cast<int>(states.size()) == cutAt_) atCut_();
   }
   std::vector<std::string> states;
 
  private:
-  std::string recording_;
   int cutAt_;
+  std::function<void()> atCut_;
 };
 
 TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
@@ -82,7 +82,8 @@ TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
   const std::string recording = TempPath("zorb_tape_cut_");
   ASSERT_TRUE(kit::RecordTo(recording));
   constexpr int kCutAt = 210;  // in play, after a run written in parts and the key press after it
-  FrameStates recorded(recording, kCutAt);
+  // A copy of the recording as it stands then is all a game killed at that moment would leave behind.
+  FrameStates recorded(kCutAt, [&] { std::filesystem::copy_file(recording, recording + ".cut"); });
   kit::SetObserver(&recorded);
   PlayToTheEnd();
   ASSERT_GT(recorded.states.size(), static_cast<size_t>(kCutAt));
@@ -105,6 +106,88 @@ TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
   std::filesystem::remove(recording + ".cut");
 }
 
+// A walled field with a wall across its middle but for one gap: not the level the script's X chooses.
+std::string PlayersLevel() {
+  std::string cells;
+  for (int row = 0; row < 15; ++row) {
+    for (int column = 0; column < 20; ++column) {
+      const bool border = row == 0 || row == 14 || column == 0 || column == 19;
+      cells += border || (row == 7 && column != 10) ? '1' : column == 18 && row == 13 ? '4' : '0';
+    }
+  }
+  return cells;
+}
+
+TEST(Tape, GameOnThePlayersLevelRecordedInMemoryReplaysWithoutIt) {
+  headless::SetScript(Level2Game());
+  kit::SetRandomSeed(77);
+  kit::SetPlayerLevel(PlayersLevel(), "mine.txt");
+  kit::RecordToMemory();
+  std::string soFar;
+  constexpr int kMidGame = 100;  // in play
+  FrameStates recorded(kMidGame, [&] { soFar = kit::RecordedSoFar(); });
+  kit::SetObserver(&recorded);
+  PlayToTheEnd();
+  const std::string whole = kit::RecordedSoFar();
+  EXPECT_EQ(whole.rfind(soFar.substr(0, soFar.find("\nP ")), 0), 0u) << "the recording so far begins the whole";
+
+  // Played where the player's level is unknown, the recording brings it along.
+  kit::SetPlayerLevel("", "");
+  kit::Recording recording;
+  std::string why;
+  ASSERT_TRUE(kit::ParseRecording(whole, recording, why)) << why;
+  EXPECT_EQ(recording.level, PlayersLevel());
+  headless::SetScript({});
+  kit::StartReplay(recording);
+  FrameStates replayed;
+  kit::SetObserver(&replayed);
+  PlayToTheEnd();
+  EXPECT_EQ(replayed.states, recorded.states);
+  EXPECT_NE(recorded.states.back().find("\"11111111110111111111\""), std::string::npos) << "played on the wall's gap";
+
+  // What was recorded by the middle of the game replays up to there.
+  ASSERT_TRUE(kit::ParseRecording(soFar, recording, why)) << why;
+  kit::StartReplay(recording);
+  FrameStates cut;
+  kit::SetObserver(&cut);
+  PlayToTheEnd();
+  kit::SetObserver(nullptr);
+  kit::SetPlayerLevel("", "");
+  ASSERT_GE(cut.states.size(), static_cast<size_t>(kMidGame));
+  EXPECT_NE(cut.states[kMidGame - 1].find("\"scene\":2"), std::string::npos) << "the cut came during play";
+  EXPECT_EQ(std::vector<std::string>(cut.states.begin(), cut.states.begin() + kMidGame),
+            std::vector<std::string>(recorded.states.begin(), recorded.states.begin() + kMidGame));
+}
+
+TEST(Tape, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
+  headless::SetScript(Level2Game());
+  kit::SetRandomSeed(77);
+  kit::RecordToMemory();
+  FrameStates played;
+  kit::SetObserver(&played);
+  PlayToTheEnd();
+  // The virtual clock starts at 0 with the kit.
+  const int64_t playedFor = headless::NowMicros();
+  kit::Recording recording;
+  std::string why;
+  ASSERT_TRUE(kit::ParseRecording(kit::RecordedSoFar(), recording, why)) << why;
+
+  headless::SetScript({});
+  kit::StartReplay(recording);
+  kit::SetReplaySpeed(4);
+  FrameStates watched;
+  kit::SetObserver(&watched);
+  PlayToTheEnd();
+  const int64_t watchedFor = headless::NowMicros();
+  kit::SetObserver(nullptr);
+  kit::SetReplaySpeed(1);
+  EXPECT_EQ(watched.states, played.states);
+  // Frames and timed waits take a quarter of the time; the polls of the waits for a key (here 0.3 s of
+  // the 5.3 s) take their millisecond each at any speed.
+  EXPECT_GE(watchedFor, playedFor / 4);
+  EXPECT_LE(watchedFor, playedFor / 3);
+}
+
 struct BadRecording {
   const char* name;
   const char* text;
@@ -114,9 +197,9 @@ struct BadRecording {
 class BadRecordings : public ::testing::TestWithParam<BadRecording> {};
 
 TEST_P(BadRecordings, AreRefusedWithTheirLine) {
-  uint64_t seed = 0;
+  kit::Recording recording;
   std::string why;
-  EXPECT_FALSE(kit::ParseRecording(GetParam().text, seed, why));
+  EXPECT_FALSE(kit::ParseRecording(GetParam().text, recording, why));
   EXPECT_EQ(why, GetParam().message);
 }
 
@@ -130,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecording{"ZeroCount", "zorb-recording 1\nseed 1\nJ 16 0\n",
                                    "line 3: expected: J VALUE COUNT"},
                       BadRecording{"Truncated", "zorb-recording 1\nseed 1\nJ 16", "line 3: expected: J VALUE COUNT"},
-                      BadRecording{"Trailing", "zorb-recording 1\nseed 1 2\n", "line 2: expected: seed NUMBER"}),
+                      BadRecording{"Trailing", "zorb-recording 1\nseed 1 2\n", "line 2: expected: seed NUMBER"},
+                      BadRecording{"LevelRowShort", "zorb-recording 1\nseed 1\nlevel 1111\n",
+                                   "line 3: expected: level and a row of 20 cells 0-9"},
+                      BadRecording{"LevelRowNotDigits", "zorb-recording 1\nseed 1\nlevel 1111111111111111111x\n",
+                                   "line 3: expected: level and a row of 20 cells 0-9"},
+                      BadRecording{"LevelCut", "zorb-recording 1\nseed 1\nlevel 11111111111111111111\n",
+                                   "the recording's level has 1 rows, not 15"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
 
 }  // namespace

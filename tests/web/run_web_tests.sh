@@ -32,3 +32,6 @@ cd "$source_dir/tests/web"
 # test is met by another.
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
   layout.test.mjs conventions.test.mjs
+echo "== the functions the page calls, against the native build"
+ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
+  node --test exports.test.mjs

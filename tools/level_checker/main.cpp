@@ -1,66 +1,88 @@
-// main.cpp -- zorb-level FILE...: shows each level file as the game loads it and says whether it can be
-// played. Exit status: 0 when every file is playable, 1 when one is not, 2 when one cannot be read (or
-// the report cannot be written).
+// main.cpp -- zorb-level FILE|CODE...: shows each level file or level code as the game loads it and says
+// whether it can be played; zorb-level --link FILE... prints each level's code. Exit status: 0 when
+// every level is playable (with --link: when every code is printed), 1 when one is not, 2 when one cannot
+// be read (or the report cannot be written).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/code_arguments.h"
 #include "app/command_line.h"
 #include "app/guarded_main.h"
-#include "level_check.h"
+#include "level_check/level_check.h"
+#include "links/level_code.h"
 #include "platform/files.h"
+#include "platform/level_cells.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb-level [--] FILE...\n"
+    "usage: zorb-level [--] FILE|CODE...\n"
+    "       zorb-level --link [--] FILE|CODE...\n"
     "       zorb-level --help | --version\n"
-    "For each level file: its 15 rows as the game loads them, the key's and the star's top-left\n"
-    "pixel (key X Y, star X Y, or none), then one line per finding, error: or warning:.\n"
-    "Exit status 0 when every file is playable, 1 when one is not, 2 when one cannot be read.\n";
+    "For each level file, level code or link to a level (https://...#level=CODE): its 15 rows as the\n"
+    "game loads them, the key's and the star's top-left pixel (key X Y, star X Y, or none), then one\n"
+    "line per finding, error: or warning:.\n"
+    "Exit status 0 when every level is playable, 1 when one is not, 2 when one cannot be read.\n"
+    "  --link   print each level's code instead, one a line, for a link to the page (PAGE#level=CODE)\n"
+    "           or zorb --level CODE; a file's code holds its level as the game reads it (exit status\n"
+    "           0, or 2 when one cannot be read)\n";
 
-std::string Describe(const std::string& path, const level_check::Report& report) {
-  std::string text = path + "\n";
+std::string Describe(const std::string& name, const level_check::Report& report) {
+  std::string text = name + "\n";
   for (const std::string& row : report.rows) text += row + "\n";
   text +=
       report.hasKey ? "key " + std::to_string(report.keyX) + " " + std::to_string(report.keyY) + "\n" : "key none\n";
   text += report.hasStar ? "star " + std::to_string(report.starX) + " " + std::to_string(report.starY) + "\n"
                          : "star none\n";
-  for (const std::string& finding : report.findings) text += finding + "\n";
+  for (const level_check::Finding& finding : report.findings) text += finding.text + "\n";
   return text;
 }
 
+// A file is checked as it is; a code as the file of its cells, as the game would save it.
+bool CheckArgument(const std::string& argument, level_check::Report& report, std::string& why) {
+  if (!code_arguments::IsCode(argument)) return level_check::CheckFile(argument, report, why);
+  std::string cells, name;
+  std::vector<std::string> notes;
+  if (!code_arguments::ReadLevel(argument, cells, name, notes, why)) return false;
+  report = level_check::CheckLevel(levels::LevelFileBytes(cells));
+  return true;
+}
+
 int Run(int argc, char** argv) {
-  std::vector<std::string> paths;
-  bool optionsEnded = false;
+  std::vector<std::string> arguments;
+  bool optionsEnded = false, link = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--link") {
+      link = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       if (command_line::AnswerInfoOption("zorb-level", arg, kUsage)) return 0;
       return command_line::UsageError("zorb-level", "unknown option " + arg, kUsage);
     } else {
-      paths.push_back(arg);
+      arguments.push_back(arg);
     }
   }
-  if (paths.empty()) return command_line::UsageError("zorb-level", "no level file given", kUsage);
+  if (arguments.empty()) return command_line::UsageError("zorb-level", "no level file given", kUsage);
   files::Output out("zorb-level");
   out.Open("-");
   int status = 0;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const std::string& path = paths[i];
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     level_check::Report report;
     std::string why;
-    if (i > 0) out.Write("\n");
-    if (!level_check::Check(path, report, why)) {
+    if (i > 0 && !link) out.Write("\n");
+    if (!CheckArgument(argument, report, why)) {
       out.Flush();  // the message lands after the reports before it
-      std::fprintf(stderr, "zorb-level: %s: %s\n", path.c_str(), why.c_str());
+      std::fprintf(stderr, "zorb-level: %s\n",
+                   (code_arguments::IsCode(argument) ? why : argument + ": " + why).c_str());
       status = 2;
       continue;
     }
-    out.Write(Describe(path, report));
-    if (!report.Playable() && status == 0) status = 1;
+    out.Write(link ? links::LevelCode(report.Cells()) + "\n" : Describe(argument, report));
+    if (!link && !report.Playable() && status == 0) status = 1;
   }
   // A report that did not reach its reader is no report.
   return out.Close() ? status : 2;

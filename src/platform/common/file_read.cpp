@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/common/kit_common.h"
 #include "platform/files.h"
@@ -19,11 +21,14 @@ constexpr int kMaxLineBytes = 1022;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-// A file with a look-ahead of two bytes.
+// A file, or bytes held in memory, with a look-ahead of two bytes.
 class LineReader {
  public:
   explicit LineReader(std::FILE* file) : file_(file) {}
-  ~LineReader() { std::fclose(file_); }
+  explicit LineReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  ~LineReader() {
+    if (file_) std::fclose(file_);
+  }
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -44,14 +49,24 @@ class LineReader {
       pos_ = 0;
     }
     while (end_ < n) {
-      size_t got = std::fread(buffer_ + end_, 1, sizeof buffer_ - end_, file_);
+      size_t got = file_ ? std::fread(buffer_ + end_, 1, sizeof buffer_ - end_, file_) : TakeBytes();
       if (got == 0) return false;
       end_ += got;
     }
     return true;
   }
 
-  std::FILE* file_;
+  // Moves as many of the held bytes into the buffer as fit.
+  size_t TakeBytes() {
+    const size_t got = std::min(bytes_.size() - bytesTaken_, sizeof buffer_ - end_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(bytesTaken_), got, buffer_ + end_);
+    bytesTaken_ += got;
+    return got;
+  }
+
+  std::FILE* file_ = nullptr;
+  std::string bytes_;
+  size_t bytesTaken_ = 0;
   unsigned char buffer_[16 * 1024];
   size_t pos_ = 0;
   size_t end_ = 0;
@@ -69,10 +84,17 @@ LineReader* Find(int handle) {
 
 void ResetFiles() { openFiles.clear(); }
 
+int OpenBytesToRead(const std::string& bytes) {
+  const int handle = nextHandle++;
+  openFiles[handle] = std::make_unique<LineReader>(bytes);
+  return handle;
+}
+
 }  // namespace kit
 
 int FileRead_open(const char* path, int /*async*/) {
   if (!path) return 0;
+  if (const std::string* level = kit::PlayerLevelFileFor(path)) return kit::OpenBytesToRead(*level);
   const std::string mapped = kit::MapPath(path);
   std::string why;
   std::FILE* file = files::OpenToRead(mapped, why);

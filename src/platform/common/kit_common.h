@@ -60,6 +60,8 @@ void Complain(const std::string& message);
 // When the next frame is to be presented: at once for the first, then on a 1/60 s beat.
 int64_t NextPresentTime(int64_t now);
 void ResetFrameClock();
+// How many times faster than real time frames and timed waits go: the replay's speed while replaying, else 1.
+int PaceFactor();
 
 // Says, once each, which sounds decoded in the background turned out unplayable (at each present).
 void SettleDecodedSounds();
@@ -73,11 +75,13 @@ void LogPresent(bool sent);
 // One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
 // asked about) and CheckHitKeyAll.
 enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
-constexpr int kTapeStreamCount = 4;
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();
 void TapeStarted();
 void TapeStopped();
+
+// The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
+const std::string* PlayerLevelFileFor(const char* path);
 
 // Parts of start-up and shutdown that belong to the other files of the common half.
 void FindMediaRoot();

@@ -6,7 +6,7 @@
 int WaitTimer(int ms) {
   kit::EndPollStreak();
   kit::EndTaps();
-  const int64_t deadline = backend::NowMicros() + static_cast<int64_t>(ms < 0 ? 0 : ms) * 1000;
+  const int64_t deadline = backend::NowMicros() + static_cast<int64_t>(ms < 0 ? 0 : ms) * 1000 / kit::PaceFactor();
   for (;;) {
     kit::PumpMessages();
     kit::WaitWhileInactive();

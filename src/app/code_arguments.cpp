@@ -1,0 +1,84 @@
+// code_arguments.cpp -- levels and recordings named on a command line, by file or by code.
+#include "app/code_arguments.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "level_check/level_check.h"
+#include "links/code_text.h"
+#include "links/level_code.h"
+#include "links/recording_code.h"
+#include "platform/files.h"
+#include "platform/kit_for_tools.h"
+#include "platform/level_cells.h"
+
+namespace code_arguments {
+namespace {
+
+// A level file is 330 bytes; the loader reads at most 15 lines of 1022, and the checker looks at all.
+constexpr size_t kMaxLevelFileBytes = 16u << 20;
+
+// Why a code cannot be read, said of a link as of a link; a bare code could as well have been meant as
+// a file's name.
+std::string CodeFailure(const std::string& argument, const char* kind, const std::string& why) {
+  if (argument.find('#') != std::string::npos) return "the link: " + why;
+  return kit::QuotedWord(argument) + ": no such file, nor " + kind + " (" + why + ")";
+}
+
+}  // namespace
+
+bool IsCode(const std::string& argument) {
+  std::error_code error;
+  return !std::filesystem::exists(argument, error) && links::LooksLikeCodeOrLink(argument);
+}
+
+bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
+               std::string& why) {
+  std::string bytes;
+  const bool code = IsCode(argument);
+  if (code) {
+    if (!links::DecodeLevelCode(argument, cells, why)) {
+      why = CodeFailure(argument, "a level's code", why);
+      return false;
+    }
+    name = "link";
+    bytes = levels::LevelFileBytes(cells);
+  } else {
+    if (!files::ReadWhole(argument, kMaxLevelFileBytes, bytes, why, true)) {
+      why = argument + ": " + why;
+      return false;
+    }
+    name = std::filesystem::path(argument).filename().string();
+  }
+  const level_check::Report report = level_check::CheckLevel(bytes);
+  cells = report.Cells();
+  const std::string shortName = code ? "the level" : argument;
+  const std::string checkIt = (code ? std::string("zorb-level with the code") : "zorb-level " + argument) + " says";
+  if (bytes != levels::LevelFileBytes(cells)) {
+    notes.push_back(shortName + " is played as the game reads it, which is not as it looks (" + checkIt + " where)");
+  }
+  for (const level_check::Finding& finding : report.findings) {
+    if (finding.text.rfind("error: ", 0) != 0) continue;
+    notes.push_back(shortName + " cannot be played through: " + finding.text.substr(7) + " (" + checkIt + " all)");
+    break;
+  }
+  return true;
+}
+
+bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why) {
+  if (IsCode(argument)) {
+    if (!links::DecodeRecordingCode(argument, recording, why)) {
+      why = CodeFailure(argument, "a recorded game's code", why);
+      return false;
+    }
+    return true;
+  }
+  std::string text;
+  if (!files::ReadWhole(argument, kit::kMaxReplayInputBytes, text, why) || !kit::ParseRecording(text, recording, why)) {
+    why = argument + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace code_arguments

@@ -1,0 +1,25 @@
+// code_arguments.h -- a command line's level or recording: a file, a link's code, or a whole link.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/recording.h"
+
+namespace code_arguments {
+
+// True when the argument is a code or a link rather than a file: no file of that name is there, and it
+// reads as a code or names one in a link's fragment.
+bool IsCode(const std::string& argument);
+
+// The level an argument gives: a level file's 300 cells as the game's loader reads them, or a level
+// code's, with a name for the title (the file's own name, or "link"), and what a player should hear of
+// it: a file read otherwise than it looks, and the level checker's first error. False, with why naming
+// the argument, when there is none.
+bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
+               std::string& why);
+
+// The recording in a recording file or in a recording's code. False, with why, when there is none.
+bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why);
+
+}  // namespace code_arguments

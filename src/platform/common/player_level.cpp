@@ -1,0 +1,62 @@
+// player_level.cpp -- the level a player gave to play in place of the game's own: while there is one,
+// each of the game's level files opens as that level.
+//
+// The game keeps choosing its level by the title's keys and opening "media\mapN.txt"; the kit answers
+// every one of them with the player's level, so the game itself needs to know nothing of it.
+#include <cstring>
+
+#include "platform/common/kit_common.h"
+#include "platform/kit.h"
+#include "platform/level_cells.h"
+
+namespace kit {
+namespace {
+
+// The longest name the title shows in full.
+constexpr size_t kLongestName = 24;
+
+std::string levelCells;
+std::string levelBytes;
+std::string levelName;
+
+// The title draws the name with the game's glyphs, sure to hold printable ASCII only: any other character
+// (one to four bytes of UTF-8) shows as one '?'.
+std::string ShownName(const std::string& name) {
+  std::string shown;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 && byte < 0xC0) continue;  // the rest of a character already shown
+    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
+  if (shown.size() > kLongestName) shown = shown.substr(0, kLongestName - 3) + "...";
+  return shown.empty() ? "?" : shown;
+}
+
+bool IsGameLevelFile(const char* path) {
+  return std::strlen(path) == std::strlen("media\\map1.txt") && std::strncmp(path, "media\\map", 9) == 0 &&
+         path[9] >= '1' && path[9] <= '4' && std::strcmp(path + 10, ".txt") == 0;
+}
+
+}  // namespace
+
+void SetPlayerLevel(const std::string& cells, const std::string& name) {
+  if (!levels::AreLevelCells(cells)) {
+    levelCells.clear();
+    levelBytes.clear();
+    levelName.clear();
+    return;
+  }
+  levelCells = cells;
+  levelBytes = levels::LevelFileBytes(cells);
+  levelName = ShownName(name);
+}
+
+const std::string& PlayerLevel() { return levelCells; }
+
+const std::string* PlayerLevelFileFor(const char* path) {
+  return !levelCells.empty() && path && IsGameLevelFile(path) ? &levelBytes : nullptr;
+}
+
+}  // namespace kit
+
+const char* GetPlayerLevelName() { return kit::levelName.c_str(); }

@@ -1,0 +1,145 @@
+// exports.test.mjs -- the functions the page calls (src/platform/web/web_exports.cpp), in headless Chromium:
+// the level checker and the link codes are the desktop's to the letter, a game starts on the player's own
+// level, and a game recorded in the page plays back, watched four times faster and on the desktop, to the
+// state it ended in.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {frames, openGame, servedPage} from './harness.mjs';
+import {press} from './game.mjs';
+
+const webDir = process.env.ZORB_WEB_DIR;
+const nativeReplay = process.env.ZORB_NATIVE_REPLAY;
+const nativeLevel = process.env.ZORB_NATIVE_LEVEL;
+assert.ok(webDir && nativeReplay && nativeLevel, 'set ZORB_WEB_DIR, ZORB_NATIVE_REPLAY and ZORB_NATIVE_LEVEL');
+const media = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../media');
+
+// A closed box for the hero, each enemy shut in a pocket of its own quarter; two keys and no star.
+const ROWS = ['11111111111111111111', '10030111111111111111', '10000111111111111111',
+  ...Array(3).fill('11111111111110001111'), ...Array(4).fill('11111111111111111111'),
+  ...Array(3).fill('11100011111111000111'), '11111111111111111111', '11111111111111111131'];
+const CELLS = ROWS.join('');
+
+const session = servedPage(webDir);
+
+const api = (page, name, ...args) => page.evaluate((n, a) => Module.zorbApi[n](...a), name, args);
+const state = (page) => api(page, 'state');
+
+// Each game the page starts (a fresh instance of the module) gets what window.nextGame asks for before it
+// starts, as a page asks: {call: 'play' or 'watch', args, speed}. The answer is kept in window.askedAnswer.
+const askForGames = () => {
+  let factory = null;
+  Object.defineProperty(window, 'createZorb', {
+    configurable: true,
+    set: (f) => { factory = f; },
+    get: () => factory && ((module) => {
+      const asked = window.nextGame;
+      window.nextGame = null;
+      if (asked) {
+        const then = module.onRuntimeInitialized;
+        module.onRuntimeInitialized = function() {
+          window.askedAnswer = module.zorbApi[asked.call](...asked.args);
+          if (asked.speed) module.zorbApi.watchSpeed(asked.speed);
+          if (then) then();
+        };
+      }
+      return factory(module);
+    }),
+  });
+};
+
+// Esc asks, Esc again ends the game; then Space starts the next one in a fresh instance.
+async function endGame(page) {
+  await press(page, 'Escape');
+  await press(page, 'Escape');
+  await page.waitForFunction(() => Module.zorbApi.state().ended, {timeout: 20000});
+}
+async function nextGame(page, asked) {
+  await page.evaluate((a) => { window.nextGame = a; }, asked);
+  await press(page, 'Space');
+  await page.waitForFunction(() => Module.zorbWeb.stats.presents > 2, {timeout: 20000});
+  assert.deepEqual(await page.evaluate(() => window.askedAnswer), {ok: true});
+}
+
+test('the page checks a level and makes its code as zorb-level does, and refuses a bad code with its reason',
+  async () => {
+    const {page, problems, close} = await openGame(session.browser, session.server.url);
+    // LF line ends: the game reads the whole file as one row; the findings say so, with their cells.
+    const bytes = [...Buffer.from(ROWS.join('\n') + '\n')];
+    const checked = await api(page, 'checkLevel', bytes);
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-exports-')), 'lf.txt');
+    fs.writeFileSync(file, Buffer.from(bytes));
+    // zorb-level exits with 1 for a level that cannot be played.
+    const report = spawnSync(nativeLevel, [file], {encoding: 'utf8'}).stdout.split('\n');
+    assert.deepEqual(checked.findings.map((f) => f.text), report.filter((l) => /^(error|warning):/.test(l)));
+    assert.equal(checked.cells, report.slice(1, 16).join(''));
+    assert.equal(checked.playable, false);
+    const noStar = checked.findings.find((f) => f.text.startsWith('error: no star'));
+    assert.ok(noStar && noStar.error && noStar.cells.length == 0, JSON.stringify(noStar));
+
+    const code = (await api(page, 'levelCode', CELLS)).code;
+    fs.writeFileSync(file, ROWS.join('\r\n'));
+    assert.equal(code, execFileSync(nativeLevel, ['--link', file], {encoding: 'utf8'}).trim());
+    assert.equal((await api(page, 'levelFromCode', `https://example.org/zorb/#level=${code}`)).cells, CELLS);
+    assert.deepEqual(await api(page, 'levelFromCode', code.slice(0, -3)),
+      {error: 'the code is not whole: a part of it is cut off, or something is added'});
+    assert.deepEqual(await api(page, 'levelCode', '123'), {error: 'a level is 300 cells, each a digit 0-9'});
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+test('a game asked for before it starts plays on the player\'s level; recorded, it plays back to the state it ' +
+    'ended in, four times faster in the page and on the desktop', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url, {beforeLoad: askForGames});
+  await endGame(page);
+  await nextGame(page, {call: 'play', args: [CELLS, 'box']});
+  assert.equal((await api(page, 'play', '', '')).error,
+    'the game has started: ask for a game before it starts, in a fresh instance');
+  // Q plays the player's level too; Space starts; walk right into the box's wall, then down.
+  await press(page, 'KeyQ');
+  await frames(page, 5);
+  await press(page, 'Space');
+  await frames(page, 150);
+  const started = await state(page);
+  assert.equal(started.scene, 4);
+  assert.deepEqual(started.grid, ROWS);
+  await page.keyboard.down('ArrowRight');
+  await frames(page, 20);
+  await page.keyboard.up('ArrowRight');
+  await page.keyboard.down('ArrowDown');
+  await frames(page, 10);
+  await page.keyboard.up('ArrowDown');
+  await frames(page, 5);
+  await endGame(page);
+  const played = await state(page);
+  assert.equal(played.watching, false);
+  assert.ok(played.playerX > 32 && played.playerY > 32, `the hero walked to ${played.playerX}, ${played.playerY}`);
+
+  const recording = (await api(page, 'recording')).recording;
+  assert.match(recording, /^level 10030111111111111111$/m);
+  const code = (await api(page, 'recordingCode', recording)).code;
+  const decoded = await api(page, 'recordingFromCode', `https://example.org/zorb/#watch=${code}`);
+  assert.equal(decoded.level, CELLS);
+  const watchStart = Date.now();
+  await nextGame(page, {call: 'watch', args: [decoded.recording], speed: 4});
+  await page.waitForFunction(() => Module.zorbApi.state().ended, {timeout: 20000});
+  const watchedFor = Date.now() - watchStart;
+  const watched = await state(page);
+  assert.equal(watched.watching, true);
+  const same = ({frame, scene, score, playerX, playerY, level, grid}) => ({frame, scene, score, playerX, playerY, level,
+    grid});
+  assert.deepEqual(same(watched), same(played));
+  assert.ok(watchedFor < played.frame * 1000 / 60 / 2, `watched in ${watchedFor} ms, ${played.frame} frames`);
+
+  // The page's recording on the desktop: the same game, frame for frame, without the level's file.
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-exports-')), 'page.rec');
+  fs.writeFileSync(file, recording);
+  const trace = execFileSync(nativeReplay, [file, '--media', media, '--trace', '-'], {encoding: 'utf8'})
+    .trim().split('\n');
+  assert.deepEqual(same({...JSON.parse(trace[trace.length - 1]), grid: played.grid}), same(played));
+  assert.deepEqual(problems, []);
+  await close();
+});
