@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """measure.py -- what the real zorb costs under Xvfb beside the floor, a bare Xlib + MIT-SHM client that
 presents a 640 x 480 picture 60 times a second (tools/bare_client): start-up, CPU per screen and wait, peak
-memory, and frame pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the present times
+memory, the time from a closed window to the exit, and frame pacing, measured with public tools (/proc/PID/stat, /proc/PID/status, the present times
 both programs write when ZORB_FRAME_TIMES names a file) and printed as a table with the ratios.
 
 The two programs run in the same X session (Xvfb 1280 x 1024 with openbox), one launch of each after the
@@ -233,6 +233,22 @@ def zorb_screens(session, zorb, env):
     return cpu, peak
 
 
+def close_to_exit_ms(session, zorb, env, held=None):
+    """Wall time from the close asked through the window manager to the game's exit: on the title, or with a
+    key held in the title's wait for it to be let go."""
+    game = harness.Zorb(session, env=env, binary=zorb)
+    time.sleep(1)
+    if held:
+        game.key_down(held)
+        time.sleep(0.3)
+    started = time.monotonic()
+    game.close_window()
+    game.wait(5)
+    elapsed = (time.monotonic() - started) * 1000
+    game.kill()
+    return elapsed
+
+
 def busy_cores(count):
     """Programs that keep count cores busy, as a player's compiler or browser may."""
     return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
@@ -356,6 +372,7 @@ def main():
     # launch of each program before those measured, so that neither meets a disk cache the other warmed.
     env = {}
     startup = {"bare": [], "zorb": []}
+    exits = {"title": [], "title_wait": []}
     bare_cpu, bare_peak, zorb_cpu, zorb_peak = [], [], {}, []
     rows = []
     session = harness.XSession()
@@ -373,6 +390,8 @@ def main():
             for name, value in cpu.items():
                 zorb_cpu.setdefault(name, []).append(value)
             zorb_peak.append(peak)
+            exits["title"].append(close_to_exit_ms(session, args.zorb, env))
+            exits["title_wait"].append(close_to_exit_ms(session, args.zorb, env, held="z"))
         rows.append(("Start-up: launch to the first frame that reaches the X server",
                      figure(startup["zorb"], "ms"), figure(startup["bare"], "ms"),
                      ratio(startup["zorb"], startup["bare"]), "≤ 2 ×"))
@@ -388,6 +407,9 @@ def main():
                          ratio(zorb_cpu.get(key, []), bare_cpu), goal))
         rows.append(("Peak memory (VmHWM), ×1", figure(zorb_peak, "MiB"), figure(bare_peak, "MiB"),
                      ratio(zorb_peak, bare_peak), "≤ 15 MiB"))
+        rows.append(("Window closed to exit, on the title", figure(exits["title"], "ms"), "", "", "≤ 200 ms"))
+        rows.append(("Window closed to exit, Z held in the title's wait", figure(exits["title_wait"], "ms"), "", "",
+                     "≤ 200 ms"))
         if not args.skip_pacing:
             for busy in (1, 2):
                 (fps, within, dropped, spread), growth, left_play = pacing_run(session, args.zorb,

@@ -180,7 +180,8 @@ bool Output::Open(const std::string& path) {
   name_ = path;
   file_ = OpenPath(path, "wb");
   if (file_) return true;
-  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere.
+  // Windows refuses a folder as "Permission denied"; the reason that helps is the same everywhere. The look
+  // at what is there must not put its own failure in the place of fopen's.
   const int error = errno;
   FileInfo info{};
   errno = error != EISDIR && StatPath(path, info) == 0 && IsFolder(info.st_mode) ? EISDIR : error;

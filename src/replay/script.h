@@ -6,7 +6,8 @@
 //   700              from 700 ms on, nothing is held
 //   900 down kp2     several keys at once; pad1 ... pad24 are controller buttons
 //   2000 close       the window is closed at 2000 ms
-//   3000 inactive    another window becomes active (the game stands still); "active" undoes it
+//   3000 inactive    another window becomes active (the game stands still, and the presses and releases
+//                    meanwhile go to that window); "active" undoes it
 //   end 5000         stop at 5000 ms (the window closes then)
 //
 // Without an end, the replay stops a minute of virtual time after the script's last instruction, so

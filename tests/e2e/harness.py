@@ -132,19 +132,6 @@ def title_shown(shot):
             all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 
-def picture_place(width, height):
-    """Where the kit puts the 640 x 480 picture in a window of this size: the largest whole multiple that fits,
-    centred, else as large as fits with its proportions kept."""
-    k = min(width // 640, height // 480)
-    if k:
-        w, h = 640 * k, 480 * k
-    elif width * 480 <= height * 640:
-        w, h = width, width * 480 // 640
-    else:
-        w, h = height * 640 // 480, height
-    return ((width - w) // 2, (height - h) // 2, w, h)
-
-
 class XSession:
     """An Xvfb server with openbox on it, for focus, decorations and the close button."""
 
@@ -237,8 +224,10 @@ class SessionTestCase(unittest.TestCase):
 class Zorb:
     """One run of the real game in the session."""
 
-    def __init__(self, session, args=(), cwd=REPO, env=None, binary=ZORB, wait_for_window=True):
+    def __init__(self, session, args=(), cwd=REPO, env=None, binary=None, wait_for_window=True):
         self.session = session
+        # Read now, not when this module was imported: run_tests() takes --zorb after that.
+        binary = binary or ZORB
         # ALSA's null device: sound plays in time, into nothing.
         full_env = dict(session.env, ZORB_AUDIO_DEVICE="null")
         full_env.update(env or {})
@@ -279,11 +268,17 @@ class Zorb:
     def key_up(self, *keys):
         self.session.xdotool("keyup", *keys)
 
-    def press(self, *keys, hold=0.1, after=0.1):
-        """Holds the keys long enough for a frame to see them, lets go, then waits a little."""
-        self.key_down(*keys)
-        time.sleep(hold)
-        self.key_up(*keys)
+    def press(self, *keys, hold=0.1, after=0.1, exact=False):
+        """Holds the keys long enough for a frame to see them, lets go, then waits a little. On a busy machine
+        the hold grows by the time it takes to start xdotool again, which gives a busy game more time to see
+        the keys; with exact, one xdotool holds them for hold seconds, for keys whose effect repeats while
+        they are held."""
+        if exact:
+            self.session.xdotool("keydown", *keys, "sleep", str(hold), "keyup", *keys)
+        else:
+            self.key_down(*keys)
+            time.sleep(hold)
+            self.key_up(*keys)
         time.sleep(after)
 
     def size(self):
@@ -349,11 +344,13 @@ class TracedZorb(Zorb):
         except (OSError, ValueError):
             return {}
 
+    def wait_until(self, predicate, timeout=5.0):
+        """Waits until the last traced frame passes predicate(state); returns that state or None."""
+        return wait_until(lambda: (lambda s: s if s and predicate(s) else None)(self.state()), timeout) or None
+
     def wait_for(self, timeout=5.0, **fields):
         """Waits until the last traced frame has these field values; returns that state or None."""
-        state = wait_until(lambda: (lambda s: s if s and all(s.get(k) == v for k, v in fields.items()) else None)(
-            self.state()), timeout)
-        return state or None
+        return self.wait_until(lambda s: all(s.get(k) == v for k, v in fields.items()), timeout)
 
     def cleanup(self):
         self.kill()

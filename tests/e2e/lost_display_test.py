@@ -28,7 +28,7 @@ class LostDisplay(unittest.TestCase):
                 session = harness.XSession(window_manager=False)
                 self.addCleanup(session.close)
                 recording = os.path.join(folder, "game.rec")
-                zorb = harness.Zorb(session, args=("--record", recording), binary=harness.ZORB)
+                zorb = harness.Zorb(session, args=("--record", recording))
                 self.addCleanup(zorb.kill)
                 for key in keys:
                     zorb.press(key)

@@ -19,7 +19,7 @@ import harness  # noqa: E402
 
 class Signals(harness.SessionTestCase):
     def end_by(self, signum, hold_key=None):
-        zorb = harness.Zorb(self.session, binary=harness.ZORB)
+        zorb = harness.Zorb(self.session)
         self.addCleanup(zorb.kill)
         time.sleep(0.5)
         if hold_key:

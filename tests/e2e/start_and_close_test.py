@@ -19,7 +19,7 @@ import harness  # noqa: E402
 
 class StartAndClose(harness.SessionTestCase):
     def test_the_title_is_shown_then_the_window_closes(self):
-        zorb = harness.Zorb(self.session, binary=harness.ZORB)
+        zorb = harness.Zorb(self.session)
         self.addCleanup(zorb.kill)
         title = harness.Picture.from_bmp(os.path.join(harness.REPO, "media", "taitoru.bmp"))
         # The picture above the level labels, which are drawn over it.

@@ -2,14 +2,18 @@
 (as a player or a tiling window manager makes them): the whole picture shows, sharp and centred, and the game
 goes on."""
 
-import time
 import unittest
 
 import harness
-from harness import TracedZorb, picture_place, wait_until
+from harness import TracedZorb, wait_until
 from test_e2e import media
 
 BLACK = (0, 0, 0)
+
+# Where the picture lies (x, y, width, height) in a window of each size the tests give it: the largest whole
+# multiple that fits, centred, or as large as fits with its proportions kept.
+PLACES = {(640, 480): (0, 0, 640, 480), (1280, 960): (0, 0, 1280, 960), (1920, 1080): (320, 60, 1280, 960),
+          (10, 480): (0, 236, 10, 7), (700, 200): (217, 0, 266, 200), (3000, 3000): (220, 540, 2560, 1920)}
 
 
 def shows_title(shot, place):
@@ -48,7 +52,7 @@ class Screen(unittest.TestCase):
 
     def assert_picture_shown(self, game, size, sharp=True):
         self.assertTrue(wait_until(lambda: game.size() == size), f"{game.size()} instead of {size}")
-        place = picture_place(*size)
+        place = PLACES[size]
 
         def shown():
             shot = game.screenshot()
@@ -100,10 +104,10 @@ class FullHdDisplay(Screen):
         self.assert_picture_shown(game, (1280, 960))
         game.press("F11")
         self.assert_picture_shown(game, (1920, 1080))
-        time.sleep(0.3)
-        state = game.state()
+        frame = game.state()["frame"]
+        state = game.wait_until(lambda s: s.get("frame", 0) > frame + 10)
+        self.assertIsNotNone(state, "the game stopped")
         self.assertEqual((state["scene"], state["level"]), (0, 0), "a fullscreen key started a level")
-        self.assertGreater(state["frame"], 30)
 
     def test_starting_in_fullscreen(self):
         self.assert_picture_shown(self.start("--fullscreen"), (1920, 1080))

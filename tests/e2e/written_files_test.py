@@ -24,7 +24,7 @@ FULL_DISK = "zorb: cannot write /dev/full: No space left on device"
 
 class WrittenFiles(harness.SessionTestCase):
     def start(self, *args):
-        zorb = harness.Zorb(self.session, args=args, binary=harness.ZORB)
+        zorb = harness.Zorb(self.session, args=args)
         self.addCleanup(zorb.kill)
         return zorb
 
@@ -43,22 +43,36 @@ class WrittenFiles(harness.SessionTestCase):
                 self.assertEqual(zorb.error_text().count("cannot write"), 1, zorb.error_text())
 
     def test_a_killed_games_recording_replays_up_to_the_kill(self):
+        """The replay of what a game killed in play left behind is that game, frame by frame, up to at most a
+        second before the kill."""
         with tempfile.TemporaryDirectory() as folder:
             recording = os.path.join(folder, "game.rec")
-            zorb = self.start("--record", recording)
-            zorb.press("z")  # on to the dot-count screen
-            time.sleep(1.5)  # more than a second there: its passes are written too
+            zorb = harness.TracedZorb(self.session, args=("--record", recording))
+            self.addCleanup(zorb.cleanup)
+            zorb.press("z")
+            self.assertIsNotNone(zorb.wait_for(scene=5))
+            zorb.press("Down")  # 20 dots
+            zorb.press("space")
+            self.assertIsNotNone(zorb.wait_for(scene=1, timeout=6))
+            # A walk of more than a second (written in parts as it goes), a turn, then more than a second of
+            # standing: it is written too.
+            zorb.press("Right", hold=1.5)
+            zorb.press("Down", hold=0.3, after=1.5)
             zorb.process.kill()
             zorb.process.wait()
-            self.assertGreater(os.path.getsize(recording), 0)
+            with open(zorb.trace_path) as f:
+                played = [json.loads(line) for line in f.read().split("\n")[:-1]]  # a cut last line is left out
             trace = os.path.join(folder, "replay.trace")
-            done = subprocess.run([harness.zorb_replay(), recording, "--trace", trace], capture_output=True, text=True,
-                                  timeout=60)
+            done = subprocess.run([harness.zorb_replay(), recording, "--trace", trace, "--media", harness.MEDIA],
+                                  capture_output=True, text=True, timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(trace) as f:
-                states = [json.loads(line) for line in f]
-            self.assertEqual(states[-1]["scene"], 5, "the replay reaches the dot-count screen the game was on")
-            self.assertGreater(sum(1 for s in states if s["scene"] == 5), 30)
+                replayed = [json.loads(line) for line in f]
+            # The frame in which the recording runs out may differ; the clock is the real one, then a virtual one.
+            without_clock = lambda states: [{k: v for k, v in s.items() if k != "ms"} for s in states]
+            self.assertGreater(len(replayed), len(played) - 90, "more than a second of play lost")
+            self.assertEqual(without_clock(replayed[:-1]), without_clock(played[:len(replayed) - 1]))
+            self.assertEqual(replayed[-2]["scene"], 1, "the replay reaches the play the game was in")
 
     def test_the_game_writes_nothing_unasked_and_draws_its_texts_without_a_font(self):
         # A home of its own, with no fonts: the texts come from the game itself, and a whole game leaves the
@@ -70,7 +84,7 @@ class WrittenFiles(harness.SessionTestCase):
             before = sorted(os.listdir(home))
             zorb = harness.Zorb(self.session, env={"HOME": home, "XDG_CACHE_HOME": os.path.join(home, "cache"),
                                                    "XDG_CONFIG_HOME": os.path.join(home, "config"),
-                                                   "FONTCONFIG_FILE": config}, binary=harness.ZORB)
+                                                   "FONTCONFIG_FILE": config})
             self.addCleanup(zorb.kill)
             self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())), zorb.error_text())
             with open(f"/proc/{zorb.process.pid}/maps") as f:

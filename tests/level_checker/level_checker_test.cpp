@@ -2,6 +2,7 @@
 // the levels the game ships.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,10 +43,21 @@ CheckerRun RunChecker(const std::vector<std::string>& files) {
   return run;
 }
 
+// A folder of this test process's own, since ctest runs the cases side by side; gone when the process ends.
+const fs::path& TempFolder() {
+  static const struct Folder {
+    fs::path path = fs::temp_directory_path() / ("zorb_level_checker_test_" + std::to_string(getpid()));
+    Folder() { fs::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
+}
+
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  const fs::path dir = fs::temp_directory_path() / "zorb_level_checker_test";
-  fs::create_directories(dir);
-  const fs::path path = dir / name;
+  const fs::path path = TempFolder() / name;
   std::ofstream(path, std::ios::binary) << bytes;
   return path.string();
 }

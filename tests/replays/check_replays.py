@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """check_replays.py -- plays every tests/replays/*.script through zorb-replay and compares its trace with
-the expected *.trace beside it; and every *.rec, a recording of a script's game kept as the recording
-format has it, against the same trace (every older recording still plays). A mismatch names the first
-differing frame and field.
+the expected *.trace beside it; and every *.rec, a recording kept as the recording format has it (of a
+script's game, or made by the game itself with --record), against the *.trace of its name (every older
+recording still plays). A mismatch names the first differing frame and field.
 
     check_replays.py [--update] [--zorb-replay PATH] [NAME...]
 

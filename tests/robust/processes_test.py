@@ -10,6 +10,7 @@ written that cannot be is named with the system's reason.
 """
 
 import argparse
+import ctypes
 import os
 import re
 import shutil
@@ -37,6 +38,26 @@ LEVEL_1_SCRIPT = "seed 2\n100 z\n200\n300 space\n400\n2500 right\n4000 esc\n4100
 LONG_SCRIPT = "seed 3\nend 36000000\n"
 
 
+def without_roots_rights():
+    """Run in the child before it starts the program: root loses the rights that pass over file permissions
+    (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), from its bounding and inheritable sets too, so that the program
+    started keeps without them. It then meets the permissions of root's own files as any player meets those
+    of theirs, wherever the build lies."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    pr_capbset_drop, dac_override, dac_read_search = 24, 1, 2
+    for capability in (dac_override, dac_read_search):
+        if libc.prctl(pr_capbset_drop, capability, 0, 0, 0) != 0:
+            raise OSError(ctypes.get_errno(), "cannot drop a capability from the bounding set")
+    header = (ctypes.c_uint32 * 2)(0x20080522, 0)  # _LINUX_CAPABILITY_VERSION_3, this process
+    sets = (ctypes.c_uint32 * 6)()  # effective, permitted, inheritable: capabilities 0-31, then 32-63
+    if libc.capget(header, sets) != 0:
+        raise OSError(ctypes.get_errno(), "capget")
+    for i in range(3):
+        sets[i] &= ~((1 << dac_override) | (1 << dac_read_search))
+    if libc.capset(header, sets) != 0:
+        raise OSError(ctypes.get_errno(), "capset")
+
+
 class Files(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="zorb-processes-")
@@ -48,22 +69,25 @@ class Files(unittest.TestCase):
             f.write(text)
         return path
 
-    def run_program(self, *args, env=None, timeout=60, stdout=None):
+    def run_program(self, *args, env=None, timeout=60, stdout=None, as_player=False):
+        """Runs a program; with as_player, with a player's rights over files even when the tests run as root."""
         full_env = dict(os.environ, **(env or {}))
         # No display: zorb must refuse its input before it looks for one.
         full_env.pop("DISPLAY", None)
         full_env.pop("WAYLAND_DISPLAY", None)
+        preexec_fn = without_roots_rights if as_player and AS_ROOT else None
         if stdout is None:
-            return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env)
+            return subprocess.run(list(args), capture_output=True, text=True, timeout=timeout, env=full_env,
+                                  preexec_fn=preexec_fn)
         with open(stdout, "w") as out:
             return subprocess.run(list(args), stdout=out, stderr=subprocess.PIPE, text=True, timeout=timeout,
-                                  env=full_env)
+                                  env=full_env, preexec_fn=preexec_fn)
 
     def path(self, name):
         return os.path.join(self.folder.name, name)
 
     def make(self, kind, name):
-        """Puts a thing of this kind at name in the test's folder; its path, or None where it cannot be shown."""
+        """Puts a thing of this kind at name in the test's folder; its path."""
         path = self.path(name)
         if kind == "folder":
             os.mkdir(path)
@@ -74,8 +98,6 @@ class Files(unittest.TestCase):
         elif kind == "empty":
             open(path, "w").close()
         elif kind == "no permission":
-            if AS_ROOT:
-                return None
             self.write(name, "secret")
             os.chmod(path, 0)
         return path
@@ -260,14 +282,14 @@ class ReadRule(Files):
         for kind, reason in READ_KINDS.items():
             with self.subTest(kind):
                 path = self.make(kind, kind.replace(" ", "-"))
-                if path is None:
-                    continue  # as root every file can be read
-                done = self.run_program(PATHS["zorb-replay"], path, "--media", FIXTURE_MEDIA, timeout=20)
+                as_player = kind == "no permission"  # root may read any file
+                done = self.run_program(PATHS["zorb-replay"], path, "--media", FIXTURE_MEDIA, timeout=20,
+                                        as_player=as_player)
                 self.assertEqual((done.returncode, done.stderr), (2, f"zorb-replay: {path}: {reason}\n"))
-                done = self.run_program(PATHS["zorb"], "--replay", path, timeout=20)
+                done = self.run_program(PATHS["zorb"], "--replay", path, timeout=20, as_player=as_player)
                 self.assertEqual((done.returncode, done.stderr), (2, f"zorb: {path}: {reason}\n"))
                 # A level author checks many files at once: the others are still checked.
-                done = self.run_program(PATHS["zorb-level"], path, good_level, timeout=20)
+                done = self.run_program(PATHS["zorb-level"], path, good_level, timeout=20, as_player=as_player)
                 if kind == "empty":  # an empty level is a level, with nothing in it: not playable
                     self.assertEqual((done.returncode, done.stderr), (1, ""))
                     continue
@@ -284,11 +306,11 @@ class ReadRule(Files):
                 for name in os.listdir(MEDIA):
                     if name not in ("taitoru.bmp", "bakuhatu.mp3", "map1.txt"):
                         os.symlink(os.path.join(MEDIA, name), os.path.join(media, name))
-                if any(self.make(kind, os.path.join(os.path.basename(media), name)) is None
-                       for name in ("taitoru.bmp", "bakuhatu.mp3", "map1.txt")):
-                    continue
+                for name in ("taitoru.bmp", "bakuhatu.mp3", "map1.txt"):
+                    self.make(kind, os.path.join(os.path.basename(media), name))
                 script = self.write("game.script", LEVEL_1_SCRIPT)
-                done = self.run_program(PATHS["zorb-replay"], script, "--media", media, timeout=30)
+                done = self.run_program(PATHS["zorb-replay"], script, "--media", media, timeout=30,
+                                        as_player=kind == "no permission")
                 self.assertEqual(done.returncode, 0, done.stderr)
                 said = done.stderr.splitlines()
                 self.assertEqual(said[:2], [f"zorb: cannot load picture {media}/taitoru.bmp: {reason}",
@@ -305,23 +327,22 @@ class WriteRule(Files):
     output is incomplete exits 2."""
 
     def places(self):
-        """(name, path to write, the system's reason); None for a place that cannot be shown here."""
+        """(name, path to write, the system's reason)."""
         locked = self.path("locked")
         os.mkdir(locked)
         os.chmod(locked, 0o500)
         return [("full disk", "/dev/full", "No space left on device"),
                 ("folder", self.folder.name, "Is a directory"),
                 ("missing folder", self.path("no/such/out"), "No such file or directory"),
-                ("no permission", None if AS_ROOT else os.path.join(locked, "out"), "Permission denied")]
+                ("no permission", os.path.join(locked, "out"), "Permission denied")]
 
     def test_zorb_replay_trace_and_screenshot(self):
         script = self.write("game.script", LEVEL_1_SCRIPT)
         for name, target, reason in self.places():
-            if target is None:
-                continue
             for option in (["--trace", target], ["--screenshot", "3:" + target]):
                 with self.subTest(name=name, option=option[0]):
-                    done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA, *option)
+                    done = self.run_program(PATHS["zorb-replay"], script, "--media", FIXTURE_MEDIA, *option,
+                                            as_player=name == "no permission")
                     said = [line for line in done.stderr.splitlines() if "cannot write" in line]
                     self.assertEqual(done.returncode, 2, done.stderr)
                     self.assertEqual(said, [f"zorb-replay: cannot write {target}: {reason}"])
@@ -338,13 +359,13 @@ class WriteRule(Files):
         places = self.places()
         for program, args, first in tools:
             for name, target, reason in places:
-                if target is None or name == "missing folder":  # the tools make the folders they need
+                if name == "missing folder":  # the tools make the folders they need
                     continue
                 with self.subTest(program=program, place=name):
                     root = self.path(f"{program}-{name.replace(' ', '-')}")
                     os.makedirs(os.path.dirname(os.path.join(root, first)))
                     os.symlink(target, os.path.join(root, first))
-                    done = self.run_program(PATHS[program], *args(root))
+                    done = self.run_program(PATHS[program], *args(root), as_player=name == "no permission")
                     self.assertEqual((done.returncode, done.stderr),
                                      (2, f"{program}: cannot write {root}/{first}: {reason}\n"))
 

@@ -6,11 +6,14 @@
 // that walks to the key and then to the star, so that games end both ways. Esc is never pressed.
 //
 // After every presented frame it checks that
-//   - the player's 20 x 20 square stands in no blocking cell (unless the level walls in the start),
+//   - the player's square stands on no blocking cell, read from the grid under it (unless the level walls
+//     in the start),
 //   - the score is 150 plus 50 for each dot eaten in this game, and no dot comes back once eaten,
 //   - no two enemies' circles come closer than 27 px, centre to centre (28 at placement, one pixel less
 //     after a 3-px step tested as a 2-px one),
-// and at the end that memory stayed flat: the resident size after the warm-up and at the end.
+// and at the end that games were both cleared and lost (a rule that kept either from happening, or input
+// that never reached it, fails the soak), and that memory stayed flat: the resident size after the warm-up
+// and at the end.
 //
 // A level that can be neither cleared nor lost (the start walled in, no star and no enemy that can reach
 // the player) leaves only Esc; a game that lasts five minutes therefore ends its run of the program, and
@@ -36,6 +39,7 @@
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "shell/game_state.h"
+#include "square_cells.h"
 
 namespace {
 
@@ -182,7 +186,7 @@ class Soak : public kit::Observer {
       return;
     }
     const bool atStart = game.playerX == 32 && game.playerY == 32;
-    if (!atStart && CanPass(game.playerX + 16, game.playerY + 16, static_cast<int>(game.playerRadius)) != 1) {
+    if (!atStart && zorb_test::PlayerOnBlockingCell(game.playerX, game.playerY)) {
       Fail("the player stands in a wall at (" + std::to_string(game.playerX) + ", " + std::to_string(game.playerY) +
            ")");
     }
@@ -358,6 +362,11 @@ int main(int argc, char** argv) {
   std::printf("resident memory: %ld kB after %ld frames, %ld kB at the last frame (%+ld kB)\n", warm,
               std::min(kWarmUpFrames, soak.frames()), endKilobytes, endKilobytes - warm);
   if (soak.failed() || status != 0) return 1;
+  if (soak.cleared() == 0 || soak.lost() == 0) {
+    std::fprintf(stderr, "zorb-soak: %ld games cleared and %ld lost: the soak must see both\n", soak.cleared(),
+                 soak.lost());
+    return 1;
+  }
   if (maxGrowthKb >= 0 && endKilobytes - warm > maxGrowthKb) {
     std::fprintf(stderr, "zorb-soak: memory grew by %ld kB (at most %ld allowed)\n", endKilobytes - warm, maxGrowthKb);
     return 1;

@@ -71,6 +71,25 @@ bool PlayOnceOpen(int sound, int voice) {
   return backend::VoicePlaying(voice);
 }
 
+// Waits until the file has not grown for a while (at most 10 s); false when it goes on growing. A sound
+// thread held back by a busy machine only makes it settle later.
+bool StopsGrowing(const std::filesystem::path& file) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  auto size = std::filesystem::file_size(file);
+  auto unchangedSince = Clock::now();
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto now = std::filesystem::file_size(file);
+    if (now != size) {
+      size = now;
+      unchangedSince = Clock::now();
+    } else if (Clock::now() - unchangedSince > std::chrono::milliseconds(300)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool WaitUntilSilent(int voice) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (backend::VoicePlaying(voice) && Clock::now() < deadline) {
@@ -204,10 +223,7 @@ TEST_F(AlsaSound, APlayCutsOffItsVoiceAndTheDeviceStopsWhenSilent) {
   backend::PlayOnVoice(explosion, 1);
   backend::PlayOnVoice(beep, 1);
   ASSERT_TRUE(WaitUntilSilent(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const auto sizeWhenSilent = std::filesystem::file_size(output_);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(std::filesystem::file_size(output_), sizeWhenSilent) << "nothing is written while nothing plays";
+  EXPECT_TRUE(StopsGrowing(output_)) << "nothing is written while nothing plays";
 
   const std::vector<int16_t> beepSamples = Decoded(Beep());
   const std::vector<int16_t> written = Output();

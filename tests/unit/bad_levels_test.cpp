@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "screens/screens.h"
+#include "square_cells.h"
 
 namespace zorb_test {
 namespace {
@@ -91,7 +92,7 @@ class BadLevels : public GameTest {
   }
 
   // Plays frames with the arrows and the dash held in turn, checking after each that the player stands
-  // clear of walls (or has not left a walled-in start) and that every cell is a digit.
+  // clear of walls (or has not left a walled-in start).
   void PlayAndCheck() {
     const std::vector<std::vector<int>> keys = {{KEY_INPUT_RIGHT, KEY_INPUT_D},
                                                 {KEY_INPUT_DOWN},
@@ -102,11 +103,8 @@ class BadLevels : public GameTest {
       Hold(keys[(frame / 12) % keys.size()]);
       RunFrame(PlayScreen);
       const bool atStart = game.playerX == 32 && game.playerY == 32;
-      ASSERT_TRUE(atStart || CanPass(game.playerX + 16, game.playerY + 16, 10) == 1)
+      ASSERT_TRUE(atStart || !PlayerOnBlockingCell(game.playerX, game.playerY))
           << "frame " << frame << ": the player at (" << game.playerX << ", " << game.playerY << ")";
-    }
-    for (const auto& row : game.grid) {
-      for (char cell : row) ASSERT_TRUE(cell >= '0' && cell <= '9') << static_cast<int>(cell);
     }
   }
 
@@ -121,7 +119,7 @@ struct BadLevel {
 
 class BadLevelTable : public BadLevels, public ::testing::WithParamInterface<BadLevel> {};
 
-TEST_P(BadLevelTable, StartsAGameThatRunsAndSaysWhatIsWrong) {
+TEST_P(BadLevelTable, StartsAGameAndSaysWhatIsWrong) {
   WriteLevel(1, GetParam().bytes);
   const std::string said = StartLevel(1);
   ASSERT_EQ(game.scene, 1);
@@ -134,6 +132,15 @@ TEST_P(BadLevelTable, StartsAGameThatRunsAndSaysWhatIsWrong) {
   if (GetParam().said.empty()) {
     EXPECT_EQ(said, "");
   }
+  for (const auto& row : game.grid) {
+    for (char cell : row) ASSERT_TRUE(cell >= '0' && cell <= '9') << static_cast<int>(cell);
+  }
+}
+
+// Every byte value makes a maze of odd walls and passages: the player, moving about, never enters a wall.
+TEST_F(BadLevels, PlayOnAMazeOfEveryByteKeepsThePlayerOutOfWalls) {
+  WriteLevel(1, AllBytes());
+  StartLevel(1);
   PlayAndCheck();
 }
 

@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileRead, MissingFileGivesZero) { EXPECT_EQ(FileRead_open("/nonexistent/zorb/map9.txt", 0), 0); }
 
 TEST(FileRead, GetsAtEndReturnsMinusOneAndAnEmptyString) {
-  std::string path = (std::filesystem::temp_directory_path() / "zorb_file_read_empty.bin").string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("zorb_file_read_empty_" + std::to_string(::getpid()) + ".bin"))
+          .string();
   std::fclose(std::fopen(path.c_str(), "wb"));
   int handle = FileRead_open(path.c_str(), 0);
   ASSERT_NE(handle, 0);

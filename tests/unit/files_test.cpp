@@ -6,27 +6,64 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <pwd.h>
+#include <sys/fsuid.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool RunningAsRoot() {
 #if defined(_WIN32)
-  return false;
+void Check(bool, const std::function<void()>& check) { check(); }
 #else
-  return geteuid() == 0;
-#endif
+// Who plays when the tests run as root: nobody.
+struct Player {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+};
+Player ThePlayer() {
+  const passwd* nobody = getpwnam("nobody");
+  return nobody ? Player{nobody->pw_uid, nobody->pw_gid} : Player{};
 }
+
+// Makes path the player's own, as the files a player locks are.
+void OwnedByThePlayer(const std::string& path) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), ThePlayer().uid, ThePlayer().gid), 0) << path;
+  }
+}
+
+// Runs the check, with a player's rights when asked. Root may read and write any file whatever its
+// permissions, so as root such a check runs on a thread whose file system identity is nobody's: that
+// identity is the thread's own, and the test runner keeps root's.
+void Check(bool withPlayersRights, const std::function<void()>& check) {
+  if (!withPlayersRights || geteuid() != 0) return check();
+  std::thread([&check] {
+    const Player player = ThePlayer();
+    setfsgid(player.gid);
+    setfsuid(player.uid);
+    ASSERT_EQ(static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))), player.uid) << "could not leave root's rights";
+    check();
+  }).join();
+}
+#endif
 
 class Files : public ::testing::Test {
  public:
-  void SetUp() override { fs::create_directories(folder_); }
+  void SetUp() override {
+    fs::create_directories(folder_);
+    // Whatever the umask, anyone may look into the folder: a refusal comes from the thing inside it.
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Path(const char* name) const { return (folder_ / name).string(); }
   std::string Write(const char* name, const std::string& bytes) const {
@@ -42,22 +79,23 @@ struct ReadCase {
   std::function<std::string(const Files&)> make;  // makes the thing to read, gives its path
   const char* opened;                             // why OpenToRead refuses it; "" when it opens
   const char* readWhole;                          // why ReadWhole (at most 16 bytes) refuses it
-  bool needsNonRoot = false;                      // root reads every file whatever its permissions
+  bool asPlayer = false;                          // checked with a player's rights, not root's
 };
 
 class ReadRule : public Files, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadRule, GivesEachKindItsOwnReasonAndNeverWaits) {
-  if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root may read any file";
   const std::string path = GetParam().make(*this);
-  std::string why;
-  std::FILE* file = files::OpenToRead(path, why);
-  EXPECT_EQ(file == nullptr ? why : "", GetParam().opened);
-  if (file) std::fclose(file);
-  std::string bytes;
-  why.clear();
-  files::ReadWhole(path, 16, bytes, why);
-  EXPECT_EQ(why, GetParam().readWhole);
+  Check(GetParam().asPlayer, [&] {
+    std::string why;
+    std::FILE* file = files::OpenToRead(path, why);
+    EXPECT_EQ(file == nullptr ? why : "", GetParam().opened);
+    if (file) std::fclose(file);
+    std::string bytes;
+    why.clear();
+    files::ReadWhole(path, 16, bytes, why);
+    EXPECT_EQ(why, GetParam().readWhole);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Files& f) {
                    const std::string path = f.Write("secret.txt", "0123");
                    chmod(path.c_str(), 0);
+                   OwnedByThePlayer(path);
                    return path;
                  },
                  "permission denied", "permission denied", true},
@@ -101,22 +140,24 @@ struct WriteCase {
   const char* name;
   std::function<std::string(const Files&)> make;  // gives the path to write
   std::string reason;                             // the system's reason; "" when the file is written whole
-  bool needsNonRoot = false;
+  bool asPlayer = false;                          // checked with a player's rights, not root's
 };
 
 class WriteRule : public Files, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(WriteRule, SaysTheFirstFailureOnceWithTheFilesName) {
-  if (GetParam().needsNonRoot && RunningAsRoot()) GTEST_SKIP() << "root may write anywhere";
   const std::string path = GetParam().make(*this);
   const std::string line(100, 'x');
   ::testing::internal::CaptureStderr();
-  files::Output out("zorb-test");
-  out.Open(path);
-  for (int i = 0; i < 2000; ++i) out.Write(line + "\n");  // past any buffer
-  out.Flush();
-  out.Write("the end\n");
-  const bool whole = out.Close();
+  bool whole = false;
+  Check(GetParam().asPlayer, [&] {
+    files::Output out("zorb-test");
+    out.Open(path);
+    for (int i = 0; i < 2000; ++i) out.Write(line + "\n");  // past any buffer
+    out.Flush();
+    out.Write("the end\n");
+    whole = out.Close();
+  });
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(whole, GetParam().reason.empty());
   EXPECT_EQ(said, GetParam().reason.empty() ? "" : "zorb-test: cannot write " + path + ": " + GetParam().reason + "\n");
@@ -138,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const Files& f) {
                                   fs::create_directory(f.Path("locked"));
                                   chmod(f.Path("locked").c_str(), 0500);
+                                  OwnedByThePlayer(f.Path("locked"));
                                   return f.Path("locked/trace.txt");
                                 },
                                 "Permission denied", true},

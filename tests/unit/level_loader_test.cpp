@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {608, 0, 14},
                  {64, 32, 14}},
         LoadCase{"EmptyLineIsAWallRow", "full_then_empty_line.txt",
+                 ThenWalls({"00000000000000000000", "11111111111111111111", "55555555555555555555"}), kUnset, kUnset},
+        // The longest line there is, its last byte a 5: the CR LF after it ends an empty line, a row of walls.
+        LoadCase{"LineOf1022BytesThenCrLf", "line_of_1022_bytes.txt",
                  ThenWalls({"00000000000000000000", "11111111111111111111", "55555555555555555555"}), kUnset, kUnset}),
     CaseName());
 

@@ -1,5 +1,6 @@
 // main_loop_test.cpp -- the order of the main loop: the tests at the top of each pass, the presented
-// frames, and the wait for a key that follows Esc but not a closed window.
+// frames, the title as the first of them, and the wait for a key that follows Esc but not a closed window.
+#include "game_fixture.h"
 #include "kit_fixture.h"
 
 namespace {
@@ -86,17 +87,34 @@ TEST_F(MainLoop, KitThatCannotStartEndsWithMinusOne) {
   EXPECT_EQ(observer_.presents(), 0);
 }
 
-TEST_F(MainLoop, FirstFrameIsTheTitleWithTheStartValues) {
+// The first frame the player sees is the title: its picture, and its labels over it.
+TEST_F(MainLoop, FirstFrameIsTheTitle) {
+  struct FirstFrame : QuitOnPresent {
+    FirstFrame() : QuitOnPresent(-1) {}
+    void OnPresent() override {
+      if (frame.empty()) frame = zorb_test::CopyOfBackBuffer();
+    }
+    std::vector<uint32_t> frame;
+  } first;
+  kit::SetObserver(&first);
   headless::Script script;
   script.closeAtMicros = 1;  // after the first frame, which goes out at once
   headless::SetScript(script);
   EXPECT_EQ(WinMain(), 0);
-  EXPECT_EQ(game.scene, kSceneTitle);
-  EXPECT_EQ(game.level, 0);
-  EXPECT_EQ(game.score, 150);
-  EXPECT_EQ(game.playerX, 32);
-  EXPECT_EQ(game.playerY, 32);
-  EXPECT_EQ(observer_.presents(), 2);
+  ASSERT_FALSE(first.frame.empty());
+
+  // The title picture drawn on its own, to compare with.
+  ASSERT_EQ(DxLib_Init(), 0);
+  SetDrawScreen(DX_SCREEN_BACK);
+  ClearDrawScreen();
+  DrawGraph(0, 0, LoadGraph("media\\taitoru.bmp", 0), 1);
+  int differing = 0;
+  for (int y = 0; y < 285; ++y) {  // above the labels
+    for (int x = 0; x < kit::kScreenWidth; ++x) differing += first.frame[y * kit::kScreenWidth + x] != PixelAt(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(zorb_test::ShowsText(first.frame, 250, 290, 25, "レベル1(Zキー)", 640, 330));
+  DxLib_End();
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ const std::vector<std::string> kBorderedMaze = {
 };
 // Floor everywhere, the border included.
 const std::vector<std::string> kOpenMaze = {};
+// Floor everywhere but one wall cell, at column 5, row 5: pixels 160 ... 191 both ways.
+const std::vector<std::string> kOneWallMaze = {"", "", "", "", "", "00000100000000000000"};
 
-enum class Maze { kBordered, kOpen, kNeverLoaded };
+enum class Maze { kBordered, kOpen, kOneWall, kNeverLoaded };
 
 struct PassCase {
   const char* name;
@@ -37,6 +39,7 @@ TEST_P(CanPassTable, AnswersForTheFourCorners) {
   const PassCase& c = GetParam();
   if (c.maze == Maze::kBordered) SetGrid(kBorderedMaze, '1');
   if (c.maze == Maze::kOpen) SetGrid(kOpenMaze, '0');
+  if (c.maze == Maze::kOneWall) SetGrid(kOneWallMaze, '0');
   game.keyTaken = c.keyTaken;
   EXPECT_EQ(CanPass(c.cx, c.cy, c.half), c.expected);
 }
@@ -67,6 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"RightOfTheGrid", Maze::kOpen, 0, 630, 48, 10, 0}, PassCase{"LastRow", Maze::kOpen, 0, 48, 469, 10, 1},
         PassCase{"BelowTheGrid", Maze::kOpen, 0, 48, 470, 10, 0},
         PassCase{"EnemyCandidateAtTheRegionsFarCorner", Maze::kOpen, 0, 640 + 16, 480 + 16, 14, 0},
+        // Each corner alone on the wall cell: every one of the four is looked at.
+        PassCase{"OnlyBottomRightCornerInAWall", Maze::kOneWall, 0, 150, 150, 10, 0},
+        PassCase{"OnlyBottomLeftCornerInAWall", Maze::kOneWall, 0, 201, 150, 10, 0},
+        PassCase{"OnlyTopRightCornerInAWall", Maze::kOneWall, 0, 150, 201, 10, 0},
+        PassCase{"OnlyTopLeftCornerInAWall", Maze::kOneWall, 0, 201, 201, 10, 0},
+        PassCase{"DiagonallyClearOfTheWall", Maze::kOneWall, 0, 149, 149, 10, 1},
         PassCase{"NeverLoadedGridPassesEverywhere", Maze::kNeverLoaded, 0, 300, 200, 14, 1}),
     CaseName());
 

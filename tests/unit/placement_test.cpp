@@ -7,8 +7,8 @@
 
 #include "actors/actors.h"
 #include "game_fixture.h"
-#include "maze/maze.h"
 #include "platform/kit.h"
+#include "square_cells.h"
 
 namespace zorb_test {
 namespace {
@@ -47,8 +47,20 @@ TEST_F(PlacementTest, DotsStandOnFloorCellsAtTheFourOffsets) {
   }
 }
 
-TEST_F(PlacementTest, OneFloorCellTakesEveryDot) {
-  SetGrid({"11111", "11111", "11111", "11110"});  // the floor cell at column 4, row 3
+struct OneCellCase {
+  const char* name;
+  int column, row;  // the one floor cell
+  std::set<std::pair<int, int>> spots;
+};
+void PrintTo(const OneCellCase& c, std::ostream* os) { *os << c.name; }
+
+class OneFloorCellTable : public GameTest, public ::testing::WithParamInterface<OneCellCase> {};
+
+TEST_P(OneFloorCellTable, TakesEveryDotOnTheSpotsItOffers) {
+  const OneCellCase& c = GetParam();
+  std::vector<std::string> rows(kGridRows, std::string(kGridColumns, '1'));
+  rows[c.row][c.column] = '0';
+  SetGrid(rows);
   game.dotCount = 60;
   PlaceDots();
   std::set<std::pair<int, int>> spots;
@@ -56,8 +68,16 @@ TEST_F(PlacementTest, OneFloorCellTakesEveryDot) {
     EXPECT_EQ(dot.active, 1);
     spots.insert({dot.x, dot.y});
   }
-  EXPECT_EQ(spots, (std::set<std::pair<int, int>>{{128, 96}, {144, 96}, {128, 112}, {144, 112}}));
+  EXPECT_EQ(spots, c.spots);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, OneFloorCellTable,
+                         ::testing::Values(OneCellCase{"Inside", 4, 3, {{128, 96}, {144, 96}, {128, 112}, {144, 112}}},
+                                           // The last column and the last row offer only their first spot.
+                                           OneCellCase{"LastColumn", 19, 3, {{608, 96}, {608, 112}}},
+                                           OneCellCase{"LastRow", 4, 14, {{128, 448}, {144, 448}}},
+                                           OneCellCase{"BottomRightCorner", 19, 14, {{608, 448}}}),
+                         CaseName());
 
 TEST_F(PlacementTest, OnlyTheChosenCountOfDotsIsPlaced) {
   SetGrid(Walled('0'));
@@ -89,7 +109,7 @@ TEST_F(PlacementTest, EnemiesStartInTheirQuartersApartAndClearOfWalls) {
       ASSERT_LE(e.x, quarters[i][0] + 320);
       ASSERT_GE(e.y, quarters[i][1]);
       ASSERT_LE(e.y, quarters[i][1] + 240);
-      ASSERT_EQ(CanPass(e.x + 16, e.y + 16, 14), 1) << "enemy " << i << " at " << e.x << ", " << e.y;
+      ASSERT_FALSE(SquareOnBlockingCell(e.x + 16, e.y + 16, 14)) << "enemy " << i << " at " << e.x << ", " << e.y;
       for (int j = i + 1; j < kEnemyCount; ++j) {
         ASSERT_GE(CentreDistanceSquared(e, game.enemies[j]), 28.0 * 28.0);
       }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -131,6 +133,13 @@ struct ScaleCase {
   int width, height;
 };
 
+// Names a case after its window size.
+struct SizeName {
+  std::string operator()(const ::testing::TestParamInfo<ScaleCase>& info) const {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+  }
+};
+
 class Scaler : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
@@ -160,7 +169,8 @@ TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
 INSTANTIATE_TEST_SUITE_P(Windows, Scaler,
                          ::testing::Values(ScaleCase{640, 480}, ScaleCase{1280, 960}, ScaleCase{1920, 1080},
                                            ScaleCase{1925, 1441}, ScaleCase{2560, 1920}, ScaleCase{700, 200},
-                                           ScaleCase{10, 480}, ScaleCase{639, 479}));
+                                           ScaleCase{10, 480}, ScaleCase{639, 479}),
+                         SizeName());
 
 TEST(ScaleRows, DrawsOnlyTheRowsTheSourceRowsCover) {
   const int width = 1920, height = 1080;
@@ -178,5 +188,36 @@ TEST(ScaleRows, DrawsOnlyTheRowsTheSourceRowsCover) {
     EXPECT_EQ(dest[static_cast<size_t>(y) * width + place.x - 1], kPadding) << "row " << y;
   }
 }
+
+// A frame that changed only in some rows redraws only those: the window must then show exactly what a
+// whole redraw would, also where a window row shows no picture row of its own or several of them.
+class PartialRedraw : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
+  const int width = GetParam().width, height = GetParam().height;
+  const Rect place = fit::PicturePlace(width, height);
+  std::vector<uint32_t> picture = NumberedPicture();
+  std::vector<uint32_t> shown(static_cast<size_t>(width) * height, kPadding);
+  fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
+  std::mt19937 random(GetParam().width * 1000 + GetParam().height);
+  for (int round = 0; round < 40; ++round) {
+    int first = std::uniform_int_distribution<int>(0, fit::kPictureHeight - 1)(random);
+    int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, fit::kPictureHeight))(random);
+    // The frame changes in rows [first, end) only; they alone are redrawn.
+    for (int y = first; y < end; ++y) {
+      for (int x = 0; x < fit::kPictureWidth; ++x) picture[y * fit::kPictureWidth + x] += 0x01000000;
+    }
+    fit::ScaleRows(picture.data(), first, end, shown.data(), width * 4, place);
+    std::vector<uint32_t> whole(shown.size(), kPadding);
+    fit::ScaleAll(picture.data(), whole.data(), width * 4, width, height, place);
+    int stale = 0;
+    for (size_t i = 0; i < shown.size(); ++i) stale += shown[i] != whole[i];
+    ASSERT_EQ(stale, 0) << "after rows [" << first << ", " << end << ") at " << width << " x " << height;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PartialRedraw,
+                         ::testing::Values(ScaleCase{700, 200}, ScaleCase{10, 480}, ScaleCase{639, 479}),
+                         SizeName());
 
 }  // namespace

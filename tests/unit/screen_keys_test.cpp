@@ -57,6 +57,23 @@ TEST_F(ScreenKeys, NeitherEndsNorProlongsWaitKey) {
   EXPECT_EQ(headless::NowMicros(), 600'000);
 }
 
+// Alt+Tab: Alt goes down in the game's window and is let go in another, so its release never arrives. Back
+// in the game, Enter alone is the game's key and switches nothing.
+TEST_F(ScreenKeys, AnAltLetGoInAnotherWindowEndsTheCombination) {
+  headless::Script script;
+  script.changes = {{0, {}}, {100'000, {KEY_INPUT_LALT}}, {300'000, {}}, {600'000, {KEY_INPUT_RETURN}}};
+  script.activeChanges = {{200'000, false}, {400'000, true}};
+  headless::SetScript(script);
+  WaitTimer(150);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), KEY_INPUT_LALT);
+  WaitTimer(350);
+  EXPECT_GE(headless::NowMicros(), 500'000);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), 0);
+  WaitTimer(150);
+  EXPECT_EQ(CheckHitKeyAll(DX_CHECKINPUT_ALL), KEY_INPUT_RETURN);
+  EXPECT_FALSE(backend::Fullscreen());
+}
+
 // So Alt+Enter in the wait for a press ends it at the Alt, before the Enter could make it the kit's.
 TEST_F(ScreenKeys, ALoneAltStillEndsWaitKey) {
   headless::Script script;

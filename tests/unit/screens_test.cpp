@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "game_fixture.h"
 #include "platform/headless/headless.h"
@@ -61,30 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"SpaceClearsTheLevel", {KEY_INPUT_SPACE}, 2, 0, 0, kSceneTitle},
                       TitleCase{"NothingClearsTheLevel", {}, 3, 0, 0, kSceneTitle}),
     CaseName());
-
-TEST_F(GameTest, TitleWaitsUntilEveryKeyIsLetGo) {
-  headless::Script script;
-  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_Z, KEY_INPUT_S}},
-                    {.atMicros = 50 * kMs, .keys = {KEY_INPUT_S}},
-                    {.atMicros = 300 * kMs, .keys = {}}};
-  headless::SetScript(script);
-  const int presents = headless::PresentCount();
-  TitleScreen();
-  EXPECT_GE(headless::NowMicros(), 300 * kMs);
-  EXPECT_LT(headless::NowMicros(), 310 * kMs);
-  EXPECT_EQ(headless::PresentCount(), presents) << "nothing is presented while waiting";
-  EXPECT_EQ(game.scene, kSceneDotCount);
-}
-
-TEST_F(GameTest, TitleWaitEndsWhenTheWindowCloses) {
-  headless::Script script;
-  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_Z}}};
-  script.closeAtMicros = 100 * kMs;
-  headless::SetScript(script);
-  TitleScreen();
-  EXPECT_LT(headless::NowMicros(), 110 * kMs);
-  EXPECT_NE(ProcessMessage(), 0);
-}
 
 // ---- Dot-count choice -----------------------------------------------------------------------------
 
@@ -245,35 +222,214 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"GameOverDecideWinsOverQuit", GameOverScreen, {KEY_INPUT_SPACE, KEY_INPUT_ESCAPE}, kSceneTitle}),
     CaseName());
 
-TEST_F(GameTest, GameOverWaitsForTheDecideKeyOnly) {
+// ---- The screens' waits for keys to be let go ----------------------------------------------------
+
+struct ReleaseWaitCase {
+  const char* name;
+  void (*screen)();
+  int scene;
+  std::vector<headless::InputChange> keys;
+  std::optional<int64_t> closeAtMs;
+  int64_t endsAtMs;  // within a millisecond's poll
+  int sceneAfter;
+};
+void PrintTo(const ReleaseWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class ReleaseWaitTable : public GameTest, public ::testing::WithParamInterface<ReleaseWaitCase> {};
+
+// Inside its frame, presenting nothing, a screen waits for the keys it names to be let go, or for the
+// window to close.
+TEST_P(ReleaseWaitTable, WaitsInsideTheFrameUntilLetGoOrClosed) {
+  const ReleaseWaitCase& c = GetParam();
+  game.scene = c.scene;
   headless::Script script;
-  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_SPACE, KEY_INPUT_RIGHT}},
-                    {.atMicros = 300 * kMs, .keys = {KEY_INPUT_RIGHT}}};
+  script.changes = c.keys;
+  if (c.closeAtMs) script.closeAtMicros = *c.closeAtMs * kMs;
   headless::SetScript(script);
   const int presents = headless::PresentCount();
-  GameOverScreen();
-  EXPECT_GE(headless::NowMicros(), 300 * kMs);
-  EXPECT_LT(headless::NowMicros(), 310 * kMs);
-  EXPECT_EQ(headless::PresentCount(), presents);
-  EXPECT_EQ(game.scene, kSceneTitle);
+  c.screen();
+  EXPECT_GE(headless::NowMicros(), c.endsAtMs * kMs);
+  EXPECT_LT(headless::NowMicros(), (c.endsAtMs + 10) * kMs);
+  EXPECT_EQ(headless::PresentCount(), presents) << "nothing is presented while waiting";
+  EXPECT_EQ(game.scene, c.sceneAfter);
+  EXPECT_EQ(ProcessMessage() != 0, c.closeAtMs.has_value());
 }
 
-TEST_F(GameTest, ClearScreenLeavesWhileTheDecideKeyIsHeld) {
-  HoldFor({KEY_INPUT_SPACE}, 300 * kMs);
-  ClearScreen();
-  EXPECT_LT(headless::NowMicros(), 10 * kMs);
-  EXPECT_EQ(game.scene, kSceneTitle);
+INSTANTIATE_TEST_SUITE_P(Cases, ReleaseWaitTable,
+                         ::testing::Values(
+                             // The title waits for every key, S too, once a level key has been pressed.
+                             ReleaseWaitCase{"TitleWaitsForEveryKey",
+                                             TitleScreen,
+                                             kSceneTitle,
+                                             {{.atMicros = 0, .keys = {KEY_INPUT_Z, KEY_INPUT_S}},
+                                              {.atMicros = 50 * kMs, .keys = {KEY_INPUT_S}},
+                                              {.atMicros = 300 * kMs, .keys = {}}},
+                                             std::nullopt,
+                                             300,
+                                             kSceneDotCount},
+                             ReleaseWaitCase{"TitleWaitEndsAtClose",
+                                             TitleScreen,
+                                             kSceneTitle,
+                                             {{.atMicros = 0, .keys = {KEY_INPUT_Z}}},
+                                             100,
+                                             100,
+                                             kSceneDotCount},
+                             // The game-over screen waits for Space only: an arrow still held does not keep it.
+                             ReleaseWaitCase{"GameOverWaitsForTheDecideKeyOnly",
+                                             GameOverScreen,
+                                             kSceneGameOver,
+                                             {{.atMicros = 0, .keys = {KEY_INPUT_SPACE, KEY_INPUT_RIGHT}},
+                                              {.atMicros = 300 * kMs, .keys = {KEY_INPUT_RIGHT}}},
+                                             std::nullopt,
+                                             300,
+                                             kSceneTitle},
+                             ReleaseWaitCase{"GameOverWaitEndsAtClose",
+                                             GameOverScreen,
+                                             kSceneGameOver,
+                                             {{.atMicros = 0, .keys = {KEY_INPUT_SPACE}}},
+                                             100,
+                                             100,
+                                             kSceneTitle},
+                             // The clear screen does not wait at all.
+                             ReleaseWaitCase{
+                                 "ClearLeavesWhileSpaceIsHeld",
+                                 ClearScreen,
+                                 kSceneCleared,
+                                 {{.atMicros = 0, .keys = {KEY_INPUT_SPACE}}, {.atMicros = 300 * kMs, .keys = {}}},
+                                 std::nullopt,
+                                 0,
+                                 kSceneTitle}),
+                         CaseName());
+
+// The handles of the pictures and the sound, by name (State: GameState, const or not).
+template <class State>
+auto Handles(State& s) {
+  std::vector<std::pair<std::string, decltype(&s.imgTitle)>> handles = {{"imgTitle", &s.imgTitle},
+                                                                        {"imgCountBack", &s.imgCountBack},
+                                                                        {"imgClear", &s.imgClear},
+                                                                        {"imgGameOver", &s.imgGameOver},
+                                                                        {"imgWall", &s.imgWall},
+                                                                        {"imgKeyWall", &s.imgKeyWall},
+                                                                        {"imgKeyWallOpen", &s.imgKeyWallOpen},
+                                                                        {"imgKey", &s.imgKey},
+                                                                        {"imgStar", &s.imgStar},
+                                                                        {"imgDot", &s.imgDot},
+                                                                        {"imgExplosion", &s.imgExplosion},
+                                                                        {"imgEnemy", &s.imgEnemy},
+                                                                        {"imgEnemyAlt", &s.imgEnemyAlt},
+                                                                        {"sndExplosion", &s.sndExplosion}};
+  for (int i = 0; i < 3; ++i) handles.push_back({"imgMunch[" + std::to_string(i) + "]", &s.imgMunch[i]});
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int facing = 0; facing < 4; ++facing) {
+      handles.push_back(
+          {"imgPlayer[" + std::to_string(frame) + "][" + std::to_string(facing) + "]", &s.imgPlayer[frame][facing]});
+    }
+  }
+  return handles;
 }
 
-TEST_F(GameTest, GameOverWaitEndsWhenTheWindowCloses) {
-  headless::Script script;
-  script.changes = {{.atMicros = 0, .keys = {KEY_INPUT_SPACE}}};
-  script.closeAtMicros = 100 * kMs;
-  headless::SetScript(script);
-  GameOverScreen();
-  EXPECT_LT(headless::NowMicros(), 110 * kMs);
-  EXPECT_EQ(game.scene, kSceneTitle);
+// Every field of the game state by name, the grid, enemies, dots and handles included, so that a comparison
+// names the field that differs.
+std::vector<std::pair<std::string, double>> Fields(const GameState& s) {
+  std::vector<std::pair<std::string, double>> fields = {{"scene", s.scene},
+                                                        {"level", s.level},
+                                                        {"countCursorY", s.countCursorY},
+                                                        {"dotCount", s.dotCount},
+                                                        {"altEnemyLook", s.altEnemyLook},
+                                                        {"score", s.score},
+                                                        {"playerX", s.playerX},
+                                                        {"playerY", s.playerY},
+                                                        {"playerRadius", s.playerRadius},
+                                                        {"playerDir", s.playerDir},
+                                                        {"dashBonus", s.dashBonus},
+                                                        {"stepCount", s.stepCount},
+                                                        {"animFrame", s.animFrame},
+                                                        {"keyX", s.keyX},
+                                                        {"keyY", s.keyY},
+                                                        {"keyRadius", s.keyRadius},
+                                                        {"keyTaken", s.keyTaken},
+                                                        {"starX", s.starX},
+                                                        {"starY", s.starY},
+                                                        {"starRadius", s.starRadius},
+                                                        {"starReached", s.starReached}};
+  for (const auto& [name, handle] : Handles(s)) fields.push_back({name, *handle});
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) {
+      fields.push_back({"grid[" + std::to_string(r) + "][" + std::to_string(c) + "]", s.grid[r][c]});
+    }
+  }
+  for (int i = 0; i < kEnemyCount; ++i) {
+    const std::string e = "enemies[" + std::to_string(i) + "].";
+    const Enemy& enemy = s.enemies[i];
+    fields.insert(fields.end(),
+                  {{e + "x", enemy.x}, {e + "y", enemy.y}, {e + "radius", enemy.radius}, {e + "inPlay", enemy.inPlay}});
+  }
+  for (int i = 0; i < kMaxDots; ++i) {
+    const std::string d = "dots[" + std::to_string(i) + "].";
+    const Dot& dot = s.dots[i];
+    fields.insert(fields.end(),
+                  {{d + "active", dot.active}, {d + "x", dot.x}, {d + "y", dot.y}, {d + "radius", dot.radius}});
+  }
+  return fields;
 }
+
+// A game state as a game on level 2 may end: every field away from its start value, the key taken, the star
+// reached and the enemies' other look chosen; the handles numbered apart.
+GameState AfterAGame(int scene) {
+  GameState s;
+  s.scene = scene;
+  s.level = 2;
+  s.countCursorY = 150;
+  s.dotCount = 30;
+  s.altEnemyLook = 1;
+  s.score = 1234;
+  s.playerX = 200;
+  s.playerY = 300;
+  s.playerDir = kFacingRight;
+  s.dashBonus = 16;
+  s.stepCount = 3;
+  s.animFrame = 1;
+  s.keyX = 64;
+  s.keyY = 96;
+  s.keyRadius = 14.0f;
+  s.keyTaken = 1;
+  s.starX = 576;
+  s.starY = 416;
+  s.starRadius = 14.0f;
+  s.starReached = scene == kSceneCleared ? 1 : 0;
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) s.grid[r][c] = static_cast<char>('0' + (r * 7 + c) % 10);
+  }
+  for (int i = 0; i < kEnemyCount; ++i) s.enemies[i] = {.x = 100 + i, .y = 200 + i, .radius = 14.0f, .inPlay = i != 1};
+  for (int i = 0; i < kMaxDots; ++i) s.dots[i] = {.active = i % 2, .x = 32 + i, .y = 48 + i, .radius = 4.0f};
+  int handle = 100;
+  for (const auto& field : Handles(s)) *field.second = handle++;
+  return s;
+}
+
+class ResetAfterAGame : public GameTest, public ::testing::WithParamInterface<int> {};
+
+// Space on a result screen starts the next game afresh in exactly the score, the player's place, the key,
+// the star and the enemies' look; everything else carries over as the game left it.
+TEST_P(ResetAfterAGame, SetsExactlyTheFieldsOfANewGame) {
+  game = AfterAGame(GetParam());
+  GameState expected = game;
+  expected.scene = kSceneTitle;
+  expected.score = 150;
+  expected.playerX = 32;
+  expected.playerY = 32;
+  expected.keyTaken = 0;
+  expected.starReached = 0;
+  expected.altEnemyLook = 0;
+  HoldFor({KEY_INPUT_SPACE}, 50 * kMs);
+  RunFrame(GetParam() == kSceneCleared ? ClearScreen : GameOverScreen);
+  EXPECT_EQ(Fields(game), Fields(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScreens, ResetAfterAGame, ::testing::Values(kSceneCleared, kSceneGameOver),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == kSceneCleared ? "Clear" : "GameOver");
+                         });
 
 // After a game, Space on the result screen leads back to the title, and the next game starts as the
 // first did: the score, the player's place, the key and the star afresh, every dot in play, and the same

@@ -34,12 +34,12 @@ headless::Script Level2Game() {
                     {900'000, {}},
                     {1'000'000, {KEY_INPUT_SPACE}},
                     {1'100'000, {}},
-                    {3'500'000, {KEY_INPUT_RIGHT, KEY_INPUT_D}},
-                    {4'200'000, {KEY_INPUT_DOWN}},
-                    {4'700'000, {}},
-                    {5'000'000, {KEY_INPUT_ESCAPE}},
-                    {5'100'000, {}},
-                    {5'300'000, {KEY_INPUT_RETURN}}};
+                    {3'500'000, {KEY_INPUT_RIGHT, KEY_INPUT_D}},  // over a second: written in parts
+                    {4'800'000, {KEY_INPUT_DOWN}},
+                    {5'200'000, {}},
+                    {5'500'000, {KEY_INPUT_ESCAPE}},
+                    {5'600'000, {}},
+                    {5'800'000, {KEY_INPUT_RETURN}}};
   return script;
 }
 
@@ -81,7 +81,7 @@ TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
   kit::SetRandomSeed(77);
   const std::string recording = TempPath("zorb_tape_cut_");
   ASSERT_TRUE(kit::RecordTo(recording));
-  constexpr int kCutAt = 150;  // in play, well after the last key press before it
+  constexpr int kCutAt = 210;  // in play, after a run written in parts and the key press after it
   // A copy of the recording as it stands then is all a game killed at that moment would leave behind.
   FrameStates recorded(kCutAt, [&] { std::filesystem::copy_file(recording, recording + ".cut"); });
   kit::SetObserver(&recorded);

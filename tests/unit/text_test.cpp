@@ -46,12 +46,31 @@ TEST_F(Text, FixedPitchHalfWidthDigits) {
   EXPECT_EQ(starts[3] - starts[2], starts[2] - starts[1]);
 }
 
-TEST_F(Text, TextAtTheEdgesIsClippedWithoutHarm) {
+// Text running past an edge shows exactly the part of the same text drawn whole that falls inside.
+TEST_F(Text, TextAtTheEdgesShowsThePartInside) {
   SetFontSize(35);
-  for (int x : {-1000, -20, 620, 639, 5000}) {
-    for (int y : {-1000, -20, 470, 479, 5000}) DrawFormatString(x, y, GetColor(255, 0, 0), "%d点", 12345);
+  constexpr int kWholeX = 200, kWholeY = 200;  // where the text fits
+  DrawFormatString(kWholeX, kWholeY, GetColor(255, 0, 0), "%d点", 12345);
+  ASSERT_GT(CountColor(0, 0, 640, 480, kRed), 0);
+  std::vector<bool> whole(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) whole[y * 640 + x] = PixelAt(x, y) == kRed;
   }
-  EXPECT_GT(CountColor(600, 440, 40, 40, kRed), 0);
+  for (int x : {-1000, -20, 620, 639, 5000}) {
+    for (int y : {-1000, -20, 470, 479, 5000}) {
+      ClearDrawScreen();
+      DrawFormatString(x, y, GetColor(255, 0, 0), "%d点", 12345);
+      int differing = 0;
+      for (int py = 0; py < 480; ++py) {
+        for (int px = 0; px < 640; ++px) {
+          const int wx = px - x + kWholeX, wy = py - y + kWholeY;
+          const bool expected = wx >= 0 && wx < 640 && wy >= 0 && wy < 480 && whole[wy * 640 + wx];
+          differing += (PixelAt(px, py) == kRed) != expected;
+        }
+      }
+      EXPECT_EQ(differing, 0) << "text at (" << x << ", " << y << ")";
+    }
+  }
 }
 
 // A character the font has no glyph for takes a full-width cell with a box in it, the text goes on after

@@ -22,9 +22,10 @@ struct InputChange {
 };
 
 struct Script {
-  std::vector<InputChange> changes;                     // in order of time
-  std::optional<int64_t> closeAtMicros;                 // the window is closed then
-  std::vector<std::pair<int64_t, bool>> activeChanges;  // (time, window active from then on)
+  std::vector<InputChange> changes;      // in order of time
+  std::optional<int64_t> closeAtMicros;  // the window is closed then
+  // (time, window active from then on). Keys held or let go while it is inactive send it no events.
+  std::vector<std::pair<int64_t, bool>> activeChanges;
   bool controllerAttached = false;
   bool controllerUnreadable = false;  // attached at start, then unplugged
   bool controllerStandard = false;    // padButtons are the standard layout's (backend::StandardButton)

@@ -45,17 +45,18 @@ std::vector<InputChange>::const_iterator FirstChangeAfterNow() {
 
 void ApplyScript() {
   if (auto next = FirstChangeAfterNow(); next != script.changes.begin()) current = *std::prev(next);
+  for (const auto& [at, isActive] : script.activeChanges) {
+    if (at <= state.now) state.active = isActive;
+  }
   std::array<bool, 256> held{};
   for (int key : current.keys) {
     if (key > 0 && key < 256) held[key] = true;
   }
-  for (int key = 1; key < 256; ++key) {
+  // A window without the focus is sent no presses or releases: they go to the window that has it.
+  for (int key = 1; key < 256 && state.active; ++key) {
     if (held[key] != state.keys[key]) state.keyEvents.push_back({key, held[key]});
   }
   state.keys = held;
-  for (const auto& [at, isActive] : script.activeChanges) {
-    if (at <= state.now) state.active = isActive;
-  }
   if ((script.closeAtMicros && *script.closeAtMicros <= state.now) || closing_signals::Take()) state.closed = true;
 }
 

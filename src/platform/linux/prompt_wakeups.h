@@ -19,4 +19,22 @@ bool Ask();
 // The calling thread's time slice as the kernel reports it; 0 when it reports none (before Linux 6.12).
 uint64_t CurrentSliceNanos();
 
+// A thread's scheduling settings as sched_getattr and sched_setattr carry them, at the structure's first
+// size, which every kernel that has the calls accepts (the C library of Debian 12 declares neither).
+struct SchedulingAttributes {
+  uint32_t size;
+  uint32_t policy;
+  uint64_t flags;
+  int32_t nice;
+  uint32_t priority;
+  uint64_t runtime;  // for the normal policy: the time slice, in nanoseconds
+  uint64_t deadline;
+  uint64_t period;
+  bool operator==(const SchedulingAttributes&) const = default;
+};
+
+// What Ask writes for a thread that has these settings: the same with the short slice; false when nothing
+// is to be asked (a policy the player chose: batch, idle, real time).
+bool SliceRequest(const SchedulingAttributes& current, SchedulingAttributes& request);
+
 }  // namespace prompt_wakeups
