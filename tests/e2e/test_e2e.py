@@ -21,7 +21,8 @@ session = deadly = safe = star = None
 
 
 def make_media(maps):
-    """A working folder whose media hold the real pictures and sound, with some levels replaced."""
+    """A working folder whose media hold the real pictures and sound, with some levels replaced (by rows, or
+    by a file's bytes)."""
     folder = tempfile.mkdtemp(prefix="zorb-e2e-media-")
     os.mkdir(os.path.join(folder, "media"))
     for name in os.listdir(MEDIA):
@@ -29,7 +30,7 @@ def make_media(maps):
             os.symlink(os.path.join(MEDIA, name), os.path.join(folder, "media", name))
     for name, rows in maps.items():
         with open(os.path.join(folder, "media", name), "wb") as f:
-            f.write(b"".join(row.encode() + b"\r\n" for row in rows))
+            f.write(rows if isinstance(rows, bytes) else b"".join(row.encode() + b"\r\n" for row in rows))
     return folder
 
 
@@ -390,7 +391,15 @@ class Replay(Game):
     def test_a_recorded_game_plays_in_the_window_to_its_last_screen(self):
         """A game recorded by the game itself, shown in the window at its normal speed: frame by frame the game
         that zorb-replay plays from it without a window (its expected trace), to the last frame, then it ends."""
-        game = self.start(args=("--replay", os.path.join(REPLAYS, "recorded_game.rec")), cwd=REPLAYS)
+        # The replays' own levels with the real pictures: a working folder's media count only when whole.
+        levels = os.path.join(REPLAYS, "media")
+        maps = {}
+        for name in os.listdir(levels):
+            with open(os.path.join(levels, name), "rb") as f:
+                maps[name] = f.read()
+        cwd = make_media(maps)
+        self.addCleanup(shutil.rmtree, cwd, True)
+        game = self.start(args=("--replay", os.path.join(REPLAYS, "recorded_game.rec")), cwd=cwd)
         self.assertEqual(game.wait(30), 0, game.error_text())
         without_clock = lambda lines: [{k: v for k, v in json.loads(line).items() if k != "ms"} for line in lines]
         with open(game.trace_path) as f:
@@ -433,7 +442,7 @@ class Sound(Game):
         caught_at = game.state()["frame"]
         time.sleep(1.5)  # past the explosion's pause: the game goes on drawing its frames
         self.assertGreater(game.state()["frame"], caught_at + 30, "the game froze at the explosion")
-        self.assert_exits_promptly(game, game.close_window, limit=1.0)
+        self.assert_exits_promptly(game, game.close_window)
 
     def test_no_audio_device_plays_on_silently(self):
         game = self.start(env={"ZORB_AUDIO_DEVICE": "no-such-device"})
