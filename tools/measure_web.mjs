@@ -127,6 +127,7 @@ async function browserWith(url, viewport) {
 }
 
 const VIEWPORT = {width: 1400, height: 1100};
+const SETTLE_MS = 4000;
 
 // First frames (a fresh start, then five warm reloads) and the bare page's CPU.
 async function measureBare(url, figures) {
@@ -140,7 +141,7 @@ async function measureBare(url, figures) {
     }
     figures.warm.push(median(warm));
     figures.warmCpu.push(await firstFrameCpu(page, BARE, 'bare', /bare_web_client\.js$/));
-    await sleep(1000);
+    await sleep(SETTLE_MS);
     figures.cpu.push(await cpuShares(cdp, windowSeconds * 1000));
   } finally {
     await chromium.close();
@@ -163,7 +164,9 @@ async function measureGame(url, figures) {
     figures.warm.push(median(warm));
     figures.warmCpu.push(await firstFrameCpu(page, GAME, 'zorb', /zorb\.js$/));
     await page.focus('#screen');
-    await sleep(1000);
+    // A reload's own work goes on for a few seconds in the background (the wasm's hot functions compiled
+    // again by the optimizing tier, the service worker's check): the still title is measured after it.
+    await sleep(SETTLE_MS);
     await measure('title');
     await page.keyboard.down('KeyZ');
     await sleep(200);

@@ -127,6 +127,19 @@ test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first l
       await page.setOfflineMode(true);
       await page.reload();
       await firstFrame(page);
+      // Where the browser routes by itself, the kept files come without waking the worker: the page and
+      // every file it asked for before its first frame.
+      const sources = await page.evaluate(() => 'workerFinalSourceType' in PerformanceResourceTiming.prototype ?
+        [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+          .filter((e) => e.startTime < Module.zorbWeb.stats.presentTimes[0])
+          .map((e) => e.name.replace(/.*\//, '') + ' ' + e.workerFinalSourceType) : null);
+      if (sources) {
+        assert.ok(sources.length >= 10, sources.join());
+        assert.deepEqual(sources.filter((s) => !/ cache$/.test(s)), []);
+      }
+      // An address with a query is not routed: the worker answers it from the same files.
+      await page.goto(copy.url + '?from=home');
+      await firstFrame(page);
       await page.setOfflineMode(false);
 
       // A new build: the load after it finds the new worker, which takes the new files for the next load.

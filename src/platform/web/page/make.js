@@ -364,10 +364,21 @@
   }
   window.addEventListener('resize', place);
 
-  // Ready once the first instance of the game's module is: its checker and its pictures.
+  // Ready once the first instance of the game's module is: its checker and its pictures. The game's first
+  // frame comes first: the workshop gets ready when the page is next idle, or at once when it is shown.
   var ready = false;
-  page.onModule = function(module) {
-    if (ready) return;
+  page.onModule = function() {
+    if (page.currentView() == 'make') {
+      prepare();
+    } else if (window.requestIdleCallback) {
+      requestIdleCallback(prepare, {timeout: 1000});
+    } else {
+      setTimeout(prepare, 200);
+    }
+  };
+  function prepare() {
+    var module = page.module;
+    if (ready || !module) return;
     ready = true;
     var kept = null;
     try {
@@ -384,10 +395,11 @@
       draw();
       view.classList.add('ready');
     });
-  };
+  }
 
   page.addView({name: 'make', label: 'Make a level', element: view,
     show: function() {
+      prepare();
       if (location.hash != '#make') history.replaceState(null, '', '#make');
       place();
       requestAnimationFrame(place);

@@ -7,12 +7,22 @@
 var VERSION = '@ZORB_PAGE_VERSION@';
 var FILES = [@ZORB_PAGE_FILES@];
 var CACHE = 'zorb-' + VERSION;
+// The page's folder is kept as its own address too, so that the browser can find it by that address.
+var FOLDER = new URL('./', self.registration.scope).pathname;
 
 self.addEventListener('install', function(event) {
-  event.waitUntil(caches.open(CACHE).then(function(cache) {
+  var keeping = caches.open(CACHE).then(function(cache) {
     // Past the browser's own cache: the files of this build, not a copy of an older one.
-    return cache.addAll(FILES.map(function(name) { return new Request(name, {cache: 'no-cache'}); }));
-  }).then(function() { return self.skipWaiting(); }));
+    return cache.addAll(FILES.concat(['./']).map(function(name) { return new Request(name, {cache: 'no-cache'}); }));
+  });
+  // Where the browser can, it takes the kept files itself, without waking this worker: a worker's start
+  // and a message to it for each file were most of a warm start. What is not kept (or asked for with a
+  // query) goes on to the fetch handler below, and from it to the network.
+  var routed = event.addRoutes ? event.addRoutes({
+    condition: {urlPattern: {pathname: FOLDER + '*', search: ''}, requestMethod: 'GET'},
+    source: {cacheName: CACHE},
+  }).catch(function() {}) : Promise.resolve();
+  event.waitUntil(Promise.all([keeping, routed]).then(function() { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function(event) {
