@@ -53,18 +53,19 @@ target_link_options(zorb PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
 set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js")
 
-# The rest of the page, its icons, and the licences of what it ships (the texts marked as UTF-8); then the
-# service worker, stamped with this build's files.
+# The rest of the page (index.html with its style sheet and scripts inside it), its icons, and the
+# licences of what it ships (the texts marked as UTF-8); then the service worker, stamped with this
+# build's files.
 set(ZORB_PAGE_DIR ${ZORB_WEB_DIR}/page)
-set(ZORB_PAGE_FILES
-  ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/page.css ${ZORB_PAGE_DIR}/page.js ${ZORB_PAGE_DIR}/layout.js
-  ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/make.js ${ZORB_PAGE_DIR}/share.js
-  ${ZORB_PAGE_DIR}/manifest.webmanifest
+set(ZORB_PAGE_INSIDE ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/page.css ${ZORB_PAGE_DIR}/page.js
+  ${ZORB_PAGE_DIR}/layout.js ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/make.js
+  ${ZORB_PAGE_DIR}/share.js)
+set(ZORB_PAGE_FILES ${ZORB_PAGE_DIR}/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png ${CMAKE_SOURCE_DIR}/res/web/zorb-180.png
   ${CMAKE_SOURCE_DIR}/res/web/zorb-192.png ${CMAKE_SOURCE_DIR}/res/web/zorb-512.png)
 set(ZORB_PAGE_TEXTS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt
   ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt)
-set(ZORB_PAGE_NAMES zorb.js zorb.wasm zorb.data LICENSE.txt stb_image.txt FONT-LICENSE.txt)
+set(ZORB_PAGE_NAMES zorb.js zorb.wasm zorb.data LICENSE.txt stb_image.txt FONT-LICENSE.txt index.html)
 foreach(file IN LISTS ZORB_PAGE_FILES)
   get_filename_component(name ${file} NAME)
   list(APPEND ZORB_PAGE_NAMES ${name})
@@ -72,6 +73,8 @@ endforeach()
 list(JOIN ZORB_PAGE_NAMES "," ZORB_PAGE_NAME_LIST)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSTEP=page -DFROM=${ZORB_PAGE_DIR}/index.html -DTO=${CMAKE_BINARY_DIR}/index.html
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   # With an extension, so that a web server shows it as text.
   COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/LICENSE -DTO=${CMAKE_BINARY_DIR}/LICENSE.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
@@ -81,7 +84,7 @@ add_custom_target(zorb-page ALL
     -DTO=${CMAKE_BINARY_DIR}/FONT-LICENSE.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   COMMAND ${CMAKE_COMMAND} -DSTEP=worker -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZORB_PAGE_DIR}/sw.js
     -DFILES=${ZORB_PAGE_NAME_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
-  DEPENDS ${ZORB_PAGE_FILES} ${ZORB_PAGE_TEXTS} ${ZORB_PAGE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  DEPENDS ${ZORB_PAGE_INSIDE} ${ZORB_PAGE_FILES} ${ZORB_PAGE_TEXTS} ${ZORB_PAGE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   COMMENT "Copying the page around the game")
 # The worker's version covers the game's own files too.
 add_dependencies(zorb-page zorb)

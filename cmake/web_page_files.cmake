@@ -1,6 +1,10 @@
 # web_page_files.cmake -- build steps of the page's files, run as cmake -P:
 #   -DSTEP=text -DFROM=file -DTO=file      copies a text file with a UTF-8 byte order mark, so that a browser
 #                                          reads it as UTF-8 from any server, charset or not
+#   -DSTEP=page -DFROM=index.html -DTO=file
+#                                          writes the page with its style sheet and its own scripts (those
+#                                          beside FROM) inside it: one file for the browser to hand over
+#                                          before anything shows, not eight
 #   -DSTEP=worker -DDIR=dir -DTEMPLATE=sw.js -DFILES=a,b,...
 #                                          writes DIR/sw.js with the page's files and a version that is a hash
 #                                          of their contents: a new build is a new worker, which takes its files
@@ -9,6 +13,36 @@ if(STEP STREQUAL "text")
   file(READ "${FROM}" text)
   string(ASCII 239 187 191 bom)
   set(new "${bom}${text}")
+  if(EXISTS "${TO}")
+    file(READ "${TO}" old)
+  endif()
+  if(NOT "${new}" STREQUAL "${old}")
+    file(WRITE "${TO}" "${new}")
+  endif()
+elseif(STEP STREQUAL "page")
+  get_filename_component(dir "${FROM}" DIRECTORY)
+  file(READ "${FROM}" new)
+  string(REGEX MATCHALL "<link rel=\"stylesheet\" href=\"[a-z]+\\.css\">|<script src=\"[a-z]+\\.js\"></script>" tags "${new}")
+  foreach(tag IN LISTS tags)
+    string(REGEX MATCH "[a-z]+\\.(css|js)" name "${tag}")
+    file(READ "${dir}/${name}" body)
+    if(name MATCHES "css$")
+      set(element style)
+    else()
+      set(element script)
+    endif()
+    # The text would end the element early.
+    string(TOLOWER "${body}" lower)
+    string(FIND "${lower}" "</${element}" cut)
+    if(NOT cut EQUAL -1)
+      message(FATAL_ERROR "web_page_files.cmake: ${name} holds </${element}> and cannot go inside the page")
+    endif()
+    # The browser's tools still name each script by its file.
+    if(element STREQUAL "script")
+      string(APPEND body "//# sourceURL=${name}\n")
+    endif()
+    string(REPLACE "${tag}" "<${element}>\n${body}</${element}>" new "${new}")
+  endforeach()
   if(EXISTS "${TO}")
     file(READ "${TO}" old)
   endif()
@@ -29,5 +63,5 @@ elseif(STEP STREQUAL "worker")
   list(JOIN quoted ", " ZORB_PAGE_FILES)
   configure_file("${TEMPLATE}" "${DIR}/sw.js" @ONLY)
 else()
-  message(FATAL_ERROR "web_page_files.cmake: STEP is text or worker")
+  message(FATAL_ERROR "web_page_files.cmake: STEP is text, page or worker")
 endif()

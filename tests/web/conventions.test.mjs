@@ -134,7 +134,8 @@ test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first l
           .filter((e) => e.startTime < Module.zorbWeb.stats.presentTimes[0])
           .map((e) => e.name.replace(/.*\//, '') + ' ' + e.workerFinalSourceType) : null);
       if (sources) {
-        assert.ok(sources.length >= 10, sources.join());
+        const names = sources.map((s) => s.split(' ')[0]);
+        for (const name of ['', 'zorb.js', 'zorb.wasm', 'zorb.data']) assert.ok(names.includes(name), sources.join());
         assert.deepEqual(sources.filter((s) => !/ cache$/.test(s)), []);
       }
       // An address with a query is not routed: the worker answers it from the same files.
