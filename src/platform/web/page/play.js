@@ -357,6 +357,8 @@
       'Safari can.';
     refresh();
   } else {
+    // The picture's context made and its pixels allocated while the files come: the first frame only draws.
+    picture.getContext('2d', {alpha: false}).fillRect(0, 0, picture.width, picture.height);
     // Marks for tools/measure_web.mjs: where the time to the first frame goes.
     var mark = function(name) { return function(got) { performance.mark('zorb: ' + name); return got; }; };
     Promise.all([fetched('zorb.wasm').then(compile).then(mark('compiled')), fetched('zorb.data').then(function(r) {
