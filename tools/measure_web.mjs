@@ -97,6 +97,7 @@ const BARE = 'window.Module && Module.bare';
 // it asks for script.
 async function firstFrameCpu(page, stats, folder, script) {
   const trace = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-trace-')), 'trace.json');
+  await sleep(SETTLE_MS);
   await page.tracing.start({path: trace, categories: ['devtools.timeline', 'toplevel']});
   await page.reload();
   const first = await firstFrameOf(page, stats);
@@ -127,6 +128,9 @@ async function browserWith(url, viewport) {
 }
 
 const VIEWPORT = {width: 1400, height: 1100};
+// A load's own work goes on for a few seconds in the background (the wasm's hot functions compiled again
+// by the optimizing tier, the service worker's check). A player reloads a page that has been open longer
+// than that: each warm reload, and each still screen's CPU, comes after it.
 const SETTLE_MS = 4000;
 
 // First frames (a fresh start, then five warm reloads) and the bare page's CPU.
@@ -136,6 +140,7 @@ async function measureBare(url, figures) {
     figures.fresh.push(await firstFrameOf(page, BARE));
     const warm = [];
     for (let i = 0; i < 5; ++i) {
+      await sleep(SETTLE_MS);
       await page.reload();
       warm.push(await firstFrameOf(page, BARE));
     }
@@ -158,14 +163,13 @@ async function measureGame(url, figures) {
     await page.evaluate(() => ZorbPage.offlineReady);
     const warm = [];
     for (let i = 0; i < 5; ++i) {
+      await sleep(SETTLE_MS);
       await page.reload();
       warm.push(await firstFrameOf(page, GAME));
     }
     figures.warm.push(median(warm));
     figures.warmCpu.push(await firstFrameCpu(page, GAME, 'zorb', /zorb\.js$/));
     await page.focus('#screen');
-    // A reload's own work goes on for a few seconds in the background (the wasm's hot functions compiled
-    // again by the optimizing tier, the service worker's check): the still title is measured after it.
     await sleep(SETTLE_MS);
     await measure('title');
     await page.keyboard.down('KeyZ');
