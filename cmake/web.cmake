@@ -57,9 +57,9 @@ set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/w
 # licences of what it ships (the texts marked as UTF-8); then the service worker, stamped with this
 # build's files.
 set(ZORB_PAGE_DIR ${ZORB_WEB_DIR}/page)
-set(ZORB_PAGE_INSIDE ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/page.css ${ZORB_PAGE_DIR}/page.js
-  ${ZORB_PAGE_DIR}/layout.js ${ZORB_PAGE_DIR}/pad.js ${ZORB_PAGE_DIR}/play.js ${ZORB_PAGE_DIR}/make.js
-  ${ZORB_PAGE_DIR}/share.js)
+# What index.html names of the folder's style sheets and scripts goes inside it: all of them are what it
+# depends on (sw.js among them, which is harmless).
+file(GLOB ZORB_PAGE_INSIDE CONFIGURE_DEPENDS ${ZORB_PAGE_DIR}/index.html ${ZORB_PAGE_DIR}/*.css ${ZORB_PAGE_DIR}/*.js)
 set(ZORB_PAGE_FILES ${ZORB_PAGE_DIR}/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/res/icons/zorb-32.png ${CMAKE_SOURCE_DIR}/res/web/zorb-180.png
   ${CMAKE_SOURCE_DIR}/res/web/zorb-192.png ${CMAKE_SOURCE_DIR}/res/web/zorb-512.png)

@@ -368,6 +368,7 @@
   // frame comes first: the workshop gets ready when the page is next idle, or at once when it is shown.
   var ready = false;
   page.onModule = function() {
+    if (ready) return;
     if (page.currentView() == 'make') {
       prepare();
     } else if (window.requestIdleCallback) {

@@ -7,12 +7,13 @@
 var VERSION = '@ZORB_PAGE_VERSION@';
 var FILES = [@ZORB_PAGE_FILES@];
 var CACHE = 'zorb-' + VERSION;
-// The page's folder is kept as its own address too, so that the browser can find it by that address.
+// The page's folder: the addresses the routes below cover.
 var FOLDER = new URL('./', self.registration.scope).pathname;
 
 self.addEventListener('install', function(event) {
   var keeping = caches.open(CACHE).then(function(cache) {
-    // Past the browser's own cache: the files of this build, not a copy of an older one.
+    // Past the browser's own cache: the files of this build, not a copy of an older one. The page is
+    // kept under its folder's address too ('./'), the address a player opens.
     return cache.addAll(FILES.concat(['./']).map(function(name) { return new Request(name, {cache: 'no-cache'}); }));
   });
   // Where the browser can, it takes the kept files itself, without waking this worker: a worker's start
@@ -32,13 +33,11 @@ self.addEventListener('activate', function(event) {
   }).then(function() { return self.clients.claim(); }));
 });
 
-// The kept files first (the page itself for its folder's address), the network for anything else.
+// The kept files first, the network for anything else.
 self.addEventListener('fetch', function(event) {
   var request = event.request;
   if (request.method != 'GET' || new URL(request.url).origin != location.origin) return;
-  var folder = request.mode == 'navigate' && /\/$/.test(new URL(request.url).pathname);
-  var kept = folder ? new URL('index.html', self.registration.scope).href : request;
   event.respondWith(caches.open(CACHE).then(function(cache) {
-    return cache.match(kept, {ignoreSearch: true});
+    return cache.match(request, {ignoreSearch: true});
   }).then(function(hit) { return hit || fetch(request); }));
 });
