@@ -356,7 +356,13 @@ class Ending(Game):
         def in_title_wait(game):  # Z held: the title waits inside its frame for every key to be let go
             game.wait_for(scene=0)
             game.key_down("z")
-            frame = game.state()["frame"]
+            # On a busy machine the key reaches the game a frame or two after it is sent: the frame that
+            # stays is the one the title waits in.
+            def settled():  # (frame,) once it holds for 0.1 s: frame 0 counts too
+                frame = game.state().get("frame")
+                time.sleep(0.1)
+                return (frame,) if frame == game.state().get("frame") else None
+            frame = (wait_until(settled, timeout=3) or (None,))[0]
             time.sleep(0.3)
             self.assertEqual(game.state()["frame"], frame, "the title should be waiting for Z to be let go")
 
@@ -379,9 +385,12 @@ class Ending(Game):
                                  ("game-over wait with Space held", deadly, in_game_over_wait)):
             with self.subTest(name):
                 game = self.start(**({"cwd": cwd} if cwd else {}))
-                reach(game)
-                self.assert_exits_promptly(game, game.close_window)
-                game.cleanup()
+                # A case that fails must not leave its window and its held keys to the next one.
+                try:
+                    reach(game)
+                    self.assert_exits_promptly(game, game.close_window)
+                finally:
+                    game.cleanup()
 
 
 REPLAYS = os.path.join(harness.REPO, "tests", "replays")
