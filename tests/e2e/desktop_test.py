@@ -208,9 +208,10 @@ class Weston(harness.XSession):
     desktop of a player on GNOME or KDE under Wayland, as a Wayland compositor frames an X window."""
 
     OUTPUT = (1280, 1000)
+    HOST = (1400, 1100)  # the host screen, wider and taller than weston's window in its top left corner
 
     def __init__(self):
-        self.host = harness.XSession("1400x1100x24", window_manager=False)
+        self.host = harness.XSession(f"{Weston.HOST[0]}x{Weston.HOST[1]}x24", window_manager=False)
         self.runtime = tempfile.mkdtemp(prefix="zorb-e2e-weston-")
         os.chmod(self.runtime, 0o700)
         try:
@@ -262,8 +263,17 @@ class WaylandDesktop(unittest.TestCase):
         zorb.press("F11")
         self.assertTrue(harness.wait_until(lambda: zorb.size() == (640, 480)), zorb.size())
         time.sleep(0.3)  # the frame drawn again around the window
+        x, y, width, height = window_geometry(session, zorb.window)
+        # Weston's own window opened under the host's pointer, and then weston may never learn that the pointer
+        # is in: it takes no click until the pointer has come in from outside, as a player's does. So in from
+        # the host's far corner, on to the game, until Xwayland's pointer is there too.
+        session.host.xdotool("mousemove", str(Weston.HOST[0] - 1), str(Weston.HOST[1] - 1))
+        inside = (x + width // 2, y + height // 2)
+        session.host.xdotool("mousemove", *map(str, inside))
+        self.assertTrue(harness.wait_until(
+            lambda: session.xdotool("getmouselocation").startswith(f"x:{inside[0]} y:{inside[1]} ")),
+            "weston did not take the pointer")
         # The close button of weston's frame, clicked as a player does: on the compositor's own window.
-        x, y, width, _ = window_geometry(session, zorb.window)
         session.host.xdotool("mousemove", str(x + width - 15), str(y - 14), "click", "1")
         self.assertEqual(zorb.wait(5), 0, zorb.error_text())
         self.assertEqual(zorb.state()["scene"], 5)
