@@ -212,6 +212,9 @@ class Weston(harness.XSession):
 
     def __init__(self):
         self.host = harness.XSession(f"{Weston.HOST[0]}x{Weston.HOST[1]}x24", window_manager=False)
+        # Weston's window must not open under the pointer: weston may then never learn that the pointer is in,
+        # and takes no click. The pointer waits outside it, and comes in as a player's does.
+        self.host.xdotool("mousemove", str(Weston.HOST[0] - 1), str(Weston.HOST[1] - 1))
         self.runtime = tempfile.mkdtemp(prefix="zorb-e2e-weston-")
         os.chmod(self.runtime, 0o700)
         try:
@@ -264,10 +267,7 @@ class WaylandDesktop(unittest.TestCase):
         self.assertTrue(harness.wait_until(lambda: zorb.size() == (640, 480)), zorb.size())
         time.sleep(0.3)  # the frame drawn again around the window
         x, y, width, height = window_geometry(session, zorb.window)
-        # Weston's own window opened under the host's pointer, and then weston may never learn that the pointer
-        # is in: it takes no click until the pointer has come in from outside, as a player's does. So in from
-        # the host's far corner, on to the game, until Xwayland's pointer is there too.
-        session.host.xdotool("mousemove", str(Weston.HOST[0] - 1), str(Weston.HOST[1] - 1))
+        # The pointer in from outside, on to the game, where Xwayland's pointer follows it once weston has it.
         inside = (x + width // 2, y + height // 2)
         session.host.xdotool("mousemove", *map(str, inside))
         self.assertTrue(harness.wait_until(
