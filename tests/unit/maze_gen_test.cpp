@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -123,6 +124,8 @@ struct RuleCase {
   const char* finding;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class MazeRules : public ::testing::TestWithParam<RuleCase> {};
 
 std::string Changed(const std::vector<Change>& changes) {
@@ -199,6 +202,8 @@ struct FiguresCase {
   int loops, deadEnds, largestOpenSquare;
 };
 
+void PrintTo(const FiguresCase& c, std::ostream* out) { *out << c.name; }
+
 class MazeFigures : public ::testing::TestWithParam<FiguresCase> {};
 
 TEST_P(MazeFigures, CountsTheRingsAChasedHeroCanRunAround) {
@@ -267,6 +272,8 @@ struct WordCase {
   std::string again;     // the word that asks for the same maze again; "" for none
   int difficulty;
 };
+
+void PrintTo(const WordCase& c, std::ostream* out) { *out << c.word; }
 
 class MazeWords : public ::testing::TestWithParam<WordCase> {};
 
