@@ -8,6 +8,7 @@
 #include "links/code_text.h"
 #include "links/level_code.h"
 #include "links/recording_code.h"
+#include "maze_gen/maze_names.h"
 #include "platform/files.h"
 #include "platform/kit_for_tools.h"
 #include "platform/level_cells.h"
@@ -25,15 +26,30 @@ std::string CodeFailure(const std::string& argument, const char* kind, const std
   return kit::QuotedWord(argument) + ": no such file, nor " + kind + " (" + why + ")";
 }
 
+bool NoSuchFile(const std::string& argument) {
+  std::error_code error;
+  return !std::filesystem::exists(files::PathOf(argument), error);
+}
+
 }  // namespace
 
-bool IsCode(const std::string& argument) {
-  std::error_code error;
-  return !std::filesystem::exists(files::PathOf(argument), error) && links::LooksLikeCodeOrLink(argument);
-}
+bool IsCode(const std::string& argument) { return NoSuchFile(argument) && links::LooksLikeCodeOrLink(argument); }
+
+bool IsMazeWord(const std::string& argument) { return NoSuchFile(argument) && maze_gen::IsMazeWord(argument); }
 
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why) {
+  if (IsMazeWord(argument)) {
+    maze_gen::NamedMaze maze;
+    if (!maze_gen::MakeNamedMaze(argument, maze_gen::TodayUtc(), maze_gen::NewSeed(), maze, why)) {
+      why = kit::QuotedWord(argument) + ": " + why;
+      return false;
+    }
+    cells = maze.cells;
+    name = maze.name;
+    if (argument == "maze") notes.push_back(maze.name + ", a new maze: --level " + maze.word + " plays it again");
+    return true;
+  }
   std::string bytes;
   const bool code = IsCode(argument);
   if (code) {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # run_web_tests.sh -- the browser leg: builds the page and zorb-replay with Emscripten, checks the wasm
-# build's replays and screens against the native build's, then plays the page in headless Chromium.
+# build's replays, screens and mazes against the native build's, then plays the page in headless Chromium.
 #
 #   tests/web/run_web_tests.sh NATIVE_ZORB_REPLAY [BUILD_DIR]    (default: build-web)
 set -eu
@@ -18,6 +18,9 @@ python3 "$source_dir/tests/replays/check_replays.py" --zorb-replay "$build_dir/z
 
 echo "== the screens on wasm, pixel for pixel"
 python3 "$source_dir/tests/web/compare_screens.py" --native "$native" --wasm "$build_dir/zorb-replay.js"
+
+echo "== the maze generator on wasm, maze for maze"
+ZORB_WEB_DIR="$build_dir" node --test "$source_dir/tests/web/maze_gen.test.mjs"
 
 echo "== the page in Chromium"
 reference="$build_dir/reference"

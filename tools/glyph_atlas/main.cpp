@@ -29,6 +29,7 @@ std::u32string Characters() {
   range(0x30A0, 0x30FF);           // katakana
   list += U"\u3000、。「」";       // the ideographic space and a Japanese sentence's punctuation
   list += U"現在点縦座標横決定→";  // the game's own kanji, and the dot-count screen's arrow
+  list += U"今日迷路★";            // the names of the generated mazes, on the title
   return list;
 }
 

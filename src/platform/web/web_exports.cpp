@@ -2,10 +2,11 @@
 // asks for (a game on the player's own level, a recorded game watched), with what it needs to show them.
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
-// recordingCode, recordingFromCode, play, watch, watchSpeed, recording, state), which hands the strings
-// over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
-// Every function returns at once; those that return text return JSON, valid until the next call of any
-// of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
+// recordingCode, recordingFromCode, play, watch, watchSpeed, recording, state; and maze, a generated maze,
+// of maze_exports.cpp), which hands the strings over and parses the answers; not through ccall, which
+// cannot call into a game asleep between frames. Every function returns at once; those that return text
+// return JSON, valid until the next call of any of them. Nothing of a code or a file is meant to reach
+// the page as HTML (that is the page's care too).
 //
 // An instance of the module plays one game, as the page runs them. The game it plays is asked for with
 // play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
@@ -46,6 +47,7 @@
 #include "platform/level_cells.h"
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_json.h"
 #include "replay/trace.h"
 
 namespace web {
@@ -84,24 +86,6 @@ class GameCounter : public kit::Observer {
 };
 
 GameCounter counter;
-
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 const char* Answer(std::string json) {
   answer = std::move(json);

@@ -31,6 +31,9 @@ Module['zorbApi'] = (function() {
     levelFromCode: textCall('zorb_level_from_code'),         // (code or link) -> {cells} | {error}
     recordingCode: textCall('zorb_recording_code'),          // (recording) -> {code} | {error}
     recordingFromCode: textCall('zorb_recording_from_code'), // (code or link) -> {recording, level} | {error}
+    // maze('daily' | 'daily:DATE' | 'maze' | 'maze:SEED[:DIFFICULTY]') -> {cells, name, word, date, seed,
+    // difficulty, version} | {error} (maze_exports.cpp); then play(cells, name)
+    maze: textCall('zorb_maze'),
     // play(cells or '', name) -> {ok} | {error}: this instance's game, asked for before it starts (in
     // onRuntimeInitialized); so is watch(recording)
     play: function(cells, name) {
