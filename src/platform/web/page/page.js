@@ -8,6 +8,32 @@ var ZorbPage = (function() {
   var page = {};
   var bar = document.getElementById('bar');
 
+  // The page's words for what stops a game or a file, and what to do about it, in one place.
+  var MB = 1024 * 1024;
+  page.words = {
+    noMemory: function(why) {
+      return 'the browser has no memory left for another game (' + why + '). Reload the page; if it stays so, ' +
+        'close other tabs first.';
+    },
+    notARecording: function(name) {
+      return name + ' is not a recorded game, so it is not played. A level file opens in "Make a level": drop it ' +
+        'there, or use its "Open…" button.';
+    },
+    tooLarge: function(name, what, limit) {
+      return name + ' cannot be opened: the file is too large (' + what + ' is at most ' + Math.round(limit / MB) +
+        ' MB).';
+    },
+    aLevelFile: 'a level file',
+    aRecording: 'a recording',
+    unreadable: function(name) { return name + ' could not be read.'; },
+    replaceLevel: function(name) {
+      return 'Open ' + name + ' in place of the level you are making? Your level has changes you have not ' +
+        'saved; Undo brings it back.';
+    },
+    openIt: 'Open it',
+    keepMine: 'Keep my level',
+  };
+
   // Settings: kept in the browser's storage, where it lets the page keep any (a private window may not).
   var settingNames = ['muted', 'wholePixels'];
   var watchers = [];

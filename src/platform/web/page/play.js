@@ -2,7 +2,8 @@
 // module (so Play again needs neither a reload nor the network), and stands between the player and the
 // game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
 // (loading and what failed, click to play, paused, the question, the end). A game is the title on the
-// game's own levels, the title on a level of the player's, or a recorded game watched: page.startGame.
+// game's own levels, the title on a level of the player's, or a recorded game watched: page.startGame,
+// the one way every path starts a game (and so stops the one before, and lets its instance go).
 'use strict';
 
 (function(page) {
@@ -22,10 +23,13 @@
   // Keys the page took: their keyup is the page's too.
   var taken = new Set();
   // What this game is: null (the game's own levels), {level, name, edited} or {watch, speed}; or a
-  // function of the new instance's zorbApi that says it (a link read at loading). next: the game to start
-  // once this one has ended.
+  // function of the new instance's zorbApi that says it (a link read at loading). Either may carry the
+  // address (hash) that stands for it. next: the game to start once this one has ended.
   var asked = null;
   var next = undefined;
+  // The instance of the module that runs the game (or ran the one that has ended, whose functions the
+  // page may still ask); start() makes each and lets the one before go.
+  var running = null;
 
   // The window's focus as its events tell it (the game hears the same events).
   var hasFocus = document.hasFocus();
@@ -215,10 +219,32 @@
     return audio;
   }
 
-  // Runs a game in a fresh instance of the module, from the files fetched once.
+  // Lets an instance go: its listeners, port and timers (all it holds of the page) are let go, and its
+  // hooks do nothing more, though its game may still be winding down. The page holds it no longer once
+  // the next instance is running (window.Module, page.module).
+  function letGo(module) {
+    if (!module) return;
+    module.letGo = true;
+    if (module.zorbWeb) module.zorbWeb.stop();
+  }
+
+  // Why a fresh instance would not start, in the player's words.
+  function notStarted(e) {
+    var what = String(e && e.message || e);
+    if (e instanceof RangeError || /out of memory/i.test(what)) return page.words.noMemory(what);
+    return 'the game\'s code would not start in this browser (' + what + ').';
+  }
+
+  // Runs a game in a fresh instance of the module, from the files fetched once; the instance before it
+  // is let go.
   function start() {
+    letGo(running);
     state = 'loading';
     paused = asking = false;
+    // Each hook of this instance does nothing once it is let go.
+    var mine = function(hook) {
+      return function() { if (!module.letGo) return hook.apply(null, arguments); };
+    };
     var module = {
       canvas: picture,
       screen: screen,
@@ -229,12 +255,12 @@
       noAudioDecoding: true,
       instantiateWasm: function(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then(function(instance) { receive(instance, files.code); },
-          function(e) { fail('the game\'s code would not start in this browser (' + e.message + ').'); });
+          mine(function(e) { fail(notStarted(e)); }));
         return {};
       },
       getPreloadedPackage: function() { return files.data; },
       onPresent: page.showRows,
-      onRuntimeInitialized: function() {
+      onRuntimeInitialized: mine(function() {
         page.module = module;
         if (typeof asked == 'function') asked = asked(module.zorbApi);
         var answer = null;
@@ -249,8 +275,8 @@
           asked = null;
         }
         if (page.onModule) page.onModule(module);
-      },
-      onFirstFrame: function() {
+      }),
+      onFirstFrame: mine(function() {
         performance.mark('zorb: first frame');
         state = 'playing';
         if (next !== undefined) {
@@ -259,8 +285,9 @@
         }
         // A level of the player's starts at once: its key on the title, then its dot count.
         if (asked && asked.level && asked.startAtOnce) {
-          game().press('page:start', 'KeyZ');
-          setTimeout(function() { game().release('page:start'); }, 120);
+          var web = module.zorbWeb;
+          web.press('page:start', 'KeyZ');
+          setTimeout(function() { web.release('page:start'); }, 120);
         }
         if (!shown()) game().hold('view', true);
         if (focused()) focusedOnce = true;
@@ -268,33 +295,37 @@
         focusGame();
         refresh();
         page.keepOffline();
-      },
-      onActiveChange: function(active) {
+      }),
+      onActiveChange: mine(function(active) {
         if (active) focusedOnce = true;
         refresh();
-      },
-      onGameEnded: function() {
+      }),
+      onGameEnded: mine(function() {
         state = 'ended';
         if (next !== undefined) {
           asked = next;
           next = undefined;
-          start();
+          // Once this instance's stack has unwound: the errors the next one makes as it starts (its file
+          // system makes some) keep the stack they were made on, and would keep this instance with it.
+          queueMicrotask(start);
           return;
         }
         refresh();
-      },
-      onAbort: function(what) {
+      }),
+      onAbort: mine(function(what) {
         state = 'stopped';
         failure = String(what);
+        // A game that broke lets the page go at once, as one that ended does.
+        if (module.zorbWeb) module.zorbWeb.stop();
         refresh();
-      },
+      }),
     };
-    window.Module = module;
+    running = window.Module = module;
     refresh();
     performance.mark('zorb: start');
-    window.createZorb(module).catch(function(e) {
-      if (state == 'loading') fail('the game\'s code would not start (' + (e && e.message || e) + ').');
-    });
+    window.createZorb(module).catch(mine(function(e) {
+      if (state == 'loading') fail(notStarted(e));
+    }));
   }
 
   function fail(text) {

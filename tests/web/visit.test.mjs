@@ -1,0 +1,151 @@
+// visit.test.mjs -- a long visit to the page, in headless Chromium: hundreds of games through each way a
+// game starts, every instance of the module let go and the page's listeners and memory flat.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {frames, openGame, servedPage} from './harness.mjs';
+import {OPEN_FIELD, SAFE, press, sleep} from './game.mjs';
+
+const webDir = process.env.ZORB_WEB_DIR;
+assert.ok(webDir, 'set ZORB_WEB_DIR (the page)');
+
+const session = servedPage(webDir);
+
+const cellsOf = (file) => file.replace(/\r\n/g, '');
+const waitFor = (page, fn, arg, timeout = 20000) => page.waitForFunction(fn, {timeout, polling: 10}, arg);
+const sceneIs = (page, scene) => waitFor(page, (s) => Module.zorbApi && Module.zorbApi.state().scene == s, scene);
+const message = (page) => page.$eval('#message', (m) => m.hidden ? '' : m.querySelector('p').textContent);
+const view = (page) => page.evaluate(() => ZorbPage.currentView());
+
+// The seam: each instance the page makes of the module, held weakly, so that a test sees which the page
+// has let go once the garbage is collected.
+const countInstances = () => {
+  window.instances = [];
+  let factory = null;
+  Object.defineProperty(window, 'createZorb', {
+    configurable: true,
+    set: (f) => { factory = f; },
+    get: () => factory && ((module) => {
+      window.instances.push(new WeakRef(module));
+      return factory(module);
+    }),
+  });
+};
+
+// After a full collection: the instances made and those still alive, the page's JavaScript listeners, and
+// the JavaScript heap in use (MB).
+async function census(page, cdp) {
+  // What a game holds for its first moments (the key a level of the player's starts with) has passed.
+  await sleep(300);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const {jsEventListeners} = await cdp.send('Memory.getDOMCounters');
+  const {usedSize} = await cdp.send('Runtime.getHeapUsage');
+  const instances = await page.evaluate(() => [window.instances.length,
+    window.instances.filter((r) => r.deref()).length]);
+  return {made: instances[0], alive: instances[1], listeners: jsEventListeners, heapMB: usedSize / 1e6};
+}
+
+// Runs step, which starts a game, and waits until that game (a new instance) shows its first frame.
+async function nextGame(page, step) {
+  await page.evaluate(() => { window.before = window.Module; });
+  await step();
+  await waitFor(page, () => window.Module !== window.before && ZorbPage.gameState() == 'playing' &&
+    Module.zorbWeb.stats.presents > 0);
+  await page.evaluate(() => { window.before = null; });
+}
+
+const ended = (page) => waitFor(page, () => ZorbPage.gameState() == 'ended');
+const click = (page, selector) => page.$eval(selector, (b) => b.click());
+const clickSaid = (page, label) => page.$$eval('#message button', (buttons, l) => {
+  buttons.find((b) => b.textContent == l).click();
+}, label);
+
+// Each way a game starts, how many games it plays in one visit, how the page is readied for it, one
+// game's start, and how the last game shows that it plays. Following links plays 500 (about 30 ms a game
+// here); the others 100 (30 to 110 ms a game), which shows a leak of an instance a game as plainly: a leak
+// keeps every one of them, and the listeners and heap grow with each.
+const level = (rows) => `#level=${rows}`;
+const PATHS = [
+  ['Esc Esc then Space', 100, null, async (page) => {
+    await press(page, 'Escape', 20);
+    await press(page, 'Escape', 20);
+    await ended(page);
+    await page.keyboard.press('Space');
+  }, async (page) => {
+    await press(page, 'KeyZ');
+    await sceneIs(page, 5);
+  }],
+  ['"Play this level" then Esc', 100, async (page) => {
+    await page.click('#views button:nth-child(2)');
+    await waitFor(page, () => document.getElementById('make').classList.contains('ready'));
+  }, async (page) => {
+    if (await view(page) == 'play') await press(page, 'Escape', 20);
+    await click(page, '#play-level');
+  }, async (page) => {
+    await sceneIs(page, 5);
+    assert.equal((await page.evaluate(() => Module.zorbApi.state())).level, 1);
+  }],
+  ['Watch again', 100, async (page) => {
+    await press(page, 'Escape', 20);
+    await press(page, 'Escape', 20);
+    await ended(page);
+  }, async (page) => {
+    await ended(page);
+    await clickSaid(page, 'Watch again');
+  }, async (page) => {
+    await waitFor(page, () => Module.zorbApi.state().watching);
+    await ended(page);
+    assert.equal(await message(page), 'The game you watched has ended.');
+  }],
+  ['Restart', 100, async (page, codes) => {
+    await page.evaluate((code) => { location.hash = '#watch=' + code; }, codes.longGame);
+    await waitFor(page, () => Module.zorbApi.state().watching && !document.getElementById('watch-controls').hidden);
+  }, async (page) => {
+    await click(page, '#watch-restart');
+  }, async (page) => {
+    await frames(page, 30);
+    assert.equal((await page.evaluate(() => Module.zorbApi.state())).watching, true);
+  }],
+  ['a link followed', 500, null, async (page, codes, i) => {
+    await page.evaluate((hash) => { location.hash = hash; }, level(i % 2 ? codes.safe : codes.field));
+  }, async (page) => {
+    await press(page, 'KeyZ');
+    await sceneIs(page, 5);
+  }],
+];
+
+for (const [path, games, ready, step, plays] of PATHS) {
+  test(`${games} games in one visit, each started by ${path}: every instance let go, the listeners and the heap ` +
+      'flat, and the last game plays', async () => {
+    const {page, problems, close} = await openGame(session.browser, session.server.url,
+      {beforeLoad: countInstances});
+    const cdp = await page.createCDPSession();
+    const codes = await page.evaluate((safe, field) => ({
+      safe: Module.zorbApi.levelCode(safe).code, field: Module.zorbApi.levelCode(field).code,
+      // A minute on the title: the watched game does not end between two restarts.
+      longGame: Module.zorbApi.recordingCode('zorb-recording 1\nseed 1\nP 0 4000\nJ 0 4000\nK 0 4000\nA 0 4000\n').code,
+    }), cellsOf(SAFE), cellsOf(OPEN_FIELD));
+    if (ready) await ready(page, codes);
+    const start = Date.now();
+    let warm = null;
+    for (let i = 0; i < games; ++i) {
+      await nextGame(page, () => step(page, codes, i));
+      // After the first few the page holds what it holds for good.
+      if (i == 4) warm = await census(page, cdp);
+    }
+    const perGame = (Date.now() - start) / games;
+    const last = await census(page, cdp);
+    console.log(`# ${path}: ${games} games, ${perGame.toFixed(0)} ms a game; after 5: ${JSON.stringify(warm)}, ` +
+      `after ${games}: ${JSON.stringify(last)}`);
+    assert.ok(last.made >= games, `${last.made} instances made`);
+    // The one running, and at most the one before it while the page lets it go.
+    assert.ok(last.alive <= 2, `${last.alive} of ${last.made} instances still alive`);
+    assert.ok(last.listeners <= warm.listeners + 2, `listeners ${warm.listeners} after 5 games, ${last.listeners} ` +
+      `after ${games}`);
+    assert.ok(last.heapMB <= warm.heapMB + 4, `heap ${warm.heapMB.toFixed(1)} MB after 5 games, ` +
+      `${last.heapMB.toFixed(1)} MB after ${games}`);
+    await plays(page);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+}
+
