@@ -1,5 +1,6 @@
 // visit.test.mjs -- a long visit to the page, in headless Chromium: hundreds of games through each way a
-// game starts, every instance of the module let go and the page's listeners and memory flat.
+// game starts, every instance of the module let go and the page's listeners and memory flat; and every
+// control reached and pressed from the keyboard alone.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {frames, openGame, servedPage} from './harness.mjs';
@@ -148,4 +149,121 @@ for (const [path, games, ready, step, plays] of PATHS) {
     await close();
   });
 }
+
+// Presses Tab until the control that selector names has the focus; the number of presses.
+async function tabTo(page, selector) {
+  for (let presses = 0; presses < 60; ++presses) {
+    if (await page.evaluate((s) => !!document.activeElement && document.activeElement.matches(s), selector)) {
+      return presses;
+    }
+    await page.keyboard.press('Tab');
+  }
+  assert.fail(`Tab never reaches ${selector}; the focus is on ${await page.evaluate(() =>
+    document.activeElement.outerHTML.slice(0, 80))}`);
+}
+const pressed = (page, selector) => page.$eval(selector, (b) => b.getAttribute('aria-pressed'));
+const scene = (page) => page.evaluate(() => Module.zorbApi.state().scene);
+
+test('from the keyboard alone: Tab reaches every control, and Space and Enter press it, never the game; the ' +
+    'ended message\'s buttons do what they say', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url,
+    {viewport: {width: 1280, height: 800}});
+  await page.evaluate(() => {
+    ZorbPage.download = (blob, name) => blob.text().then((text) => { window.downloaded = {name, text}; });
+  });
+  // On the dot-count screen, where Space would start the game.
+  await press(page, 'KeyZ');
+  await sceneIs(page, 5);
+  for (const [selector, key, shows] of [
+    ['#mute-button', 'Space', async () => assert.equal(await pressed(page, '#mute-button'), 'true')],
+    ['#mute-button', 'Enter', async () => assert.equal(await pressed(page, '#mute-button'), 'false')],
+    ['#pixels-button', 'Space', async () => assert.equal(await pressed(page, '#pixels-button'), 'true')],
+    ['#pixels-button', 'Enter', async () => assert.equal(await pressed(page, '#pixels-button'), 'false')],
+    ['#pause-button', 'Space', async () => assert.match(await message(page), /^Paused/)],
+    ['#pause-button', 'Enter', async () => assert.equal(await message(page), '')],
+    ['#help-button', 'Space', async () => {
+      assert.equal(await page.$eval('#help', (h) => h.open), true);
+      await tabTo(page, '#help section:not([hidden]) .close');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.$eval('#help', (h) => h.open), false);
+    }],
+    ['#fullscreen-button', 'Enter', async () => {
+      await waitFor(page, () => document.fullscreenElement, undefined, 5000);
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await waitFor(page, () => !document.fullscreenElement, undefined, 5000);
+    }],
+  ]) {
+    await tabTo(page, selector);
+    await page.keyboard.press(key);
+    await shows();
+    assert.equal(await scene(page), 5, `${key} on ${selector} reached the game`);
+  }
+
+  // A game ended: its message's buttons, each reached by Tab and pressed.
+  await press(page, 'Escape');
+  await press(page, 'Escape');
+  await ended(page);
+  await tabTo(page, '#message button:nth-of-type(4)');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Download');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => window.downloaded);
+  assert.match(await page.evaluate(() => window.downloaded.text), /^zorb-recording/);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Share this game');
+  await page.keyboard.press('Space');
+  await waitFor(page, () => document.getElementById('share-dialog').open);
+  assert.match(await page.$eval('#share-link', (input) => input.value), /#watch=[A-Za-z0-9_-]+$/);
+  await tabTo(page, '#share-close');
+  await page.keyboard.press('Space');
+  assert.equal(await page.$eval('#share-dialog', (d) => d.open), false);
+  assert.equal(await page.evaluate(() => ZorbPage.gameState()), 'ended');
+  await tabTo(page, '#message button:nth-of-type(2)');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Watch again');
+  await nextGame(page, () => page.keyboard.press('Enter'));
+  assert.equal((await page.evaluate(() => Module.zorbApi.state())).watching, true);
+
+  // A notice's Close.
+  await page.evaluate(() => { location.hash = '#level=AAAA'; });
+  await waitFor(page, () => !document.getElementById('notice').hidden);
+  await tabTo(page, '#notice button');
+  await page.keyboard.press('Space');
+  assert.equal(await page.$eval('#notice', (n) => n.hidden), true);
+  // The workshop, and back: its tools, buttons and choice of level.
+  await tabTo(page, '#views button:nth-child(2)');
+  await page.keyboard.press('Space');
+  assert.equal(await view(page), 'make');
+  await waitFor(page, () => document.getElementById('make').classList.contains('ready'));
+  const cells = () => page.evaluate(() => ZorbPage.levelCells());
+  const first = await cells();
+  await tabTo(page, '#make-tools [data-cell="4"]');
+  await page.keyboard.press('Space');
+  assert.equal(await pressed(page, '#make-tools [data-cell="4"]'), 'true');
+  await tabTo(page, '#clear-button');
+  await page.keyboard.press('Enter');
+  assert.notEqual(await cells(), first);
+  await tabTo(page, '#undo-button');
+  await page.keyboard.press('Space');
+  assert.equal(await cells(), first);
+  await tabTo(page, '#start-from');
+  await page.keyboard.press('End');
+  assert.equal(await cells(), await page.evaluate(() =>
+    Module.zorbApi.checkLevel(Module.FS.readFile('/media/map4.txt')).cells));
+  await tabTo(page, '#play-level');
+  await page.keyboard.press('Enter');
+  assert.equal(await view(page), 'play');
+  await sceneIs(page, 5);
+  await press(page, 'Escape');
+  assert.equal(await view(page), 'make');
+  await tabTo(page, '#views button:nth-child(1)');
+  await page.keyboard.press('Enter');
+  assert.equal(await view(page), 'play');
+  assert.equal(await page.evaluate(() => ZorbPage.gameAsked().edited), true);
+
+  assert.deepEqual(problems, []);
+  await close();
+});
 

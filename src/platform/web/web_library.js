@@ -191,6 +191,11 @@ var ZorbWebLibrary = {
     },
 
     onKey: function(e) {
+      // A key the page leaves to a control with the focus (Enter or Space on a button, any key in a field),
+      // or to another view, keeps what it does there; only a key the game holds is let go.
+      if (Module['keyForGame'] && !Module['keyForGame'](e) && !(e.type == 'keyup' && ZorbWeb.holds.has('k:' + e.code))) {
+        return;
+      }
       // What the layout types on the key: its one character (with the modifiers held, which is as near as a
       // browser tells the unshifted one), or none.
       var typed = e.key && Array.from(e.key).length == 1 ? e.key.codePointAt(0) : 0;

@@ -117,24 +117,35 @@ var ZorbPage = (function() {
   });
 
   // What the page says over the picture: a text, and buttons that each do something. Nothing hides it.
+  // Said again as it stands, it keeps its buttons (and the focus on one of them), each doing what it was
+  // last given.
   var message = document.getElementById('message');
+  var said = null;
   page.say = function(text, actions) {
+    actions = text && actions || [];
+    var key = JSON.stringify([text, actions.map(function(action) { return action.label; })]);
+    if (said && said.key == key) {
+      said.actions = actions;
+      return;
+    }
+    said = {key: key, actions: actions};
+    var saying = said;
     message.textContent = '';
     message.hidden = !text;
     if (!text) return;
     var words = document.createElement('p');
     words.textContent = text;
     message.append(words);
-    if (!actions || !actions.length) return;
+    if (!actions.length) return;
     var row = document.createElement('div');
     row.className = 'actions';
-    actions.forEach(function(action) {
+    actions.forEach(function(action, i) {
       var button = document.createElement('button');
       button.type = 'button';
       button.textContent = action.label;
       button.addEventListener('click', function(e) {
         e.stopPropagation();
-        action.run();
+        saying.actions[i].run();
       });
       row.append(button);
     });

@@ -39,6 +39,16 @@
   // The keys go to the game again; the ring shows only where the keyboard brought the focus.
   function focusGame() { screen.focus({focusVisible: false}); }
   function focused() { return hasFocus && document.visibilityState != 'hidden'; }
+  function dialogOpen() { return page.helpOpen() || !!document.querySelector('dialog[open]'); }
+  // A key that a control with the focus acts on: any key in a field (the share link, the workshop's
+  // choice of level), Enter and Space on a button or a link. Neither the page nor the game takes it.
+  function onControl(e) {
+    var target = e.target;
+    if (!target || !target.closest || target === screen) return false;
+    if (target.closest('input, select, textarea, [contenteditable]')) return true;
+    var acts = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
+    return acts && !!target.closest('button, a[href], summary');
+  }
 
   function refresh() {
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
@@ -59,7 +69,10 @@
         'Quit? Esc again to quit, any other key to go on',
         [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
     } else if (paused) {
-      page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() { setPaused(false); }}]);
+      page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() {
+        setPaused(false);
+        focusGame();
+      }}]);
     } else if (!focused()) {
       page.say(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play');
     } else {
@@ -76,7 +89,6 @@
     if (state != 'playing' || asking) on = false;
     paused = on;
     hold('pause', on);
-    focusGame();
   }
   function ask() {
     asking = true;
@@ -130,15 +142,17 @@
   }
   function letter(e) { return e.key && e.key.length == 1 ? e.key.toLowerCase() : ''; }
   window.addEventListener('keydown', function(e) {
-    // The help (or the share dialog) has the keys while it is open (Esc closes it); the game stands still
+    // The help (or another dialog) has the keys while it is open (Esc closes it); the game stands still
     // meanwhile.
-    if (page.helpOpen() || document.getElementById('share-dialog').open) {
+    if (dialogOpen()) {
       e.stopImmediatePropagation();
       return;
     }
-    // The other views have their own keys; the game stands still meanwhile.
-    if (!shown()) return;
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    // The other views have their own keys, and a control with the focus its own (the game hears neither:
+    // keyForGame).
+    if (!shown() || onControl(e)) return;
+    // Tab moves the focus, whatever the page shows over the game: to the buttons of a message too.
+    if (e.ctrlKey || e.metaKey || e.altKey || e.code == 'Tab') return;
     var decide = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
     if (state == 'ended' || state == 'stopped') {
       if (decide && !e.repeat) afterEnd();
@@ -191,6 +205,12 @@
     focusGame();
   });
   pauseButton.addEventListener('click', function() { setPaused(!paused); });
+  // A button of the bars clicked with a pointer gives the keys back to the game; one pressed from the
+  // keyboard keeps the focus, so that Tab goes on from there (and Space or Enter presses it again).
+  document.addEventListener('click', function(e) {
+    var button = e.target && e.target.closest && e.target.closest('#bar button, #game-bar button');
+    if (button && e.detail > 0 && shown() && !dialogOpen()) focusGame();
+  });
   // A click is what lets a browser go fullscreen; the keys go to the game again after it.
   document.getElementById('fullscreen-button').addEventListener('click', function() {
     if (game()) game().setFullscreen(!game().fullscreen());
@@ -300,6 +320,8 @@
         if (active) focusedOnce = true;
         refresh();
       }),
+      // Keys the page leaves to a control, or to another view, are not the game's.
+      keyForGame: function(e) { return shown() && !dialogOpen() && !onControl(e); },
       onGameEnded: mine(function() {
         state = 'ended';
         if (next !== undefined) {
