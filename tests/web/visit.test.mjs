@@ -1,6 +1,7 @@
 // visit.test.mjs -- a long visit to the page, in headless Chromium: hundreds of games through each way a
-// game starts, every instance of the module let go and the page's listeners and memory flat; and every
-// control reached and pressed from the keyboard alone.
+// game starts, every instance of the module let go and the page's listeners and memory flat; every
+// control reached and pressed from the keyboard alone; and the address and the view agreeing both ways,
+// Back and Forward included.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {frames, openGame, servedPage} from './harness.mjs';
@@ -267,3 +268,75 @@ test('from the keyboard alone: Tab reaches every control, and Space and Enter pr
   await close();
 });
 
+// The view, the address, and the game the play view has (its level's cells, or whether it watches).
+async function where(page) {
+  return page.evaluate(() => {
+    const asked = ZorbPage.gameAsked();
+    return {view: ZorbPage.currentView(), hash: location.hash,
+      game: !asked ? 'own' : asked.watch ? 'watch' : asked.edited ? 'edited' : asked.level};
+  });
+}
+// Goes Back or Forward, and waits until the page has followed (a game asked for by a link may take a
+// moment to be the one the page has).
+async function travel(page, direction, expected) {
+  await page.evaluate((d) => (d == 'back' ? history.back() : history.forward()), direction);
+  await waitFor(page, (e) => location.hash == e.hash && ZorbPage.currentView() == e.view, expected);
+  await waitFor(page, () => ZorbPage.gameState() == 'playing');
+  assert.deepEqual(await where(page), expected);
+}
+
+test('the view and the address agree both ways: the bar and links set both, a reload and Back and Forward ' +
+    'bring both back', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url,
+    {viewport: {width: 1280, height: 800}});
+  const level = await page.evaluate((cells) => Module.zorbApi.levelCode(cells).code, cellsOf(SAFE));
+  const own = {view: 'play', hash: '', game: 'own'};
+  const make = {view: 'make', hash: '#make', game: 'own'};
+  assert.deepEqual(await where(page), own);
+  await page.click('#views button:nth-child(2)');
+  assert.deepEqual(await where(page), make);
+  await page.click('#views button:nth-child(1)');
+  assert.deepEqual(await where(page), own);
+  // A reload keeps the view: the play view.
+  await page.reload();
+  await waitFor(page, () => ZorbPage.gameState() == 'playing');
+  assert.deepEqual(await where(page), own);
+  await travel(page, 'back', make);
+  await travel(page, 'forward', own);
+  // A #make link followed from the play view opens the workshop.
+  await page.evaluate(() => { location.hash = '#make'; });
+  await waitFor(page, () => ZorbPage.currentView() == 'make');
+  assert.deepEqual(await where(page), make);
+
+  // A level's link, then the plain address again: the player's own game; Forward, the level again.
+  const linked = {view: 'play', hash: `#level=${level}`, game: cellsOf(SAFE)};
+  await page.evaluate((code) => { location.hash = '#level=' + code; }, level);
+  await waitFor(page, () => ZorbPage.gameAsked() && ZorbPage.gameAsked().level);
+  assert.deepEqual(await where(page), linked);
+  // The workshop leaves the play view's game as it is.
+  await travel(page, 'back', {...make, game: cellsOf(SAFE)});
+  await travel(page, 'back', own);
+  await travel(page, 'forward', make);
+  await travel(page, 'forward', linked);
+  // From the level's game to the workshop and back: the same game, still under its link.
+  await page.click('#views button:nth-child(2)');
+  assert.deepEqual(await where(page), {...make, game: cellsOf(SAFE)});
+  await travel(page, 'back', linked);
+  // Its link as mail leaves it, percent-encoded and with a full stop after it: the same level, and the
+  // address is put right.
+  await page.evaluate((code) => { location.hash = '#level=' + code.slice(0, 10) + '%20' + code.slice(10) + '.'; },
+    level);
+  await waitFor(page, (hash) => location.hash == hash, linked.hash);
+  assert.deepEqual(await where(page), linked);
+  // Playing the workshop's level and going back to it are moves of the player's too.
+  await page.click('#views button:nth-child(2)');
+  await waitFor(page, () => document.getElementById('make').classList.contains('ready'));
+  await page.click('#play-level');
+  await waitFor(page, () => ZorbPage.gameAsked() && ZorbPage.gameAsked().edited);
+  const edited = {view: 'play', hash: '', game: 'edited'};
+  assert.deepEqual(await where(page), edited);
+  await travel(page, 'back', {...make, game: 'edited'});
+  await travel(page, 'forward', edited);
+  assert.deepEqual(problems, []);
+  await close();
+});

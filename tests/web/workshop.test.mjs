@@ -1,7 +1,8 @@
 // workshop.test.mjs -- levels and games that travel, in headless Chromium: a level made in the workshop by
 // mouse and keys, checked as it changes, played at once and opened again from its link; a game played,
 // shared by a link and watched to the state it ended in, four times faster too; a desktop recording
-// dropped on the page; and links that cannot be read, said in plain text while the page plays on.
+// dropped on the page; links that cannot be read, said in plain text while the page plays on, and links
+// read as players write them.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -272,6 +273,53 @@ test('links that cannot be read say why in plain text, play nothing of theirs, a
   await page.focus('#screen');
   await press(page, 'KeyZ');
   await sceneIs(page, 5);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('links read as players write them: percent-encoded, wrapped, or with punctuation after them, they play, under ' +
+    'the address put right; a refusal quotes the characters pasted', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url);
+  const level = await page.evaluate((cells) => Module.zorbApi.levelCode(cells).code, cellsOf(SAFE));
+  const game = await page.evaluate((text) => Module.zorbApi.recordingCode(text).code,
+    fs.readFileSync(path.join(repo, 'tests/replays/death.rec'), 'utf8'));
+  // Each link followed from the plain address, where the player's own game plays.
+  const follow = async (hash) => {
+    await page.evaluate(() => { location.hash = ''; });
+    await waitFor(page, () => ZorbPage.gameAsked() === null && ZorbPage.gameState() == 'playing');
+    await page.evaluate((h) => {
+      ZorbPage.notice('');
+      window.before = Module;
+      location.hash = h;
+    }, hash);
+  };
+  for (const [written, kind] of [
+    [`#level=${level}.`, 'level'],
+    [`#level=${level})`, 'level'],
+    [`#level=${level},`, 'level'],
+    [`#level=${level}%E3%80%82`, 'level'],
+    [`#level=${level.slice(0, 12)}%20${level.slice(12, 30)}%0A${level.slice(30)}`, 'level'],
+    [`#watch=${game}!`, 'watch'],
+    [`#watch=${game}%22%3E`, 'watch'],
+  ]) {
+    await follow(written);
+    await waitFor(page, () => window.before !== Module && ZorbPage.gameState() == 'playing');
+    const asked = await page.evaluate(() => ZorbPage.gameAsked());
+    assert.ok(kind == 'level' ? asked.level == cellsOf(SAFE) : /^zorb-recording/.test(asked.watch), written);
+    assert.equal(await page.evaluate(() => location.hash), `#${kind}=${kind == 'level' ? level : game}`);
+    assert.equal(await notice(page), '');
+  }
+  for (const [written, said] of [
+    [`#level=${level.slice(0, 10)}%F0%9F%98%80${level.slice(10)}`,
+      'character 11 of the code, "😀" (U+1F600), is not one a code is written with'],
+    [`#level=${level.slice(0, 4)}%C3%A9${level.slice(4)}`, 'character 5 of the code, "é" (U+00E9), is not one'],
+    [`#level=${level.slice(0, 6)}%${level.slice(6)}`, 'character 7 of the code, "%", is not one'],
+  ]) {
+    await follow(written);
+    await waitFor(page, () => !document.getElementById('notice').hidden);
+    assert.ok((await notice(page)).startsWith('The level of this link cannot be opened: ' + said), await notice(page));
+  }
+
   assert.deepEqual(problems, []);
   await close();
 });

@@ -325,7 +325,7 @@
   };
   // A level from elsewhere (a link) taken into the editor; what was there can be undone.
   page.editCells = function(next) {
-    page.showView('make');
+    page.showView('make', 'push');
     setCells(next);
   };
   // Back from playing a level to the editor: the game on it ends.
@@ -333,7 +333,7 @@
     var asked = page.gameAsked();
     page.leaveGame();
     if (asked && asked.level && asked.level != cells) page.editCells(asked.level);
-    else page.showView('make');
+    else page.showView('make', 'push');
   };
 
   document.getElementById('save-level').addEventListener('click', function() {
@@ -349,7 +349,7 @@
   });
   document.getElementById('play-level').addEventListener('click', function() {
     page.startGame({level: cells, name: 'your level', edited: true, startAtOnce: true});
-    page.showView('play');
+    page.showView('play', 'push');
   });
 
   // The grid as large as its room allows at the game's scale, on whole device pixels where it can.
@@ -401,13 +401,10 @@
   page.addView({name: 'make', label: 'Make a level', element: view,
     show: function() {
       prepare();
-      if (location.hash != '#make') history.replaceState(null, '', '#make');
       place();
       requestAnimationFrame(place);
       if (cells) canvas.focus({focusVisible: false});
     },
-    hide: function() {
-      if (location.hash == '#make') history.replaceState(null, '', location.pathname + location.search);
-    }});
+    address: function() { return '#make'; }});
   page.levelCells = function() { return cells; };
 })(ZorbPage);

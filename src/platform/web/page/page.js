@@ -67,8 +67,8 @@ var ZorbPage = (function() {
   settingButton('mute-button', 'muted');
   settingButton('pixels-button', 'wholePixels');
 
-  // Views: {name, label, element, show(), hide()}. The first added is shown; the switcher appears with
-  // the second.
+  // Views: {name, label, element, show(), hide(), address()}. The first added is shown; the switcher
+  // appears with the second. address() is the fragment that stands for the view as it is ('' for none).
   var views = [];
   var current = null;
   var switcher = document.getElementById('views');
@@ -77,24 +77,41 @@ var ZorbPage = (function() {
     var button = document.createElement('button');
     button.type = 'button';
     button.textContent = view.label;
-    button.addEventListener('click', function() { page.showView(view.name); });
+    button.addEventListener('click', function() { page.showView(view.name, 'push'); });
     view.button = button;
     switcher.append(button);
     switcher.hidden = views.length < 2;
     if (!current) page.showView(view.name);
   };
-  page.showView = function(name) {
-    views.forEach(function(view) {
-      var shown = view.name == name;
-      if (!shown && view === current && view.hide) view.hide();
-      view.element.hidden = !shown;
-      view.button.setAttribute('aria-current', shown ? 'page' : 'false');
-      if (shown) current = view;
+  // Shows a view: the one shown before is hidden first, while it is still the current one, so that what
+  // it does on leaving (the address, the game held still) sees the page as it was. how: 'push' for a
+  // player's move (Back comes back to where they were), else the address is put right in place.
+  page.showView = function(name, how) {
+    var view = views.find(function(v) { return v.name == name; });
+    if (view !== current && current && current.hide) current.hide();
+    current = view;
+    views.forEach(function(v) {
+      v.element.hidden = v !== view;
+      v.button.setAttribute('aria-current', v === view ? 'page' : 'false');
     });
-    if (current.show) current.show();
+    if (view.show) view.show();
+    page.showAddress(how);
     if (page.layout) page.layout();
   };
   page.currentView = function() { return current && current.name; };
+
+  // The address says what the page shows: the view's fragment (#make; #level=CODE or #watch=CODE for a
+  // game that came by a link), none for the play view's own game. Written once the page has read the
+  // address it was opened with (share.js follows it), and only where it differs.
+  page.followsAddress = false;
+  page.showAddress = function(how) {
+    if (!page.followsAddress || !current) return;
+    var hash = current.address ? current.address() : '';
+    if (hash == location.hash) return;
+    var url = location.pathname + location.search + hash;
+    if (how == 'push') history.pushState(null, '', url);
+    else history.replaceState(null, '', url);
+  };
 
   // The help: in Japanese where the browser's first language is, else in English. While it is open the
   // views hear of it (the game stands still).

@@ -116,23 +116,38 @@
   }
 
   // Starts the game asked for (see asked) in a fresh instance, once the one running has ended: it is
-  // closed as a window is, its recording kept up to there.
+  // closed as a window is, its recording kept up to there. Before the game's files have come, it is the
+  // first game.
   page.startGame = function(what) {
-    if (state == 'playing' && game()) {
+    if (!files) {
+      asked = what;
+    } else if (state == 'playing' || state == 'loading') {
       next = what;
-      game().hold('view', false);
-      game().close();
-    } else if (state == 'loading') {
-      next = what;
-    } else if (files) {
+      stopGame();
+    } else {
       asked = what;
       start();
     }
-    if (shown()) focusGame();
+    if (shown()) {
+      page.showAddress();
+      focusGame();
+    }
   };
+  // Ends the game that runs, as closing its window would; an instance still starting is closed at its
+  // first frame.
+  function stopGame() {
+    if (state != 'playing' || !game()) return;
+    game().hold('view', false);
+    game().close();
+  }
   page.gameAsked = function() { return asked; };
   page.gameState = function() { return state; };
-  page.leaveGame = function() { if (state == 'playing' && game()) game().close(); };
+  page.leaveGame = stopGame;
+  // The address that stands for the game playing, or about to.
+  page.gameAddress = function() {
+    var wanted = next !== undefined ? next : asked;
+    return (wanted && wanted.hash) || '';
+  };
 
   // The page's own keys, before the game hears them: what it takes, the game never sees.
   function take(e) {
@@ -294,6 +309,7 @@
           page.notice('This game cannot be played: ' + answer.error);
           asked = null;
         }
+        if (shown()) page.showAddress();
         if (page.onModule) page.onModule(module);
       }),
       onFirstFrame: mine(function() {
@@ -402,7 +418,8 @@
       refresh();
       focusGame();
     },
-    hide: function() { if (game()) game().hold('view', true); }});
+    hide: function() { if (game()) game().hold('view', true); },
+    address: page.gameAddress});
   refresh();
   if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) {
     state = 'failed';
@@ -418,7 +435,6 @@
       return r.arrayBuffer();
     }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
       files = {code: got[0], data: got[1]};
-      asked = page.firstGame || null;
       start();
     }, function(e) { fail(e.message); });
   }
