@@ -220,28 +220,42 @@
   function isRecording(bytes) {
     return recordingStart.every(function(b, i) { return bytes[i] == b; });
   }
-  page.openFile = function(file) {
-    if (!api()) return;
-    file.arrayBuffer().then(function(buffer) {
-      var bytes = new Uint8Array(buffer);
-      page.notice('');
-      if (!isRecording(bytes)) {
+  page.openFile = function(file, view) {
+    var zorbApi = api();
+    if (!zorbApi) return;
+    var words = page.words;
+    var limits = zorbApi.fileLimits();
+    var unreadable = function() { page.notice(words.unreadable(file.name)); };
+    var open = function(recorded, bytes) {
+      if (!recorded) {
         page.openLevelFile(bytes, file.name);
         return;
       }
-      var text = new TextDecoder().decode(bytes);
-      var checked = api().recordingCode(text);
+      var checked = api().readRecording(bytes);
       if (checked.error) {
         page.notice(file.name + ' cannot be watched: ' + checked.error + '.');
         return;
       }
-      page.startGame({watch: text});
-      page.showView('play');
-    }, function() { page.notice(file.name + ' could not be read.'); });
+      // What a recording's comments hold aside, it is ASCII: as text it plays the same.
+      page.startGame({watch: new TextDecoder().decode(bytes)});
+      page.showView('play', 'push');
+    };
+    file.slice(0, recordingStart.length).arrayBuffer().then(function(head) {
+      page.notice('');
+      var recorded = isRecording(new Uint8Array(head));
+      var limit = recorded ? limits.recording : limits.level;
+      if (!recorded && view != 'make') {
+        page.notice(words.notARecording(file.name));
+      } else if (file.size > limit) {
+        page.notice(words.tooLarge(file.name, recorded ? words.aRecording : words.aLevelFile, limit));
+      } else {
+        file.arrayBuffer().then(function(buffer) { open(recorded, new Uint8Array(buffer)); }, unreadable);
+      }
+    }, unreadable);
   };
   var picker = document.getElementById('open-file');
   picker.addEventListener('change', function() {
-    if (picker.files.length) page.openFile(picker.files[0]);
+    if (picker.files.length) page.openFile(picker.files[0], 'make');
     picker.value = '';
   });
   window.addEventListener('dragover', function(e) {
@@ -250,6 +264,6 @@
   window.addEventListener('drop', function(e) {
     if (!e.dataTransfer || !e.dataTransfer.files.length) return;
     e.preventDefault();
-    page.openFile(e.dataTransfer.files[0]);
+    page.openFile(e.dataTransfer.files[0], page.currentView());
   });
 })(ZorbPage);
