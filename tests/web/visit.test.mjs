@@ -221,6 +221,8 @@ test('from the keyboard alone: Tab reaches every control, and Space and Enter pr
   await tabTo(page, '#share-close');
   await page.keyboard.press('Space');
   assert.equal(await page.$eval('#share-dialog', (d) => d.open), false);
+  // The focus is back where it was: the message, said again as it stands, kept its buttons.
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Share this game');
   assert.equal(await page.evaluate(() => ZorbPage.gameState()), 'ended');
   await tabTo(page, '#message button:nth-of-type(2)');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Watch again');

@@ -190,9 +190,9 @@
     game.hash = link.hash;
     return game;
   }
-  // The page as its address says, after a link is followed or the player goes Back or Forward (which may
-  // say so twice): #make the workshop; a link's game played, unless it is the one playing; anything else
-  // the play view, on the player's own game where a link's game played.
+  // The page as its address says, after a link is followed or the player goes Back or Forward (a change
+  // of the fragment either way): #make the workshop; a link's game played, unless it is the one playing;
+  // anything else the play view, on the player's own game where a link's game played.
   function followAddress() {
     page.followsAddress = true;
     if (location.hash == '#make') {
@@ -209,7 +209,6 @@
     page.showView('play');
   }
   window.addEventListener('hashchange', followAddress);
-  window.addEventListener('popstate', followAddress);
   followAddress();
 
   // A file opened or dropped goes to the view it is meant for: a recording is watched wherever it comes,
