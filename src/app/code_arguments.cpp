@@ -16,9 +16,6 @@
 namespace code_arguments {
 namespace {
 
-// A level file is 330 bytes; the loader reads at most 15 lines of 1022, and the checker looks at all.
-constexpr size_t kMaxLevelFileBytes = 16u << 20;
-
 // Why a code cannot be read, said of a link as of a link; a bare code could as well have been meant as
 // a file's name.
 std::string CodeFailure(const std::string& argument, const char* kind, const std::string& why) {
@@ -60,7 +57,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
     name = "link";
     bytes = levels::LevelFileBytes(cells);
   } else {
-    if (!files::ReadWhole(argument, kMaxLevelFileBytes, bytes, why, true)) {
+    if (!files::ReadWhole(argument, level_check::kMaxLevelFileBytes, bytes, why, true)) {
       why = argument + ": " + why;
       return false;
     }
