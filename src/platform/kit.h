@@ -166,8 +166,8 @@ int SetWindowIconID(int id);
 int SetMainWindowText(const char* text);
 // 1: a window (the only mode the kit offers); call before DxLib_Init.
 int ChangeWindowMode(int windowed);
-// Opens the 640 x 480 window, sound, input and the random generator. 0 on success; -1 (with one line on
-// stderr saying why) when the kit cannot start, for instance without a display.
+// Opens the 640 x 480 window, sound, input and the random generator. 0 on success; -1 (with a message
+// saying why) when the kit cannot start, for instance without a display.
 int DxLib_Init();
 // Closes the window and releases everything the kit holds.
 int DxLib_End();
@@ -234,7 +234,7 @@ int GetRand(int max);
 // ---- Files -------------------------------------------------------------------------------------
 
 // Opens a file for reading line by line; 0 when it cannot be opened (a regular file only: a folder, a
-// device or a pipe is refused at once), and the kit then says on stderr which file and why.
+// device or a pipe is refused at once), and the kit then says which file and why.
 int FileRead_open(const char* path, int async = 0);
 // Non-zero exactly when the read position is at the end of the file.
 int FileRead_eof(int fileHandle);
@@ -247,3 +247,10 @@ int FileRead_close(int fileHandle);
 // came from), or "" when the game's own levels are played. While there is one, each of the game's level
 // files "media\mapN.txt" opens as that level.
 const char* GetPlayerLevelName();
+
+// ---- Messages ----------------------------------------------------------------------------------
+
+// Formats as printf does and tells the player: one line on stderr that names the program ("zorb: TEXT"),
+// in a message box on Windows when the game was started without a console. For what the game wants a
+// player or a level's author to know, such as a level it cannot play as its author meant.
+int ReportFormatString(const char* format, ...) KIT_PRINTF_FORMAT(1, 2);

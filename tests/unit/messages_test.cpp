@@ -1,5 +1,6 @@
 // messages_test.cpp -- the one voice: every line names the program, a message is one line whatever breaks
-// it holds, and a kind said once is said once a session (and once per subject).
+// it holds, a kind said once is said once a session (and once per subject), and the game's own messages
+// go the same way.
 #include "platform/messages.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "kit_fixture.h"
 
 namespace {
 
@@ -110,6 +113,44 @@ TEST_F(Messages, LinesFromSeveralThreadsArriveWhole) {
     ASSERT_TRUE(t >= 0 && t < kThreads) << line;
     EXPECT_EQ(line, "zorb: thread " + std::to_string(t) + " line " + std::to_string(next[t]++));
   }
+}
+
+// The game reaches the sink through the kit's one header, and each session of the kit says afresh what it
+// says once.
+class KitMessages : public HeadlessKit {
+ protected:
+  void SetUp() override {
+    kit::SetMediaRoot(std::string(ZORB_SOURCE_DIR) + "/media");
+    HeadlessKit::SetUp();
+    messages::SetHook([this](const std::string& line) { lines_.push_back(line); });
+  }
+  void TearDown() override {
+    messages::SetHook(nullptr);
+    HeadlessKit::TearDown();
+  }
+  std::vector<std::string> lines_;
+};
+
+TEST_F(KitMessages, TheGameSaysItsMessagesThroughTheKitOneLineEach) {
+  ReportFormatString("level %d has no floor for dots; they are left out", 3);
+  ReportFormatString("%s has lines that end in LF alone,\nread as one line", "media\\map2.txt");
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "zorb: level 3 has no floor for dots; they are left out",
+                        "zorb: media\\map2.txt has lines that end in LF alone, read as one line",
+                    }));
+}
+
+TEST_F(KitMessages, EachSessionOfTheKitSaysAfreshWhatItSaysOnce) {
+  SetFontSize(18);
+  DrawFormatString(0, 0, GetColor(255, 0, 0), "\xCD\xB8\xCD\xB8");  // U+0378 twice: no glyph
+  ScreenFlip();
+  DxLib_End();
+  ASSERT_EQ(DxLib_Init(), 0);
+  SetFontSize(18);
+  DrawFormatString(0, 0, GetColor(255, 0, 0), "\xCD\xB8");
+  ScreenFlip();
+  const std::string said = "zorb: no glyph for U+0378: it is drawn as a box, as is every other character without one";
+  EXPECT_EQ(lines_, (std::vector<std::string>{said, said}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // whether it can be played; zorb-level --link FILE... prints each level's code. Exit status: 0 when
 // every level is playable (with --link: when every code is printed), 1 when one is not, 2 when one cannot
 // be read (or the report cannot be written).
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "links/level_code.h"
 #include "platform/files.h"
 #include "platform/level_cells.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ int Run(int argc, char** argv) {
     } else if (!optionsEnded && arg == "--link") {
       link = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (command_line::AnswerInfoOption("zorb-level", arg, kUsage)) return 0;
-      return command_line::UsageError("zorb-level", "unknown option " + arg, kUsage);
+      if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+      return command_line::UsageError("unknown option " + arg, kUsage);
     } else {
       arguments.push_back(arg);
     }
   }
-  if (arguments.empty()) return command_line::UsageError("zorb-level", "no level file given", kUsage);
-  files::Output out("zorb-level");
+  if (arguments.empty()) return command_line::UsageError("no level file given", kUsage);
+  files::Output out;
   out.Open("-");
   int status = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -76,8 +76,7 @@ int Run(int argc, char** argv) {
     if (i > 0 && !link) out.Write("\n");
     if (!CheckArgument(argument, report, why)) {
       out.Flush();  // the message lands after the reports before it
-      std::fprintf(stderr, "zorb-level: %s\n",
-                   (code_arguments::IsCode(argument) ? why : argument + ": " + why).c_str());
+      messages::Say(code_arguments::IsCode(argument) ? why : argument + ": " + why);
       status = 2;
       continue;
     }

@@ -13,6 +13,7 @@
 #include "platform/common/kit_common.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -99,7 +100,7 @@ int FileRead_open(const char* path, int /*async*/) {
   std::string why;
   std::FILE* file = files::OpenToRead(mapped, why);
   if (!file) {
-    kit::Complain("cannot open " + mapped + ": " + why);
+    messages::Say("cannot open " + mapped + ": " + why);
     return 0;
   }
   int handle = kit::nextHandle++;

@@ -13,7 +13,7 @@
 namespace kit {
 namespace {
 
-files::Output logFile("zorb");
+files::Output logFile;
 bool looked = false;
 
 }  // namespace

@@ -60,9 +60,6 @@ void EndPollStreak();
 // The observer set by a tool, or nullptr.
 Observer* CurrentObserver();
 
-// Writes one line to stderr, prefixed with the program's name.
-void Complain(const std::string& message);
-
 // When the next frame is to be presented: at once for the first, then on a 1/60 s beat.
 int64_t NextPresentTime(int64_t now);
 void ResetFrameClock();

@@ -1,10 +1,9 @@
 // lifecycle.cpp -- the kit's life, step by step: start-up, the window opened, the first frame shown, each
 // frame shown, shutdown (each step answered by the backend: backend.h); and the window's settings.
-#include <cstdio>
-
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -44,8 +43,6 @@ void SetStartFullscreen(bool fullscreen) { settings.fullscreen = fullscreen; }
 Observer* CurrentObserver() { return observer; }
 void SetObserver(Observer* o) { observer = o; }
 
-void Complain(const std::string& message) { std::fprintf(stderr, "zorb: %s\n", message.c_str()); }
-
 }  // namespace kit
 
 int SetWindowIconID(int id) {
@@ -67,10 +64,12 @@ int DxLib_Init() {
   if (kit::running) return 0;
   std::string why;
   if (!backend::Open(kit::settings, why)) {
-    kit::Complain("cannot start: " + why);
+    messages::Say("cannot start: " + why);
     return -1;
   }
   backend::StartUp();
+  // A new session: each of its messages said once is said afresh.
+  messages::ForgetSaidOnce();
   kit::running = true;
   kit::firstFrameShown = false;
   kit::FindMediaRoot();

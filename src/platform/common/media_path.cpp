@@ -17,6 +17,7 @@
 
 #include "platform/common/kit_common.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/system/executable_dir.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
@@ -92,7 +93,7 @@ void FindMediaRoot() {
   if (requestedRoot) {
     mediaRoot = *requestedRoot;
     if (!IsFolder(PathOf(mediaRoot))) {
-      Complain("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
+      messages::Say("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
       mediaFound = false;
     }
     return;
@@ -122,8 +123,8 @@ void FindMediaRoot() {
   }
   std::string looked;
   for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(TextOf(candidate));
-  Complain("no media folder with the game's files found (looked in " + looked +
-           "); the game runs without pictures and sound");
+  messages::Say("no media folder with the game's files found (looked in " + looked +
+                "); the game runs without pictures and sound");
   mediaRoot = "media";
   mediaFound = false;
 }

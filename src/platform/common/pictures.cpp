@@ -13,6 +13,7 @@
 #include "platform/common/stb_image_config.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -142,7 +143,7 @@ const Picture* Find(int handle) {
   if (!picture.pixels && picture.width > 0) {
     std::string why;
     if (!Decode(picture, why)) {
-      Complain("cannot draw picture " + picture.path + ": " + why);
+      messages::Say("cannot draw picture " + picture.path + ": " + why);
       picture.pixels.reset();
       picture.width = 0;  // it draws nothing from now on
     }
@@ -263,7 +264,7 @@ int LoadGraph(const char* path, int /*notUse3DFlag*/) {
   std::string mapped = kit::MapPath(path);
   std::string why;
   int handle = kit::LoadPicture(mapped, why);
-  if (handle < 0 && kit::MediaFolderFound()) kit::Complain("cannot load picture " + mapped + ": " + why);
+  if (handle < 0 && kit::MediaFolderFound()) messages::Say("cannot load picture " + mapped + ": " + why);
   return handle;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/common/kit_common.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -37,7 +38,7 @@ bool Ready(Sound& sound, bool wait) {
   const int state = backend::SoundReady(sound.decoded, wait, why);
   sound.ready = state > 0;
   sound.failed = state < 0;
-  if (sound.failed && !why.empty()) Complain("cannot load sound " + sound.path + ": " + why);
+  if (sound.failed && !why.empty()) messages::Say("cannot load sound " + sound.path + ": " + why);
   return sound.ready;
 }
 
@@ -73,7 +74,7 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
   if (files::ReadWhole(mapped, kit::kMaxSoundFileBytes, bytes, why))
     decoded = backend::DecodeSound(std::move(bytes), why);
   if (decoded < 0) {
-    if (!why.empty() && kit::MediaFolderFound()) kit::Complain("cannot load sound " + mapped + ": " + why);
+    if (!why.empty() && kit::MediaFolderFound()) messages::Say("cannot load sound " + mapped + ": " + why);
     return -1;
   }
   kit::Sound sound;

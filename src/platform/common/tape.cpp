@@ -24,7 +24,7 @@ constexpr int kPassesBetweenWrites = 60;
 enum class Mode { kOff, kRecording, kReplaying };
 
 Mode mode = Mode::kOff;
-files::Output recordFile("zorb");
+files::Output recordFile;
 bool recordToMemory = false;
 std::string recordedText;
 TapeRun pending[kTapeStreamCount];

@@ -11,6 +11,7 @@
 #include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -19,7 +20,6 @@ constexpr int kDefaultFontSize = 16;
 
 int fontSize = kDefaultFontSize;
 std::unordered_map<uint64_t, backend::Glyph> glyphCache;
-bool missingGlyphSaid = false;
 
 // What stands for a character the font has no glyph for: the outline of a full-width cell, so that a
 // player sees that something is missing, and where.
@@ -46,12 +46,10 @@ const backend::Glyph& GlyphFor(char32_t codepoint, int size) {
   backend::Glyph& glyph = glyphCache[key];
   if (!backend::RenderGlyph(codepoint, size, glyph)) {
     glyph = MissingGlyphBox(size);
-    if (!missingGlyphSaid) {
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codepoint));
-      Complain(std::string("no glyph for ") + name + ": it is drawn as a box, as is every other character without one");
-      missingGlyphSaid = true;
-    }
+    messages::Say(messages::Kind::kMissingGlyph,
+                  messages::Formatted("no glyph for U+%04X: it is drawn as a box, as is every other character "
+                                      "without one",
+                                      static_cast<unsigned>(codepoint)));
   }
   return glyph;
 }
@@ -110,7 +108,6 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
 void ResetText() {
   glyphCache.clear();
   fontSize = kDefaultFontSize;
-  missingGlyphSaid = false;
 }
 
 void DrawText(int x, int y, uint32_t color, const char* text) {
