@@ -17,7 +17,7 @@ const uint32_t* BackBuffer();
 
 // Makes the next DxLib_Init seed the generator with this seed instead of the millisecond clock.
 void SetRandomSeed(uint64_t seed);
-// The seed that the last DxLib_Init used.
+// The seed the generator took at DxLib_Init, while the kit is open.
 uint64_t RandomSeed();
 
 // How the next DxLib_Init opens the window: at this multiple of 640 x 480 (0: the largest that fits the
