@@ -52,11 +52,10 @@ void ReadLevelFile() {
   const int handle = FileRead_open(path, 0);
   if (handle != 0) {
     LoadLevel(handle);
-    const LevelSlips slips = LastLevelSlips();
-    if (slips.byteOrderMark) {
+    if (game.levelSlips.byteOrderMark) {
       ReportFormatString("%s starts with a byte-order mark, read as three wall cells; save it without one", path);
     }
-    if (slips.lfLineEnds) {
+    if (game.levelSlips.lfLineEnds) {
       ReportFormatString("%s has lines that end in LF alone, read as one line; save it with CR LF", path);
     }
   } else {
