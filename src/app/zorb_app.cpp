@@ -46,6 +46,13 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The game, and the program's status after it: its own result, or 1 when the window was lost (its
+// display went away), once everything the game wrote has been closed.
+int PlayGame() {
+  const int result = WinMain();
+  return kit::WindowLost() ? 1 : result;
+}
+
 int Run(int argc, char** argv) {
   std::string record, replay, tracePath, level;
   for (int i = 1; i < argc; ++i) {
@@ -90,7 +97,7 @@ int Run(int argc, char** argv) {
     kit::SetPlayerLevel(cells, name);
   }
   if (!record.empty() && !kit::RecordTo(record)) return 2;
-  if (tracePath.empty()) return WinMain();
+  if (tracePath.empty()) return PlayGame();
 
   files::Output traceFile;
   if (!traceFile.Open(tracePath)) return 2;
@@ -99,7 +106,7 @@ int Run(int argc, char** argv) {
   traceFile.FlushEachLine();
   replay::Trace trace(&traceFile, MicrosSinceStart);
   kit::SetObserver(&trace);
-  int status = WinMain();
+  const int status = PlayGame();
   kit::SetObserver(nullptr);
   traceFile.Close();
   return status;

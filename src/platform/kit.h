@@ -169,7 +169,8 @@ int ChangeWindowMode(int windowed);
 // Opens the 640 x 480 window, sound, input and the random generator. 0 on success; -1 (with a message
 // saying why) when the kit cannot start, for instance without a display.
 int DxLib_Init();
-// Closes the window and releases everything the kit holds.
+// Closes the window and releases everything the kit holds. 0; -1 when the window had been lost rather
+// than closed (its display went away): the game ended as if it had been closed.
 int DxLib_End();
 // Handles the window's pending messages. 0 while the program may go on, -1 once the window has been
 // closed. Blocks while the window is not active.

@@ -114,6 +114,7 @@ struct Session {
   struct Life {
     bool running = false;  // between a successful DxLib_Init and DxLib_End
     bool firstFrameShown = false;
+    bool windowLost = false;  // the last session's window was lost (its display went away), not closed
   } life;
 
   // The media folder the game's "media\x" paths map into (media_path.cpp).

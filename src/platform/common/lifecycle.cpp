@@ -9,6 +9,7 @@
 namespace kit {
 
 bool Running() { return state.life.running; }
+bool WindowLost() { return state.life.windowLost; }
 
 void WaitWhileInactive() {
   // A window opened without the focus (the player clicked elsewhere while it started) still shows its
@@ -76,10 +77,11 @@ int DxLib_End() {
   // The recording is closed whole before anything else: whatever happens next, it has the game.
   kit::TapeStopped();
   backend::ReleaseSounds();
-  backend::Close();
+  const bool closed = backend::Close();
   // After the backend has closed: until then it may show the back buffer again.
   kit::ResetState();
-  return 0;
+  kit::state.life.windowLost = !closed;
+  return closed ? 0 : -1;
 }
 
 int ProcessMessage() {
