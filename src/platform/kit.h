@@ -3,6 +3,29 @@
 // This is the only platform header the game includes. Every operation runs on the game's one thread.
 // While the window is not the active window, the message, input, wait and present operations do not
 // return until it is active again or has been closed: the game simply stands still.
+//
+// Kept on purpose: the game was designed on DxLib, a Windows game kit. This kit is our own, built on each
+// platform's interfaces, but it keeps that kit's face: its operation names (DxLib_Init, LoadGraph,
+// ScreenFlip), its DX_*, PAD_INPUT_* and KEY_INPUT_* constants, int results and int flags of 1 and 0,
+// and the parameters the game passes that nothing here needs (notUse3DFlag, unionHandle, async). So the
+// game reads as it was designed, every call as it was written. What the kit adds follows the same style
+// (GetPlayerLevelName, ReportFormatString).
+//
+// The entry: the game's own entry is WinMain(), the name it was designed with, a plain function that
+// returns the game's result (0, or -1 when DxLib_Init fails):
+//
+//     int WinMain() {                            // src/shell/main_loop.cpp
+//       if (DxLib_Init() == -1) return -1;
+//       ...                                      // the main loop
+//       DxLib_End();
+//       return 0;
+//     }
+//
+// The process entry belongs to the platform (main on Linux and in the browser, wWinMain on Windows: src/app,
+// win32/win32_entry.cpp, web/web_main.cpp): it names the program, reads the command line where there is
+// one, calls WinMain once and ends with its result, or with 1 when the window was lost. So the game's entry
+// is WinMain on Linux and in the browser too, one name on every platform; only on Windows, where WinMain
+// is the system's own entry, is the game's renamed (below).
 #pragma once
 
 #if defined(__GNUC__)
@@ -149,8 +172,7 @@ constexpr int KEY_INPUT_APPS = 0xDD;
 
 // ---- The game's own entry ------------------------------------------------------------------------
 
-// The game's entry point. The kit's platform entry calls it once and ends the process with its result:
-// 0 after a normal end, -1 when the kit could not start.
+// The game's entry point (see the top of this file): 0 after a normal end, -1 when the kit could not start.
 #if defined(_WIN32)
 // There the process entry is Windows' own WinMain, a name the compiler always gives C linkage, so the
 // two would be one symbol: the game's entry is linked under another name.
