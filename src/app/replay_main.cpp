@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 #include "replay/script.h"
 #include "replay/trace.h"
 
@@ -34,10 +35,10 @@ constexpr const char* kUsage =
     "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
     "                          or zorb --replay CODE\n";
 
-int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
+int Usage(const std::string& message) { return command_line::UsageError(message, kUsage); }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "zorb-replay: %s\n", message.c_str());
+  messages::Say(message);
   return 2;
 }
 
@@ -75,7 +76,7 @@ int Run(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption("zorb-replay", arg, kUsage)) return 0;
+    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
     if (arg == "--link") {
       link = true;
     } else if (arg == "--trace" && i + 1 < argc) {
@@ -114,7 +115,7 @@ int Run(int argc, char** argv) {
     headless::SetScript({});
     // The recording of a recording is the recording.
     const std::string text = kit::RecordingText(recording);
-    if (!recordPath.empty() && !files::WriteWhole("zorb-replay", recordPath, text.data(), text.size())) return 2;
+    if (!recordPath.empty() && !files::WriteWhole(recordPath, text.data(), text.size())) return 2;
   } else {
     if (!level.empty()) {
       std::string cells, name;
@@ -126,9 +127,9 @@ int Run(int argc, char** argv) {
     if (link) kit::RecordToMemory();
   }
 
-  files::Output traceFile("zorb-replay");
+  files::Output traceFile;
   if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
-  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros, "zorb-replay");
+  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros);
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();

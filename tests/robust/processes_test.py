@@ -315,10 +315,10 @@ class MissingThings(Files):
         done = self.run_program(PATHS["zorb-replay"], script, "--media", missing)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr.splitlines(), [
-            f"zorb: media folder {missing} not found; the game runs without pictures and sound",
-            f"zorb: cannot open {missing}/map1.txt: no such file",
-            "zorb: level 1 is played on the maze already loaded",
-            "zorb: level 1 has no floor for dots; they are left out",
+            f"zorb-replay: media folder {missing} not found; the game runs without pictures and sound",
+            f"zorb-replay: cannot open {missing}/map1.txt: no such file",
+            "zorb-replay: level 1 is played on the maze already loaded",
+            "zorb-replay: level 1 has no floor for dots; they are left out",
         ])
 
     def test_no_font_on_the_machine_draws_the_same_texts_and_says_nothing(self):
@@ -383,13 +383,13 @@ class ReadRule(Files):
                                         as_player=kind == "no permission")
                 self.assertEqual(done.returncode, 0, done.stderr)
                 said = done.stderr.splitlines()
-                self.assertEqual(said[:2], [f"zorb: cannot load picture {media}/taitoru.bmp: {reason}",
-                                            f"zorb: cannot load sound {media}/bakuhatu.mp3: {reason}"])
+                self.assertEqual(said[:2], [f"zorb-replay: cannot load picture {media}/taitoru.bmp: {reason}",
+                                            f"zorb-replay: cannot load sound {media}/bakuhatu.mp3: {reason}"])
                 if kind == "empty":  # read as a level of walls, as always
                     self.assertNotIn("cannot open", done.stderr)
                 else:
-                    self.assertEqual(said[2:4], [f"zorb: cannot open {media}/map1.txt: {reason}",
-                                                 "zorb: level 1 is played on the maze already loaded"])
+                    self.assertEqual(said[2:4], [f"zorb-replay: cannot open {media}/map1.txt: {reason}",
+                                                 "zorb-replay: level 1 is played on the maze already loaded"])
 
 
 class WriteRule(Files):
@@ -489,7 +489,7 @@ class MediaFolder(Files):
         self.assertEqual(done.returncode, 0, done.stderr)
         looked = ", ".join(["media", os.path.join(bin_dir, "media"), os.path.join(self.folder.name, "share", "zorb", "media")])
         self.assertEqual(done.stderr.splitlines()[0],
-                         f"zorb: no media folder with the game's files found (looked in {looked}); "
+                         f"zorb-replay: no media folder with the game's files found (looked in {looked}); "
                          "the game runs without pictures and sound")
 
 

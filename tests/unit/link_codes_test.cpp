@@ -181,9 +181,9 @@ std::string TraceOfWholeGame(const std::string& media) {
   game = GameState{};
   kit::SetMediaRoot(media);
   const std::string path = TempPath("trace");
-  files::Output out("zorb_tests");
+  files::Output out;
   EXPECT_TRUE(out.Open(path));
-  replay::Trace trace(&out, headless::NowMicros, "zorb_tests");
+  replay::Trace trace(&out, headless::NowMicros);
   kit::SetObserver(&trace);
   ::testing::internal::CaptureStderr();  // the replays' media folder holds levels alone
   WinMain();

@@ -3,7 +3,6 @@
 // SEED[:D] and --daily DATE print a generated maze's level file (with --link its code). Exit status: 0
 // when every level is playable (with --link: when every code is printed), 1 when one is not, 2 when one
 // cannot be read or made (or the report cannot be written).
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "maze_gen/maze_names.h"
 #include "platform/files.h"
 #include "platform/level_cells.h"
+#include "platform/messages.h"
 #include "platform/recording.h"
 
 namespace {
@@ -67,10 +67,10 @@ int PrintMaze(const std::string& option, const std::string& value, bool link) {
   std::string why;
   const std::string word = (option == "--daily" ? "daily:" : "maze:") + value;
   if (!maze_gen::MakeNamedMaze(word, 0, 0, maze, why)) {
-    std::fprintf(stderr, "zorb-level: %s %s: %s\n", option.c_str(), kit::QuotedWord(value).c_str(), why.c_str());
+    messages::Say(option + " " + kit::QuotedWord(value) + ": " + why);
     return 2;
   }
-  files::Output out("zorb-level");
+  files::Output out;
   out.Open("-");
   out.Write(link ? links::LevelCode(maze.cells) + "\n" : levels::LevelFileBytes(maze.cells));
   return out.Close() ? 0 : 2;
@@ -88,25 +88,24 @@ int Run(int argc, char** argv) {
       link = true;
     } else if (!optionsEnded && (arg == "--generate" || arg == "--daily")) {
       if (i + 1 == argc) {
-        return command_line::UsageError("zorb-level", arg + (arg == "--daily" ? " wants a DATE" : " wants a SEED"),
-                                        kUsage);
+        return command_line::UsageError(arg + (arg == "--daily" ? " wants a DATE" : " wants a SEED"), kUsage);
       }
-      if (!mazeOption.empty()) return command_line::UsageError("zorb-level", "one maze at a time", kUsage);
+      if (!mazeOption.empty()) return command_line::UsageError("one maze at a time", kUsage);
       mazeOption = arg;
       mazeValue = argv[++i];
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (command_line::AnswerInfoOption("zorb-level", arg, kUsage)) return 0;
-      return command_line::UsageError("zorb-level", "unknown option " + arg, kUsage);
+      if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+      return command_line::UsageError("unknown option " + arg, kUsage);
     } else {
       arguments.push_back(arg);
     }
   }
   if (!mazeOption.empty()) {
-    if (!arguments.empty()) return command_line::UsageError("zorb-level", mazeOption + " goes without FILE", kUsage);
+    if (!arguments.empty()) return command_line::UsageError(mazeOption + " goes without FILE", kUsage);
     return PrintMaze(mazeOption, mazeValue, link);
   }
-  if (arguments.empty()) return command_line::UsageError("zorb-level", "no level file given", kUsage);
-  files::Output out("zorb-level");
+  if (arguments.empty()) return command_line::UsageError("no level file given", kUsage);
+  files::Output out;
   out.Open("-");
   int status = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -116,10 +115,8 @@ int Run(int argc, char** argv) {
     if (i > 0 && !link) out.Write("\n");
     if (!CheckArgument(argument, report, why)) {
       out.Flush();  // the message lands after the reports before it
-      std::fprintf(
-          stderr, "zorb-level: %s\n",
-          (code_arguments::IsCode(argument) || code_arguments::IsMazeWord(argument) ? why : argument + ": " + why)
-              .c_str());
+      messages::Say(code_arguments::IsCode(argument) || code_arguments::IsMazeWord(argument) ? why
+                                                                                             : argument + ": " + why);
       status = 2;
       continue;
     }

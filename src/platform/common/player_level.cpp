@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/kit.h"
 #include "platform/level_cells.h"
 
@@ -17,10 +18,6 @@ namespace {
 
 // The longest name the title shows in full, in characters.
 constexpr size_t kLongestName = 24;
-
-std::string levelCells;
-std::string levelBytes;
-std::string levelName;
 
 // The title draws the name with the game's glyphs, sure to hold printable ASCII and the characters of the
 // generated mazes' names ("今日の迷路 2027-01-15 ★★★", "迷路 #48213 ★★"): any other character (one to four
@@ -60,23 +57,23 @@ bool IsGameLevelFile(const char* path) {
 }  // namespace
 
 void SetPlayerLevel(const std::string& cells, const std::string& name) {
+  State::PlayerLevel& level = state.playerLevel;
   if (!levels::AreLevelCells(cells)) {
-    levelCells.clear();
-    levelBytes.clear();
-    levelName.clear();
+    level = State::PlayerLevel{};
     return;
   }
-  levelCells = cells;
-  levelBytes = levels::LevelFileBytes(cells);
-  levelName = ShownName(name);
+  level.cells = cells;
+  level.fileBytes = levels::LevelFileBytes(cells);
+  level.shownName = ShownName(name);
 }
 
-const std::string& PlayerLevel() { return levelCells; }
+const std::string& PlayerLevel() { return state.playerLevel.cells; }
 
 const std::string* PlayerLevelFileFor(const char* path) {
-  return !levelCells.empty() && path && IsGameLevelFile(path) ? &levelBytes : nullptr;
+  const State::PlayerLevel& level = state.playerLevel;
+  return !level.cells.empty() && path && IsGameLevelFile(path) ? &level.fileBytes : nullptr;
 }
 
 }  // namespace kit
 
-const char* GetPlayerLevelName() { return kit::levelName.c_str(); }
+const char* GetPlayerLevelName() { return kit::state.playerLevel.shownName.c_str(); }

@@ -32,6 +32,7 @@
 #include "platform/linux/sound/mp3_decoder.h"
 #include "platform/linux/sound/sound_libraries.h"
 #include "platform/linux/sound/voice_mixer.h"
+#include "platform/messages.h"
 
 namespace alsa_sound {
 namespace {
@@ -308,7 +309,7 @@ bool AwaitRetry() {
 void PlayOnDevice(const std::string& name) {
   std::string why;
   if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) {
-    std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+    messages::Say(messages::Kind::kNoSound, "no audio device (" + why + "); the game plays without sound");
     {
       std::lock_guard<std::mutex> held(state.lock);
       GiveUp();
@@ -317,12 +318,11 @@ void PlayOnDevice(const std::string& name) {
     return;
   }
   state.alsa.LibErrorSetHandler(KeepAlsaError);
-  bool said = false;  // one line about the device for the whole run: a player hears the rest
+  // One line about the device for the whole session (the kind is said once): a player hears the rest.
   while (DecodeLoaded()) {
     Pcm pcm;
     if (!OpenDevice(name, pcm, why)) {
-      if (!said) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
-      said = true;
+      messages::Say(messages::Kind::kNoSound, "no audio device (" + why + "); the game plays without sound");
       DeviceIs(Device::Retrying);
       if (!AwaitRetry()) return;
       continue;
@@ -331,9 +331,7 @@ void PlayOnDevice(const std::string& name) {
     const bool closed = MixUntilClosed(pcm, why);
     state.alsa.PcmClose(pcm.handle);
     if (closed) return;
-    if (!said)
-      std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
-    said = true;
+    messages::Say(messages::Kind::kNoSound, "the audio device stopped (" + why + "); the game plays on without sound");
     DeviceIs(Device::Retrying);
     if (!AwaitRetry()) return;
   }

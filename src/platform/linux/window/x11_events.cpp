@@ -2,8 +2,6 @@
 // SIGINT and SIGTERM), and the waits that end with the first message, signal or controller change.
 #include <poll.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +9,7 @@
 #include "platform/common/closing_signals.h"
 #include "platform/linux/controllers/sdl_controllers.h"
 #include "platform/linux/window/x11_state.h"
+#include "platform/messages.h"
 
 namespace x11 {
 namespace {
@@ -18,9 +17,9 @@ namespace {
 // Xlib's word that the connection to the server is gone (the server ended, the session closed): said
 // once, in the game's words.
 int SayDisplayLost(Display* lost) {
-  if (!state.displayLost) {
-    std::fprintf(stderr, "zorb: the connection to the X display \"%s\" was lost; the game ends\n", DisplayString(lost));
-  }
+  messages::Say(
+      messages::Kind::kDisplayLost,
+      messages::Formatted("the connection to the X display \"%s\" was lost; the game ends", DisplayString(lost)));
   return 0;
 }
 
@@ -35,9 +34,6 @@ void EndOnDisplayLost(Display*, void*) { state.displayLost = state.closed = true
 // client destroyed it are the expected echo of that destruction, which ends the game as a close does.
 int SayError(Display* display, XErrorEvent* error) {
   if (error->resourceid == state.destroyed && state.destroyed != 0) return 0;
-  const std::array<int, 3> kind{error->error_code, error->request_code, error->minor_code};
-  if (std::find(state.errorsSaid.begin(), state.errorsSaid.end(), kind) != state.errorsSaid.end()) return 0;
-  state.errorsSaid.push_back(kind);
   char what[160] = {}, request[80] = {}, number[16];
   XGetErrorText(display, error->error_code, what, sizeof what);
   std::snprintf(number, sizeof number, "%d", error->request_code);
@@ -46,8 +42,11 @@ int SayError(Display* display, XErrorEvent* error) {
   if (error->request_code >= 128) {
     std::snprintf(request + std::strlen(request), sizeof request - std::strlen(request), ".%d", error->minor_code);
   }
-  std::fprintf(stderr, "zorb: the X server refused a request (%s, request %s, resource 0x%lx); the game goes on\n",
-               what, request, error->resourceid);
+  // Each kind of error is said once: a request that fails once tends to fail at every frame.
+  messages::Say(messages::Kind::kXError,
+                messages::Formatted("the X server refused a request (%s, request %s, resource 0x%lx); the game goes on",
+                                    what, request, error->resourceid),
+                messages::Formatted("%d %d %d", error->error_code, error->request_code, error->minor_code));
   return 0;
 }
 

@@ -68,7 +68,6 @@ struct State {
   bool resized = false;
   bool displayLost = false;
   ::Window destroyed = 0;  // the window, once another client destroyed it: errors about it are expected
-  std::vector<std::array<int, 3>> errorsSaid;  // each kind of X error (code, request, minor) is said once
 
   // The keyboard and the mouse (x11_input.cpp).
   std::array<std::array<uint8_t, 256>, 4> keyTables{};  // the kit's key of each keycode, per layout group
@@ -137,7 +136,7 @@ void UpdateCursor();
 // x11_events.cpp: the window's messages. Handles one event; true when it is one that a wait for input
 // ends for (the game's input may have changed).
 bool HandleEvent(XEvent& event);
-// From then on an X error is said once on stderr and the game goes on, and a lost connection to the server
+// From then on each kind of X error is said once and the game goes on, and a lost connection to the server
 // closes the window: Xlib never ends the process.
 void WatchForErrors();
 
