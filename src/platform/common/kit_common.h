@@ -29,6 +29,8 @@ extern const std::array<const char*, 29> kMediaFiles;
 // that says what its media folder lacks; nothing when the folder is whole.
 void DrawMediaNote();
 void NoteInputWord(int word);
+// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i);
 // Draws a line of the kit's own along the top of the picture, in white with a black shadow.
 void DrawNote(const std::string& text);
 

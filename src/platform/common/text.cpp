@@ -51,20 +51,6 @@ const backend::Glyph& GlyphFor(char32_t codepoint, int size) {
   return glyph;
 }
 
-// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
-char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
-  unsigned char c = text[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t value = c & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= length || (text[i] & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (text[i++] & 0x3F);
-  }
-  return value;
-}
-
 // Rows [first, end) of a glyph whose top-left corner lies at (x, y).
 void Composite(const backend::Glyph& glyph, int x, int y, uint32_t color, int first, int end) {
   uint32_t* buffer = BackBufferPixels();
@@ -101,6 +87,19 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
 }
 
 }  // namespace
+
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
+  unsigned char c = text[i++];
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t value = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= length || (text[i] & 0xC0) != 0x80) return 0xFFFD;
+    value = (value << 6) | (text[i++] & 0x3F);
+  }
+  return value;
+}
 
 void DrawText(int x, int y, uint32_t color, const char* text) {
   const std::string_view bytes(text);
