@@ -78,6 +78,8 @@ void LogPresent(bool sent);
 enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();
+// The viewer ends the replay: from now on it behaves as a closed window, wherever the recording was.
+void EndReplay();
 void TapeStarted();
 void TapeStopped();
 
