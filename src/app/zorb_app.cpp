@@ -95,7 +95,7 @@ int Run(int argc, char** argv) {
     std::string cells, name;
     std::vector<std::string> notes;
     if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
-    for (const std::string& note : notes) messages::Say(note);
+    for (const std::string& note : notes) messages::Say(messages::Kind::kLevelNote, note, note);
     kit::SetPlayerLevel(cells, name);
   }
   if (!record.empty() && !kit::RecordTo(record)) return 2;

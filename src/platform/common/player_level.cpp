@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/atlas/built_in_atlas.h"
 #include "platform/common/kit_common.h"
 #include "platform/common/kit_state.h"
 #include "platform/kit.h"
@@ -17,24 +16,12 @@ namespace {
 
 // The longest name the title shows in full, in characters.
 constexpr size_t kLongestName = 24;
-
 // The size the title draws the name at.
 constexpr int kTitleTextSize = 25;
 
-// The title draws the name with the glyphs every program holds (the built-in atlas: ASCII, kana, the
-// generated mazes' names), the same on every platform: a character the atlas has shows as it is, any
-// other (or a byte that is no UTF-8) as one '?'.
+// The title draws the name with the glyphs every program holds, the same on every platform.
 std::string ShownName(const std::string& name) {
-  std::vector<std::string> shown;  // one character each
-  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
-  for (size_t i = 0; i < name.size();) {
-    const size_t start = i;
-    const char32_t codepoint = NextCodepoint(bytes, name.size(), i);
-    backend::Glyph glyph;
-    const bool drawable = codepoint >= 0x20 && codepoint != 0x7F && codepoint != 0xFFFD &&
-                          atlas::BuiltInGlyph(codepoint, kTitleTextSize, glyph);
-    shown.push_back(drawable ? name.substr(start, i - start) : "?");
-  }
+  std::vector<std::string> shown = AtlasCharacters(name, kTitleTextSize);
   if (shown.size() > kLongestName) {
     shown.resize(kLongestName - 3);
     shown.insert(shown.end(), 3, ".");
