@@ -21,10 +21,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb [--scale N] [--fullscreen] [--level FILE|CODE] [--record FILE | --replay FILE|CODE]\n"
-    "            [--trace FILE]\n"
+    "            [--trace FILE] [FILE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
+    "  FILE               a recorded game to show (a file that starts with \"zorb-recording\") or a level to\n"
+    "                     play (any other file), as a file dropped on the game or opened with it\n"
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
@@ -48,6 +50,23 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// A file given alone, as a file manager opens one with the game (a file dropped on zorb.exe, "Open with"):
+// true when it is a recording, by its first line; false for any other file, played as a level. A code
+// or a link is a recorded game's when it decodes as one.
+bool OpensAsRecording(const std::string& argument) {
+  std::string why;
+  if (code_arguments::IsCode(argument)) {
+    kit::Recording recording;
+    return code_arguments::ReadRecording(argument, recording, why);
+  }
+  std::FILE* file = files::OpenToRead(argument, why);
+  if (!file) return false;  // said when it is read as a level
+  char start[16] = {};
+  const size_t got = std::fread(start, 1, sizeof start, file);
+  std::fclose(file);
+  return kit::IsRecording(std::string(start, got));
+}
+
 // The game, and the program's status after it: its own result, or 1 when the window was lost (its
 // display went away), once everything the game wrote has been closed.
 int PlayGame() {
@@ -56,7 +75,7 @@ int PlayGame() {
 }
 
 int Run(int argc, char** argv) {
-  std::string record, replay, tracePath, level;
+  std::string record, replay, tracePath, level, opened;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
@@ -80,7 +99,13 @@ int Run(int argc, char** argv) {
       (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
-    return command_line::UsageError("unknown option " + arg, kUsage);
+    if (arg.empty() || arg[0] == '-') return command_line::UsageError("unknown option " + arg, kUsage);
+    if (!opened.empty()) return Fail("one file at a time: " + opened + " and " + arg);
+    opened = arg;
+  }
+  if (!opened.empty()) {
+    if (!level.empty() || !replay.empty()) return Fail(opened + " is opened alone: not with --level or --replay");
+    (OpensAsRecording(opened) ? replay : level) = opened;
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   if (!level.empty() && !replay.empty())
