@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/messages.h"
 
@@ -11,19 +12,35 @@
 
 namespace command_line {
 
+namespace {
+
+std::function<void(const std::string&)> answerHook;
+
+void Answer(const std::string& text) {
+  if (answerHook) {
+    answerHook(text);
+  } else {
+    std::fputs(text.c_str(), stdout);
+  }
+}
+
+}  // namespace
+
 std::string VersionLine() { return messages::Program() + " " + ZORB_VERSION; }
 
 bool AnswerInfoOption(const std::string& arg, const char* usage) {
   if (arg == "--help" || arg == "-h") {
-    std::fputs(usage, stdout);
+    Answer(usage);
     return true;
   }
   if (arg == "--version") {
-    std::printf("%s\n", VersionLine().c_str());
+    Answer(VersionLine() + "\n");
     return true;
   }
   return false;
 }
+
+void AnswerThrough(std::function<void(const std::string& text)> answer) { answerHook = std::move(answer); }
 
 int UsageError(const std::string& message, const char* usage) {
   messages::Say(message);

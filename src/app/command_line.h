@@ -1,6 +1,7 @@
 // command_line.h -- what every zorb program says to --help, --version and a command line it cannot follow.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace command_line {
@@ -11,6 +12,9 @@ std::string VersionLine();
 // Answers --help (the usage) or --version on stdout and returns true when arg is one of them; the
 // program then ends with status 0.
 bool AnswerInfoOption(const std::string& arg, const char* usage);
+// From now on --help and --version answer through answer instead of stdout: a program's entry with no
+// stdout to write to (zorb.exe started from Explorer shows the answer in a box). nullptr: stdout again.
+void AnswerThrough(std::function<void(const std::string& text)> answer);
 
 // Says what is wrong ("PROGRAM: MESSAGE", messages.h), then the usage on stderr; returns 2, the exit
 // status for a command line that cannot be followed.
