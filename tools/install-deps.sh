@@ -20,7 +20,8 @@ test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # Desktops the window must be at home on: keyboard layouts (setxkbmap), two monitors (Xephyr's screens
 # joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston).
 test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland"
-test_windows="g++-mingw-w64-x86-64-posix wine wine64"
+# (icoutils: the version resource and the icon read back from zorb.exe.)
+test_windows="g++-mingw-w64-x86-64-posix wine wine64 icoutils"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
 test_package="dpkg-dev file lintian appstream"
 # The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
