@@ -37,8 +37,16 @@ set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
 set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
+# The version resource: the version as four numbers (the release's build keeps them with the version).
+if(NOT DEFINED ZORB_VERSION_NUMBERS)
+  string(REPLACE "." ";" ZORB_VERSION_NUMBERS "${PROJECT_VERSION}.0.0.0")
+  list(SUBLIST ZORB_VERSION_NUMBERS 0 4 ZORB_VERSION_NUMBERS)
+  list(JOIN ZORB_VERSION_NUMBERS "," ZORB_VERSION_NUMBERS)
+endif()
+configure_file(src/platform/win32/zorb_version.rc.in ${CMAKE_BINARY_DIR}/generated/zorb_version.rc @ONLY)
+
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/message_boxes.cpp src/app/zorb_app.cpp
-                        src/platform/win32/zorb.rc)
+                        src/platform/win32/zorb.rc ${CMAKE_BINARY_DIR}/generated/zorb_version.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
