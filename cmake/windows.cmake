@@ -58,9 +58,11 @@ if(ZORB_TOOLS OR ZORB_BENCHMARKS)
 endif()
 
 # zorb-windows.zip: one folder, zorb/, with zorb.exe and the media folder beside it, all a player needs, a
-# player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
-# files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
-# (winpthreads and the C runtime's start-up code are linked in).
+# player's README.txt, and the licences of what zorb.exe holds, as text files: zorb's, stb_image's, the
+# glyph atlas's (IPA Font License), and the mingw-w64 runtime's (winpthreads and the C runtime's start-up
+# code are linked in). Every text in CR LF, README.txt with a byte-order mark: as any Windows editor reads
+# them (tools/windows_texts.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
 set(ZORB_ZIP_STAGE ${ZORB_ZIP_ROOT}/zorb)
@@ -92,8 +94,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/windows_texts.py --bom ${ZORB_ZIP_STAGE}/README.txt
+          ${ZORB_ZIP_STAGE}/LICENSE.txt ${ZORB_ZIP_STAGE}/licenses
   COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
-  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
+  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/windows_texts.py
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)
