@@ -248,7 +248,8 @@ class WineMessageBoxes(WineSessionTest):
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
             for box in self.boxes():
-                self.session.xdotool("key", "--window", box, "Return", check=False)
+                # Its close button: a key sent to a box that is going lingers in Wine's key state.
+                subprocess.run(["wmctrl", "-i", "-c", box], env=self.session.env, check=False)
             time.sleep(0.5)
             if not self.boxes() and not wait_until(self.boxes, timeout=1):
                 return
@@ -282,6 +283,8 @@ class WineMessageBoxes(WineSessionTest):
         for option in ("--help", "--version"):
             with self.subTest(option):
                 zorb = self.start(option)
+                came = wait_until(self.boxes, timeout=30)
+                self.assertTrue(came, f"no box; the game ended with {zorb.wait(0)}: {zorb.zorb.error_text()}")
                 self.dismiss_boxes()
                 self.assertEqual(zorb.wait(20), 0)
 
