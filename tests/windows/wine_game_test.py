@@ -75,8 +75,9 @@ class WineZorb(Zorb):
 
 
 def read_trace(path):
+    """The frames of a trace; a line the game is still writing is left for the next read."""
     with open(path, encoding="utf-8") as f:
-        return [json.loads(line) for line in f if line.strip()]
+        return [json.loads(line) for line in f if line.endswith("\n") and line.strip()]
 
 
 def end_wine():

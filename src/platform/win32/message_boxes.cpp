@@ -83,6 +83,8 @@ void KeepMessagesForTheEnd() {
     messages::SetHook([](const std::string& line) {
       std::lock_guard<std::mutex> held(kept.lock);
       kept.lines.push_back(line);
+      // A game said again at each start (a level's slips) keeps no more than a box shows.
+      if (kept.lines.size() > kLinesShown) kept.lines.erase(kept.lines.begin());
     });
   }
   if (LeadsNowhere(stdout)) {
