@@ -21,8 +21,10 @@ test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston).
 test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
-# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
-test_package="dpkg-dev file lintian appstream"
+# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli; and
+# the desktop's view of a recording: the shared MIME database, xdg-mime with what it asks (mimetype), and
+# the desktop entries' cache of file types.
+test_package="dpkg-dev file lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils"
 # The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
 # of nodejs (NodeSource's), where Debian's npm conflicts with it.
 test_web="emscripten chromium nodejs"

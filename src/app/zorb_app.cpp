@@ -20,10 +20,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb [--scale N] [--fullscreen] [--level FILE|CODE] [--record FILE | --replay FILE|CODE]\n"
-    "            [--trace FILE]\n"
+    "            [--trace FILE] [FILE|CODE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
+    "  FILE|CODE          a recorded game to show (a file that starts with \"zorb-recording\") or a level to\n"
+    "                     play (any other file), as a file manager opens one; a code or a link by its kind\n"
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
@@ -46,7 +48,7 @@ int Fail(const std::string& message) {
 }
 
 int Run(int argc, char** argv) {
-  std::string record, replay, tracePath, level;
+  std::string record, replay, tracePath, level, opened;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption("zorb", arg, kUsage)) return 0;
@@ -70,12 +72,22 @@ int Run(int argc, char** argv) {
       (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
-    return command_line::UsageError("zorb", "unknown option " + arg, kUsage);
+    if (!arg.empty() && arg[0] == '-') return command_line::UsageError("zorb", "unknown option " + arg, kUsage);
+    if (!opened.empty()) return Fail("one file at a time: " + opened + " and " + arg);
+    opened = arg;
+  }
+  std::string why;
+  if (!opened.empty()) {
+    if (!level.empty() || !replay.empty()) return Fail(opened + " is opened alone: not with --level or --replay");
+    code_arguments::Opens opens;
+    if (!code_arguments::WhatItOpens(opened, opens, why)) return Fail(why);
+    if (opens == code_arguments::Opens::kRecording && !record.empty())
+      return Fail(opened + " is a recorded game, shown as it was: --record does not go with it");
+    (opens == code_arguments::Opens::kRecording ? replay : level) = opened;
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   if (!level.empty() && !replay.empty())
     return Fail("--level and --replay do not go together: a recording brings its level");
-  std::string why;
   if (!replay.empty()) {
     kit::Recording recording;
     if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);
