@@ -74,7 +74,7 @@ list(JOIN ZORB_PAGE_NAMES "," ZORB_PAGE_NAME_LIST)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DSTEP=page -DFROM=${ZORB_PAGE_DIR}/index.html -DTO=${CMAKE_BINARY_DIR}/index.html
-    -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+    -DVERSION=${ZORB_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   # With an extension, so that a web server shows it as text.
   COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/LICENSE -DTO=${CMAKE_BINARY_DIR}/LICENSE.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
@@ -85,7 +85,7 @@ add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -DSTEP=worker -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZORB_PAGE_DIR}/sw.js
     -DFILES=${ZORB_PAGE_NAME_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   DEPENDS ${ZORB_PAGE_INSIDE} ${ZORB_PAGE_FILES} ${ZORB_PAGE_TEXTS} ${ZORB_PAGE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
-  COMMENT "Copying the page around the game")
+  COMMENT "Copying the page around the game" VERBATIM)
 # The worker's version covers the game's own files too.
 add_dependencies(zorb-page zorb)
 
