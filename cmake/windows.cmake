@@ -53,6 +53,7 @@ endif()
 # player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
 # files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
 # (winpthreads and the C runtime's start-up code are linked in).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
 set(ZORB_ZIP_STAGE ${ZORB_ZIP_ROOT}/zorb)
@@ -84,8 +85,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
-  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
+  # Packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-windows.zip
+          --from ${ZORB_ZIP_ROOT} --time ${ZORB_SOURCE_DATE_EPOCH} --program zorb/zorb.exe zorb
+  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)
