@@ -42,6 +42,10 @@ add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
+# Stamped with the time of its commit (the linker takes SOURCE_DATE_EPOCH), not of the build: the same commit
+# makes the same zorb.exe whenever it is built.
+set_target_properties(zorb PROPERTIES CXX_LINKER_LAUNCHER
+  "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH}")
 target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
