@@ -4,11 +4,14 @@
 # section of NEWS.md) and SHA256SUMS. VERSION is project()'s in CMakeLists.txt. The same commit makes the
 # same bytes in any folder, at any time (tests/release/release_test.py builds it twice and compares).
 #
-#   tools/release.sh [--jobs N] [--work DIR] [--dist DIR]
+#   tools/release.sh [--jobs N] [--work DIR | --from-build DIR] [--dist DIR]
 #
-#   --jobs N   parallel jobs of each build (default: the number of processors)
-#   --work DIR where the three builds are made, each afresh (default: build-release/)
-#   --dist DIR where zorb-VERSION/ is put, in place of any earlier one (default: dist/)
+#   --jobs N         parallel jobs of each build (default: the number of processors)
+#   --work DIR       where the three builds are made, each afresh (default: build-release/)
+#   --from-build DIR the builds to make it in instead: DIR, DIR/windows and DIR/web, as the test legs leave
+#                    them (./test.sh's build), each made a Release build with warnings as errors, its other
+#                    options kept; what they have built already is not built again
+#   --dist DIR       where zorb-VERSION/ is put, in place of any earlier one (default: dist/)
 #
 # It needs what `tools/install-deps.sh test` installs (mingw-w64 for the zip, Emscripten for the page). A
 # release is its commit: a checkout with changes not committed is refused.
@@ -16,15 +19,22 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 work=build-release
+from_build=""
 dist=dist
-while [ $# -gt 0 ]; do
+while [ $# -gt 1 ]; do
   case "$1" in
-    --jobs) jobs="$2"; shift 2 ;;
-    --work) work="$2"; shift 2 ;;
-    --dist) dist="$2"; shift 2 ;;
-    *) echo "usage: tools/release.sh [--jobs N] [--work DIR] [--dist DIR]" >&2; exit 2 ;;
+    --jobs) jobs="$2" ;;
+    --work) work="$2" ;;
+    --from-build) from_build="$2" ;;
+    --dist) dist="$2" ;;
+    *) break ;;
   esac
+  shift 2
 done
+if [ $# -gt 0 ]; then
+  echo "usage: tools/release.sh [--jobs N] [--work DIR | --from-build DIR] [--dist DIR]" >&2
+  exit 2
+fi
 
 if [ -n "$(git status --porcelain)" ]; then
   echo "release.sh: the checkout has changes that are not committed (git status): a release is made of a commit" >&2
@@ -36,8 +46,20 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 umask 022
 source=$(pwd)
-mkdir -p "$work" "$dist"
-work=$(cd "$work" && pwd)
+if [ -n "$from_build" ]; then
+  work=$from_build
+  linux=$(cd "$from_build" && pwd)
+  windows=$linux/windows
+  web=$linux/web
+else
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
+  linux=$work/linux
+  windows=$work/windows
+  web=$work/web
+  rm -rf "$linux" "$windows" "$web"
+fi
+mkdir -p "$linux" "$windows" "$web" "$dist"
 dist=$(cd "$dist" && pwd)
 
 # Runs a build step with its output in a log, shown when it fails.
@@ -51,25 +73,26 @@ step() {
   fi
 }
 
-rm -rf "$work/linux" "$work/windows" "$work/web"
-mkdir -p "$work/linux" "$work/windows" "$work/web"
-echo "== configuring the Linux, Windows and web builds in $work"
-step "$work/linux/configure.log" cmake -S "$source" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON
-step "$work/windows/configure.log" cmake -S "$source" -B "$work/windows" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON \
+echo "== configuring the Linux, Windows and web builds: $linux, $windows, $web"
+step "$linux/release-configure.log" cmake -S "$source" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON
+step "$windows/release-configure.log" cmake -S "$source" -B "$windows" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64.cmake"
-step "$work/web/configure.log" emcmake cmake -S "$source" -B "$work/web" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON
-version=$(cat "$work/linux/generated/version.txt")
+step "$web/release-configure.log" emcmake cmake -S "$source" -B "$web" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON
+version=$(cat "$linux/generated/version.txt")
 
 echo "== building zorb $version: the Debian package, the Windows zip, the page"
-# The three at once: each has steps that use one processor alone (the page's link above all).
-step "$work/linux/build.log" sh -c "cmake --build '$work/linux' -j$jobs && cpack -G DEB --config '$work/linux/CPackConfig.cmake' -B '$work/linux/package'" &
-linux=$!
-step "$work/windows/build.log" cmake --build "$work/windows" -j"$jobs" --target zorb-windows-zip &
-windows=$!
-step "$work/web/build.log" cmake --build "$work/web" -j"$jobs" --target zorb-page-zip &
-web=$!
+# The three at once: each has steps that use one processor alone (the page's link above all). The package
+# holds what the install rules put in place: the two programs and the compressed manual pages and changelog.
+rm -rf "$linux/release-package"
+step "$linux/release-build.log" sh -c "cmake --build '$linux' -j$jobs --target zorb zorb-level zorb-compressed-docs &&
+  cpack -G DEB --config '$linux/CPackConfig.cmake' -B '$linux/release-package'" &
+linux_build=$!
+step "$windows/release-build.log" cmake --build "$windows" -j"$jobs" --target zorb-windows-zip &
+windows_build=$!
+step "$web/release-build.log" cmake --build "$web" -j"$jobs" --target zorb-page-zip &
+web_build=$!
 failed=0
-for build in $linux $windows $web; do
+for build in $linux_build $windows_build $web_build; do
   wait "$build" || failed=1
 done
 [ "$failed" -eq 0 ] || exit 1
@@ -77,9 +100,9 @@ done
 out="$dist/zorb-$version"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$work/linux/package/zorb_${version}_"*.deb "$out/"
-cp "$work/windows/zorb-windows.zip" "$out/zorb-$version-windows.zip"
-cp "$work/web/zorb-page.zip" "$out/zorb-$version-page.zip"
+cp "$linux/release-package/zorb_${version}_"*.deb "$out/"
+cp "$windows/zorb-windows.zip" "$out/zorb-$version-windows.zip"
+cp "$web/zorb-page.zip" "$out/zorb-$version-page.zip"
 # git archive gives every file the commit's time, in the tree's order, owned by root.
 git -c tar.umask=0022 archive --format=tar --prefix="zorb-$version/" HEAD | gzip -9n >"$out/zorb-$version.tar.gz"
 
@@ -97,6 +120,6 @@ if awk '/^## Unreleased/ { inside = 1; next } /^## / { inside = 0 } inside && /^
   echo "release.sh: note: NEWS.md has changes under \"## Unreleased\", which $version's notes do not hold" >&2
 fi
 
-(cd "$out" && sha256sum -- * >"$work/SHA256SUMS") && mv "$work/SHA256SUMS" "$out/SHA256SUMS"
+(cd "$out" && sha256sum -- * >"$linux/SHA256SUMS") && mv "$linux/SHA256SUMS" "$out/SHA256SUMS"
 echo "== $out"
 (cd "$out" && ls -l -- * | awk '{ printf "%10d  %s\n", $5, $9 }')
