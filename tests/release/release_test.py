@@ -167,7 +167,8 @@ class Release(unittest.TestCase):
         self.assertEqual(said, f"zorb {self.version} (git {git('rev-parse', '--short', self.commit)})\n")
 
     def test_the_zips_hold_the_game_and_the_page_at_the_commits_time(self):
-        commit_time = time.gmtime(int(git("log", "-1", "--format=%ct", self.commit)))[:6]
+        # In a zip's two-second steps.
+        commit_time = time.gmtime(int(git("log", "-1", "--format=%ct", self.commit)) // 2 * 2)[:6]
         for name, wanted in ((f"zorb-{self.version}-windows.zip", ["zorb/zorb.exe", "zorb/media/map1.txt",
                                                                    "zorb/README.txt", "zorb/LICENSE.txt"]),
                              (f"zorb-{self.version}-page.zip", ["index.html", "sw.js", "zorb.js", "zorb.wasm",
