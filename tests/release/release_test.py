@@ -58,11 +58,11 @@ def release(checkout, dist, *options):
 
 
 def members(path):
-    """What an archive holds, member by member: name -> (its metadata, its bytes)."""
+    """What an archive holds, member by member: name -> (its metadata by name, its bytes)."""
     if path.endswith(".zip"):
         with zipfile.ZipFile(path) as archive:
-            return {i.filename: ((i.date_time, i.external_attr, i.create_system, i.extra), archive.read(i))
-                    for i in archive.infolist()}
+            return {i.filename: ({"time": i.date_time, "mode": oct(i.external_attr >> 16), "system": i.create_system,
+                                  "extra": i.extra.hex()}, archive.read(i)) for i in archive.infolist()}
     if path.endswith(".deb"):
         inner = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], capture_output=True, check=True).stdout
         control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", path], capture_output=True, check=True).stdout
@@ -75,7 +75,7 @@ def members(path):
 
 def tar_members(data):
     with tarfile.open(fileobj=io.BytesIO(data)) as archive:
-        return {m.name: ((m.mtime, m.mode, m.uid, m.gid, m.uname, m.gname),
+        return {m.name: ({"time": m.mtime, "mode": oct(m.mode), "owner": (m.uid, m.gid, m.uname, m.gname)},
                          archive.extractfile(m).read() if m.isfile() else b"") for m in archive.getmembers()}
 
 
@@ -86,9 +86,10 @@ def differences(first, second):
     if ours or theirs:
         said = [f"{name}: only in one" for name in sorted(set(ours) ^ set(theirs))]
         for name in sorted(set(ours) & set(theirs)):
-            if ours[name][0] != theirs[name][0]:
-                said.append(f"{name}: {ours[name][0]} against {theirs[name][0]}")
-            elif ours[name][1] != theirs[name][1]:
+            (meta, data), (other_meta, other_data) = ours[name], theirs[name]
+            said += [f"{name}: {key} {meta[key]} against {other_meta[key]}"
+                     for key in meta if meta[key] != other_meta[key]]
+            if data != other_data:
                 said.append(f"{name}: its bytes differ")
         if said:
             return said
@@ -137,7 +138,9 @@ class Release(unittest.TestCase):
             with open(a, "rb") as one, open(b, "rb") as other:
                 if one.read() != other.read():
                     differ[name] = differences(a, b)
-        self.assertEqual(differ, {}, "\n".join(f"{name}: {'; '.join(said[:8])}" for name, said in differ.items()))
+        if differ:
+            self.fail("the two releases differ:\n" + "\n".join(f"{name}: {'; '.join(said[:8])}"
+                                                                for name, said in differ.items()))
 
     def test_each_download_is_there_with_its_checksum(self):
         v = self.version
