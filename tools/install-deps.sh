@@ -5,6 +5,8 @@
 #   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
 #                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
 #   tools/install-deps.sh test    that and what the tests, the tools, the cross build and the package need
+#   tools/install-deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
+#                                 what packs the package and the zips
 set -eu
 
 # Building and playing.
@@ -29,12 +31,16 @@ test_package="dpkg-dev file lintian appstream shared-mime-info xdg-utils libfile
 # of nodejs (NodeSource's), where Debian's npm conflicts with it.
 test_web="emscripten chromium nodejs"
 command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
+# A release: the three builds (Emscripten links with node), the package (dpkg-shlibdeps, file), the zips
+# (Python).
+release="g++-mingw-w64-x86-64-posix emscripten nodejs dpkg-dev file python3"
 
 case "${1:-}" in
   play) packages="$play" ;;
   test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
+  release) packages="$play $release" ;;
   *)
-    echo "usage: tools/install-deps.sh play|test" >&2
+    echo "usage: tools/install-deps.sh play|test|release" >&2
     exit 2
     ;;
 esac

@@ -13,14 +13,14 @@
 #                    options kept; what they have built already is not built again
 #   --dist DIR       where zorb-VERSION/ is put, in place of any earlier one (default: dist/)
 #
-# It needs what `tools/install-deps.sh test` installs (mingw-w64 for the zip, Emscripten for the page). A
-# release is its commit: a checkout with changes not committed is refused.
+# It installs what it needs and the machine lacks (`tools/install-deps.sh release`: mingw-w64 for the zip,
+# Emscripten for the page, ...). A release is its commit: a checkout with changes not committed is refused.
 set -eu
-cd "$(dirname "$0")/.."
+checkout=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-work=build-release
+work=$checkout/build-release
 from_build=""
-dist=dist
+dist=$checkout/dist
 while [ $# -gt 1 ]; do
   case "$1" in
     --jobs) jobs="$2" ;;
@@ -35,32 +35,35 @@ if [ $# -gt 0 ]; then
   echo "usage: tools/release.sh [--jobs N] [--work DIR | --from-build DIR] [--dist DIR]" >&2
   exit 2
 fi
+# The folders given are taken from where it was started.
+absolute() { case "$1" in /*) echo "$1" ;; ?*) echo "$PWD/$1" ;; esac; }
+work=$(absolute "$work")
+from_build=$(absolute "$from_build")
+dist=$(absolute "$dist")
+cd "$checkout"
 
 if [ -n "$(git status --porcelain)" ]; then
   echo "release.sh: the checkout has changes that are not committed (git status): a release is made of a commit" >&2
   exit 1
 fi
-# Every time inside the release is the commit's; zips and the Debian changelog are written in UTC, and the
-# files the builds make get the same permissions whoever makes them.
+tools/install-deps.sh release
+# Every time inside the release is the commit's, read in UTC; the files the builds make get the same
+# permissions whoever makes them.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 umask 022
-source=$(pwd)
+source=$checkout
 if [ -n "$from_build" ]; then
-  work=$from_build
-  linux=$(cd "$from_build" && pwd)
+  linux=$from_build
   windows=$linux/windows
   web=$linux/web
 else
-  mkdir -p "$work"
-  work=$(cd "$work" && pwd)
   linux=$work/linux
   windows=$work/windows
   web=$work/web
   rm -rf "$linux" "$windows" "$web"
 fi
 mkdir -p "$linux" "$windows" "$web" "$dist"
-dist=$(cd "$dist" && pwd)
 
 # Runs a build step with its output in a log, shown when it fails.
 step() {
@@ -104,7 +107,8 @@ cp "$linux/release-package/zorb_${version}_"*.deb "$out/"
 cp "$windows/zorb-windows.zip" "$out/zorb-$version-windows.zip"
 cp "$web/zorb-page.zip" "$out/zorb-$version-page.zip"
 # git archive gives every file the commit's time, in the tree's order, owned by root.
-git -c tar.umask=0022 archive --format=tar --prefix="zorb-$version/" HEAD | gzip -9n >"$out/zorb-$version.tar.gz"
+git -c tar.umask=0022 archive --format=tar --prefix="zorb-$version/" -o "$linux/release-source.tar" HEAD
+gzip -9n <"$linux/release-source.tar" >"$out/zorb-$version.tar.gz"
 
 # The notes: the version's section of NEWS.md under a title of its own. (The build has checked that the
 # newest release there is this version.)
