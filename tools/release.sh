@@ -126,4 +126,6 @@ fi
 
 (cd "$out" && sha256sum -- * >"$linux/SHA256SUMS") && mv "$linux/SHA256SUMS" "$out/SHA256SUMS"
 echo "== $out"
-(cd "$out" && ls -l -- * | awk '{ printf "%10d  %s\n", $5, $9 }')
+for file in "$out"/*; do
+  printf '%10d  %s\n' "$(wc -c <"$file")" "${file##*/}"
+done
