@@ -75,7 +75,9 @@ else()
 endif()
 set(ZORB_STRIP_EXE "")
 if(CMAKE_STRIP)
-  set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
+  # A player needs no debug symbols. strip stamps the program anew, with SOURCE_DATE_EPOCH when it is set.
+  set(ZORB_STRIP_EXE COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH} ${CMAKE_STRIP}
+    ${ZORB_ZIP_STAGE}/zorb.exe)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip

@@ -221,7 +221,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
     parser.add_argument("--from-build")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args, rest = parser.parse_known_args()
     WORK, JOBS = os.path.abspath(args.work), args.jobs
     FROM_BUILD = args.from_build and os.path.abspath(args.from_build)
