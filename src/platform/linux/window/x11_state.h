@@ -64,15 +64,22 @@ struct State {
 
   // The window's messages (x11_events.cpp).
   bool closed = false;
-  bool active = true;  // until the window manager says otherwise: without one, no focus events come
+  bool active = true;  // until the first focus event says otherwise (without a window manager, none may come)
   bool resized = false;
   bool displayLost = false;
   ::Window destroyed = 0;  // the window, once another client destroyed it: errors about it are expected
   std::vector<std::array<int, 3>> errorsSaid;  // each kind of X error (code, request, minor) is said once
+  // Errors about the window, said only once the events in hand are handled: another client may have
+  // destroyed it, its DestroyNotify still queued.
+  std::vector<XErrorEvent> errorsOnWindow;
+  bool framed = false;              // a window manager's frame holds the window (its parent is not the root)
+  bool activeWhenUnmapped = false;  // the window had the keyboard when it was last unmapped
 
   // The keyboard and the mouse (x11_input.cpp).
   std::array<std::array<uint8_t, 256>, 4> keyTables{};  // the kit's key of each keycode, per layout group
   bool keyTablesMade = false;
+  bool keyboardChanged = false;         // a layout change came since the tables were made: made again at once
+  int xkbEventType = -1;                // XKB's events, once selected (at the first key)
   int group = 0;                        // the layout group active at the last key
   std::array<bool, 256> keycodeHeld{};  // by the events this window was sent
   std::array<uint8_t, 256> heldAs{};    // the kit's key each held keycode went down as
@@ -129,6 +136,12 @@ bool HandleWindowMessage(const XClientMessageEvent& message);
 bool HandleConfigure(const XConfigureEvent& event);
 // The window manager's idea of the window's state (fullscreen or not) has changed.
 void HandlePropertyChange(const XPropertyEvent& event);
+// The window has been put in a window manager's frame, or back on the root (the window manager let it go).
+void HandleReparent(const XReparentEvent& event);
+// The window has been unmapped or mapped again. Mapped again on the root after it lost the keyboard by
+// being unmapped (its window manager died, the focus fell to the pointer or to nothing), it takes the
+// keyboard back unless another window holds it now.
+void HandleMapped(bool mapped);
 // The pointer is at (x, y) in the window: hidden in fullscreen while it is over the picture.
 void PointerAt(int x, int y);
 // The window's size or fullscreen state has changed: where the pointer is may now hide it or show it.
@@ -158,5 +171,11 @@ void HandleFocusOut();
 void HandleKeymap(const XKeymapEvent& event);
 void HandleButton(const XButtonEvent& event);
 void HandleMapping(XMappingEvent& event);
+// True for XKB's word that the keyboard or its layout changed (setxkbmap, a desktop's layout menu), which
+// is then handled.
+bool HandleKeyboardChange(XEvent& event);
+// The key tables made again if the keyboard changed: at once, so that the next key already follows the
+// new layout.
+void ReadChangedKeyboard();
 
 }  // namespace x11

@@ -361,6 +361,25 @@ void HandlePropertyChange(const XPropertyEvent& event) {
   UpdateCursor();
 }
 
+void HandleReparent(const XReparentEvent& event) { state.framed = event.parent != Root(); }
+
+void HandleMapped(bool mapped) {
+  if (!mapped) {
+    state.activeWhenUnmapped = state.active;
+    return;
+  }
+  const bool takeBack = state.activeWhenUnmapped && !state.framed;
+  state.activeWhenUnmapped = false;
+  if (!takeBack) return;
+  ::Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(state.display, &focus, &revertTo);
+  if (focus != None && focus != PointerRoot && focus != Root()) return;  // another window has it now
+  ErrorTrap trap;  // unmapped again meanwhile: the window cannot take it
+  XSetInputFocus(state.display, state.window, RevertToPointerRoot, CurrentTime);
+  trap.SyncAndCheck();
+}
+
 void PointerAt(int x, int y) {
   state.pointerX = x;
   state.pointerY = y;
