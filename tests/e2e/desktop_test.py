@@ -46,6 +46,28 @@ class DestroyedWindow(unittest.TestCase):
 
 
 
+class DeadWindowManager(unittest.TestCase):
+    def test_the_game_keeps_the_keyboard_when_its_window_manager_dies(self):
+        # The focus falls back to the pointer: the game takes it back, wherever the pointer is.
+        for pointer_in_window in (True, False):
+            with self.subTest(pointer_in_window=pointer_in_window):
+                session = harness.XSession()
+                self.addCleanup(session.close)
+                zorb = harness.TracedZorb(session)
+                self.addCleanup(zorb.cleanup)
+                self.assertIsNotNone(zorb.wait_for(scene=0))
+                x, y, width, height = window_geometry(session, zorb.window)
+                where = (x + width // 2, y + height // 2) if pointer_in_window else (x + width + 100, 10)
+                session.xdotool("mousemove", *map(str, where))
+                session.wm.kill()
+                session.wm.wait()
+                # A player's key comes once the game has the keys again, through the pointer or the focus.
+                self.assertTrue(harness.wait_until(lambda: pointer_in_window or session.xdotool(
+                    "getwindowfocus", check=False) == zorb.window), "the game did not take the focus back")
+                zorb.press("z")
+                self.assertIsNotNone(zorb.wait_for(scene=5, level=1), "the game stays paused without its window manager")
+
+
 def close_to(shot, picture, left, top, width, height, tolerance=8):
     """The share of the rectangle's pixels within tolerance of the picture's in every channel: a display of
     fewer bits a channel drops the low bits."""
