@@ -91,6 +91,7 @@ bool PumpAll() {
   }
   SayErrorsOnWindow();
   ReadChangedKeyboard();
+  FollowMonitors();
   if (state.resized) {
     state.resized = false;
     Redraw();  // however long the game waits before its next frame
@@ -146,7 +147,7 @@ bool HandleEvent(XEvent& event) {
       if (event.xexpose.count == 0) HandleExpose();  // the last of a series: the window is drawn once
       return true;
     case ConfigureNotify:
-      if (!HandleConfigure(event.xconfigure)) return false;
+      if (HandleScreenChange(event) || !HandleConfigure(event.xconfigure)) return false;
       state.resized = true;  // redrawn once the messages in hand are handled: a drag sends many sizes
       return true;
     case ReparentNotify:
@@ -177,7 +178,7 @@ bool HandleEvent(XEvent& event) {
       HandleMapping(event.xmapping);
       return false;
     default:
-      if (HandleKeyboardChange(event)) return false;
+      if (HandleKeyboardChange(event) || HandleScreenChange(event)) return false;
       HandleCompletion(event);
       return false;
   }

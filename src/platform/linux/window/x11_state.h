@@ -34,6 +34,7 @@ enum AtomName {
   kNetWorkarea,
   kNetSupported,
   kNetSupportingWmCheck,
+  kNetFrameExtents,
   kAtomCount
 };
 
@@ -52,10 +53,23 @@ struct State {
   fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
                        // when no window manager frames it)
 
-  // Fullscreen and the pointer (x11_window.cpp).
+  // Fullscreen, the monitors and the pointer (x11_window.cpp).
   bool fullscreen = false;
-  fit::Rect windowed;  // without a window manager, fullscreen is the window made as large as the monitor:
-                       // where it goes back to
+  // Without a window manager's own fullscreen, fullscreen is the window made as large as the monitor: the
+  // window's own area on the screen that it goes back to.
+  fit::Rect windowed;
+  // Where the window was last asked to be (its own area on the screen), until a ConfigureNotify of that
+  // size shows where the window manager put it: a window manager may place a frame's corner where ICCCM
+  // says or a border width off (twm), so a window put elsewhere is asked once more, by the difference.
+  fit::Rect placing;
+  bool placingCorrected = false;
+  int requestX = 0, requestY = 0;  // the last request's position
+  unsigned long requestSerial = 0;
+  bool offsetKnown = false;  // how far from a request's position the window manager puts the window
+  int offsetX = 0, offsetY = 0;
+  std::vector<fit::Rect> monitors;  // as last read
+  bool monitorsChanged = false;     // RandR or the root's size said so: read again after the events in hand
+  int randrEventBase = -1;
   Cursor blankCursor = 0;
   bool cursorHidden = false;
   int pointerX = 0;
@@ -132,10 +146,17 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why);
 bool CloseWindow();
 // A message from the window manager (WM_PROTOCOLS); true when the player asked the window to close.
 bool HandleWindowMessage(const XClientMessageEvent& message);
-// The window has moved or changed its size; true when its size has changed.
+// The window has moved or changed its size (told relative to the frame, or the screen when no window
+// manager frames it); true when its size has changed.
 bool HandleConfigure(const XConfigureEvent& event);
 // The window manager's idea of the window's state (fullscreen or not) has changed.
 void HandlePropertyChange(const XPropertyEvent& event);
+// The screen or its monitors have changed (the root's ConfigureNotify, RandR's events): true when the
+// event was one of those.
+bool HandleScreenChange(XEvent& event);
+// After the events in hand: the monitors read again if they changed, and a window whose monitor went away
+// put on one that is there; a fullscreen window that no window manager fits made the size of its monitor.
+void FollowMonitors();
 // The window has been put in a window manager's frame, or back on the root (the window manager let it go).
 void HandleReparent(const XReparentEvent& event);
 // The window has been unmapped or mapped again. Mapped again on the root after it lost the keyboard by
