@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +320,32 @@ TEST_F(X11Window, AKeyboardLayoutChangedWhileTheGameRunsIsFollowedAtOnce) {
   }
 }
 
+// The keys as the game reads them: a key held when the focus goes is let go (its release goes to another
+// window), and a server that sends a release and a press at the same moment for a held key's repeat
+// gives no second press.
+TEST_F(X11Window, KeysHeldWhenTheFocusGoesAreLetGoAndRepeatsAreNoPresses) {
+  const KeyCode z = KeycodeOf(XK_z);
+  XEvent press = KeyEvent(KeyPress, z);
+  x11::HandleEvent(press);
+  XEvent repeatRelease = KeyEvent(KeyRelease, z), repeatPress = KeyEvent(KeyPress, z);
+  repeatRelease.xkey.time = repeatPress.xkey.time = press.xkey.time + 500;
+  XPutBackEvent(state.display, &repeatPress);
+  x11::HandleEvent(repeatRelease);
+  std::array<bool, 256> held{};
+  backend::ReadKeyboard(held);
+  EXPECT_TRUE(held[KEY_INPUT_Z]) << "a repeat let the key go";
+  std::vector<backend::KeyEvent> events = Taken();
+  ASSERT_EQ(events.size(), 1u) << "a repeat counted as a press";
+  XEvent focusOut = FocusEvent(FocusOut, NotifyNormal, NotifyNonlinear);
+  x11::HandleEvent(focusOut);
+  backend::ReadKeyboard(held);
+  EXPECT_FALSE(held[KEY_INPUT_Z]) << "held while the keys go to another window";
+  events = Taken();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].key, KEY_INPUT_Z);
+  EXPECT_FALSE(events[0].down);
+}
+
 // Without a window manager, fullscreen is the window made as large as its monitor, and back it goes to
 // the place and size it had.
 TEST_F(X11Window, FullscreenWithoutAWindowManagerCoversTheMonitorAndComesBack) {
@@ -359,9 +386,11 @@ TEST_F(X11Window, APresentedPictureIsShownAndShownAgainAtANewSize) {
   EXPECT_EQ(shownAt(10, 10), 0x00FF00u);
   EXPECT_EQ(shownAt(90, 10), 0xFF0000u);
   EXPECT_EQ(shownAt(10, 400), 0x0000FFu);
-  // One row changed: only it is sent, and the rest stays.
+  // Two rows changed apart: each is sent, and the rest stays.
+  std::fill_n(picture.begin() + 100 * 640, 640, 0xFFFFFFu);
   std::fill_n(picture.begin() + 300 * 640, 640, 0xFFFFFFu);
-  ASSERT_TRUE(backend::Present(picture.data(), {{300, 301}}));
+  ASSERT_TRUE(backend::Present(picture.data(), {{100, 101}, {300, 301}}));
+  EXPECT_EQ(shownAt(10, 100), 0xFFFFFFu);
   EXPECT_EQ(shownAt(10, 300), 0xFFFFFFu);
   EXPECT_EQ(shownAt(10, 301), 0x0000FFu);
   // Made twice as large by another client: the last picture at twice its size, without another present.
