@@ -399,7 +399,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   }
   state.window = XCreateWindow(state.display, Root(), opening.x, opening.y, opening.width, opening.height, 0,
                                state.depth, InputOutput, state.visual, mask, &attributes);
-  if (opening == monitor.area) {  // fullscreen: a window manager's frame, if one comes, beyond the monitor
+  if (state.fullscreen && !managerFullscreen) {  // a window manager's frame, if one comes, beyond the monitor
     state.placing = opening;
     state.requestX = opening.x;
     state.requestY = opening.y;
