@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 // (the rest)
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -120,6 +121,9 @@ class X11Window : public ::testing::Test {
     XGetInputFocus(state.display, &focus, &revert);
     return focus;
   }
+
+  // Fullscreen twice and back, the window's place and size seen by the server.
+  void FullscreenAndBack();
 
   ::Window window_ = 0;
   Display* other_ = nullptr;
@@ -347,8 +351,30 @@ TEST_F(X11Window, KeysHeldWhenTheFocusGoesAreLetGoAndRepeatsAreNoPresses) {
 }
 
 // Without a window manager, fullscreen is the window made as large as its monitor, and back it goes to
-// the place and size it had.
+// the place and size it had; so too after a window manager died and left its word on the root that it
+// makes windows fullscreen (its check window, which is gone).
 TEST_F(X11Window, FullscreenWithoutAWindowManagerCoversTheMonitorAndComesBack) {
+  for (const bool deadManagersWord : {false, true}) {
+    SCOPED_TRACE(deadManagersWord ? "a dead window manager's properties on the root" : "no window manager");
+    if (deadManagersWord) {
+      Reopen();
+      const ::Window root = DefaultRootWindow(other_);
+      const ::Window gone = XCreateSimpleWindow(other_, root, 0, 0, 1, 1, 0, 0, 0);
+      XDestroyWindow(other_, gone);
+      const Atom check = XInternAtom(other_, "_NET_SUPPORTING_WM_CHECK", False);
+      const Atom supported = XInternAtom(other_, "_NET_SUPPORTED", False);
+      const Atom fullscreen = XInternAtom(other_, "_NET_WM_STATE_FULLSCREEN", False);
+      XChangeProperty(other_, root, check, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&gone), 1);
+      XChangeProperty(other_, root, supported, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+      XSync(other_, False);
+    }
+    FullscreenAndBack();
+  }
+}
+
+void X11Window::FullscreenAndBack() {
   auto geometry = [] {
     ::Window root = 0;
     int x = 0, y = 0;
@@ -367,6 +393,10 @@ TEST_F(X11Window, FullscreenWithoutAWindowManagerCoversTheMonitorAndComesBack) {
     XSync(state.display, False);
     EXPECT_EQ(geometry(), windowed) << "round " << round;
   }
+  const ::Window root = DefaultRootWindow(other_);
+  XDeleteProperty(other_, root, XInternAtom(other_, "_NET_SUPPORTING_WM_CHECK", False));
+  XDeleteProperty(other_, root, XInternAtom(other_, "_NET_SUPPORTED", False));
+  XSync(other_, False);
 }
 
 // What the window shows after a present, and again at a new size: the picture, scaled and centred.
