@@ -46,6 +46,11 @@ class DestroyedWindow(unittest.TestCase):
 
 
 
+def framed(session, window):
+    tree = harness.run("xwininfo", "-id", window, "-tree", env=session.env).stdout
+    return "Parent window id: " in tree and "(the root window)" not in tree.split("Parent window id: ")[1].splitlines()[0]
+
+
 class DeadWindowManager(unittest.TestCase):
     def test_the_game_keeps_the_keyboard_when_its_window_manager_dies(self):
         # The focus falls back to the pointer: the game takes it back, wherever the pointer is.
@@ -61,6 +66,8 @@ class DeadWindowManager(unittest.TestCase):
                 session.xdotool("mousemove", *map(str, where))
                 session.wm.kill()
                 session.wm.wait()
+                # The server has seen it go once it gives the window back to the root.
+                self.assertTrue(harness.wait_until(lambda: not framed(session, zorb.window)))
                 # A player's key comes once the game has the keys again, through the pointer or the focus.
                 self.assertTrue(harness.wait_until(lambda: pointer_in_window or session.xdotool(
                     "getwindowfocus", check=False) == zorb.window), "the game did not take the focus back")
@@ -236,11 +243,6 @@ class Twm(harness.XSession):
         self.twm.terminate()
         self.twm.wait(5)
         super().close()
-
-
-def framed(session, window):
-    tree = harness.run("xwininfo", "-id", window, "-tree", env=session.env).stdout
-    return "Parent window id: " in tree and "(the root window)" not in tree.split("Parent window id: ")[1].splitlines()[0]
 
 
 class WindowManagerWithoutFullscreen(unittest.TestCase):
