@@ -268,6 +268,24 @@ TEST_F(X11Window, AWindowManagerThatDiesLeavesTheGameTheFocus) {
 // The keycode where a US keyboard has that key (the server's own keymap).
 KeyCode KeycodeOf(KeySym symbol) { return XKeysymToKeycode(state.display, symbol); }
 
+// Loads a whole keymap as setxkbmap does (the server compiles it), from the connection of a layout
+// switcher; false when the server cannot.
+bool LoadKeymap(Display* display, const char* keycodes, const char* symbols) {
+  XkbComponentNamesRec names{};
+  names.keycodes = const_cast<char*>(keycodes);
+  names.types = const_cast<char*>("complete");
+  names.compat = const_cast<char*>("complete");
+  names.symbols = const_cast<char*>(symbols);
+  XkbDescPtr loaded = XkbGetKeyboardByName(display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+                                           XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
+  if (loaded) XkbFreeKeyboard(loaded, XkbAllComponentsMask, True);
+  XSync(display, False);
+  return loaded != nullptr;
+}
+
+constexpr char kQwerty[] = "evdev+aliases(qwerty)";
+constexpr char kUs[] = "pc+us+inet(evdev)";
+
 // A layout switcher changes what the keys type while the game runs: the game's next key follows the new
 // layout, whichever way the server tells of it (a core MappingNotify for a key's symbols changed, as
 // xmodmap does; XKB's new-keyboard notify for a whole keymap loaded, as setxkbmap and the desktops' layout
@@ -291,16 +309,8 @@ TEST_F(X11Window, AKeyboardLayoutChangedWhileTheGameRunsIsFollowedAtOnce) {
                                           XChangeKeyboardMapping(other_, z, perKeycode, typed.data(), 1);
                                         },
                                         [&] {
-                                          XkbComponentNamesRec names{};
-                                          names.keycodes = const_cast<char*>("evdev+aliases(azerty)");
-                                          names.types = const_cast<char*>("complete");
-                                          names.compat = const_cast<char*>("complete");
-                                          names.symbols = const_cast<char*>("pc+fr+inet(evdev)");
-                                          XkbDescPtr loaded = XkbGetKeyboardByName(
-                                              other_, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
-                                              XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
-                                          ASSERT_NE(loaded, nullptr) << "the server cannot load a French keymap";
-                                          XkbFreeKeyboard(loaded, XkbAllComponentsMask, True);
+                                          ASSERT_TRUE(LoadKeymap(other_, "evdev+aliases(azerty)", "pc+fr+inet(evdev)"))
+                                              << "the server cannot load a French keymap";
                                         }};
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way == 0 ? "a core mapping change" : "a new keyboard");
@@ -311,16 +321,7 @@ TEST_F(X11Window, AKeyboardLayoutChangedWhileTheGameRunsIsFollowedAtOnce) {
     XSync(state.display, False);
     backend::Pump();
     EXPECT_EQ(tap(), KEY_INPUT_W) << "the key still types the old layout's letter";
-    // The US layout again, for the next case.
-    XkbComponentNamesRec us{};
-    us.keycodes = const_cast<char*>("evdev+aliases(qwerty)");
-    us.types = const_cast<char*>("complete");
-    us.compat = const_cast<char*>("complete");
-    us.symbols = const_cast<char*>("pc+us+inet(evdev)");
-    XkbDescPtr loaded = XkbGetKeyboardByName(other_, XkbUseCoreKbd, &us, XkbGBN_AllComponentsMask,
-                                             XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
-    if (loaded) XkbFreeKeyboard(loaded, XkbAllComponentsMask, True);
-    XSync(other_, False);
+    LoadKeymap(other_, kQwerty, kUs);  // the US layout again, for the next case
   }
 }
 
@@ -348,6 +349,28 @@ TEST_F(X11Window, KeysHeldWhenTheFocusGoesAreLetGoAndRepeatsAreNoPresses) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].key, KEY_INPUT_Z);
   EXPECT_FALSE(events[0].down);
+}
+
+// A key is let go as the key it went down as, whichever layout group is active by then: with US and
+// French groups, the key at US Z goes down as Z and comes up with the French group active (where it
+// types w), and nothing stays held.
+TEST_F(X11Window, AKeyLetGoInAnotherGroupIsLetGoAsItWentDown) {
+  ASSERT_TRUE(LoadKeymap(other_, kQwerty, "pc+us+fr:2+inet(evdev)")) << "the server cannot load a US and French keymap";
+  XSync(state.display, False);
+  backend::Pump();
+  const KeyCode z = KeycodeOf(XK_z);
+  XEvent press = KeyEvent(KeyPress, z), release = KeyEvent(KeyRelease, z);
+  release.xkey.time += 100;
+  release.xkey.state = XkbBuildCoreState(0, 1);  // the second group active
+  x11::HandleEvent(press);
+  x11::HandleEvent(release);
+  std::array<bool, 256> held{};
+  backend::ReadKeyboard(held);
+  EXPECT_EQ(std::count(held.begin(), held.end(), true), 0) << "a key stays held";
+  const std::vector<backend::KeyEvent> events = Taken();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].key, KEY_INPUT_Z);
+  LoadKeymap(other_, kQwerty, kUs);
 }
 
 // Without a window manager, fullscreen is the window made as large as its monitor, and back it goes to
