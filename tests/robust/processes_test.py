@@ -202,7 +202,8 @@ class BadOptions(Files):
                 with self.subTest(program=program, value=value):
                     done = self.run_program(PATHS[program], *args, "--lang", value)
                     self.assertEqual(done.returncode, 2)
-                    self.assertEqual(done.stderr, f"{program}: --lang takes en (English) or ja (Japanese), not {value}\n")
+                    self.assertEqual(done.stderr,
+                                     f"{program}: --lang takes en (English) or ja (Japanese), not {value}\n")
         for program, args in (("zorb", ()), ("zorb-replay", (script,))):
             with self.subTest(program=program, value=None):
                 done = self.run_program(PATHS[program], *args, "--lang")

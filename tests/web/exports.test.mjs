@@ -170,7 +170,8 @@ test('a game asked for in English shows the title in English as zorb-replay --la
   const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-exports-'));
   const script = path.resolve(path.dirname(new URL(import.meta.url).pathname), 'screens.script');
   for (const language of ['en', 'ja']) {
-    execFileSync(nativeReplay, [script, '--media', media, '--lang', language, '--screenshot', `1:${shots}/${language}.bmp`]);
+    execFileSync(nativeReplay,
+      [script, '--media', media, '--lang', language, '--screenshot', `1:${shots}/${language}.bmp`]);
   }
   const {page, problems, close} = await openGame(session.browser, session.server.url, {beforeLoad: askForGames});
   await endGame(page);

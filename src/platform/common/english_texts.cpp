@@ -20,7 +20,9 @@ const EnglishText kEnglishTexts[] = {
     {"レベル1(Zキー)", "Level 1 (Z)"},
     {"レベル2(Xキー)", "Level 2 (X)"},
     {"レベル3(Cキー)", "Level 3 (C)"},
-    // The level a player chose, under the first label: "Level: my maze.txt". Nothing stands to its right.
+    // The level a player chose, under the first label: "Level: my maze.txt". Nothing stands to its right,
+    // but the widest name, a Friday's maze ("Level: Today's maze 2027-01-15 ★★★★★"), ends at the screen's
+    // edge: no room to grow.
     {"レベル: %s", "Level: %s"},
 
     // The dot-count screen (size 18): the arrow at the count chosen, a sign that reads the same in
@@ -28,7 +30,8 @@ const EnglishText kEnglishTexts[] = {
     {"→", "→"},
     {"スペースで決定", "Space to play"},
 
-    // The play screen (size 18). The score, at the top: nothing stands to its right.
+    // The play screen (size 18). The score, at the top: the Japanese has room for 5 and the number, and
+    // nothing stands to its right ("Score " is 6, 3 pixels more).
     {"現在%d点", "Score %d"},
     // The player's coordinates in pixels, bottom left: room for 6 and the number.
     {"縦 座標%d", "Y %d"},
