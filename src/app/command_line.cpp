@@ -1,7 +1,10 @@
-// command_line.cpp -- --help, --version and usage errors, the same for every zorb program.
+// command_line.cpp -- --help, --version, usage errors and --lang, the same for every zorb program.
 #include "app/command_line.h"
 
 #include <cstdio>
+
+#include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 
 #ifndef ZORB_VERSION
 #define ZORB_VERSION "unknown"
@@ -9,22 +12,34 @@
 
 namespace command_line {
 
-std::string VersionLine(const std::string& program) { return program + " " + ZORB_VERSION; }
+std::string VersionLine() { return messages::Program() + " " + ZORB_VERSION; }
 
-bool AnswerInfoOption(const std::string& program, const std::string& arg, const char* usage) {
+bool AnswerInfoOption(const std::string& arg, const char* usage) {
   if (arg == "--help" || arg == "-h") {
     std::fputs(usage, stdout);
     return true;
   }
   if (arg == "--version") {
-    std::printf("%s\n", VersionLine(program).c_str());
+    std::printf("%s\n", VersionLine().c_str());
     return true;
   }
   return false;
 }
 
-int UsageError(const std::string& program, const std::string& message, const char* usage) {
-  std::fprintf(stderr, "%s: %s\n%s", program.c_str(), message.c_str(), usage);
+bool SetLanguage(const std::string& code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) {
+    messages::Say("--lang takes en (English) or ja (Japanese), not " + code);
+    return false;
+  }
+  kit::SetLanguage(language);
+  return true;
+}
+
+int UsageError(const std::string& message, const char* usage) {
+  messages::Say(message);
+  // The usage is no message of its own: it goes after, as it stands.
+  std::fputs(usage, stderr);
   return 2;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 #include "replay/script.h"
 #include "replay/trace.h"
 
@@ -19,24 +20,27 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb-replay SCRIPT|RECORDING|CODE [--level FILE|CODE] [--trace FILE] [--screenshot N:FILE.bmp]...\n"
-    "                   [--media DIR] [--record FILE] [--link]\n"
+    "                   [--media DIR] [--lang en|ja] [--record FILE] [--link]\n"
     "       zorb-replay --help | --version\n"
     "Plays SCRIPT (an input script), RECORDING (made with zorb --record) or the CODE of a recorded game (or a\n"
     "link to watch one, https://...#watch=CODE) through the game on a virtual clock and exits with the\n"
     "game's exit status.\n"
     "  --level FILE|CODE       play the script on this level (a level file, a level's code or a link to\n"
-    "                          one) in place of the game's own; a recording brings its own level\n"
+    "                          one, or a maze as zorb --level takes it: daily:YYYY-MM-DD, maze:SEED:D)\n"
+    "                          in place of the game's own; a recording brings its own level\n"
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
     "  --media DIR             the media folder (default: looked for as the game does)\n"
+    "  --lang en|ja            the game's words in English or in Japanese (the default); the trace is the\n"
+    "                          same in both\n"
     "  --record FILE           write the recording of the game played into FILE\n"
     "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
     "                          or zorb --replay CODE\n";
 
-int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
+int Usage(const std::string& message) { return command_line::UsageError(message, kUsage); }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "zorb-replay: %s\n", message.c_str());
+  messages::Say(message);
   return 2;
 }
 
@@ -74,7 +78,7 @@ int Run(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption("zorb-replay", arg, kUsage)) return 0;
+    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
     if (arg == "--link") {
       link = true;
     } else if (arg == "--trace" && i + 1 < argc) {
@@ -83,6 +87,8 @@ int Run(int argc, char** argv) {
       recordPath = argv[++i];
     } else if (arg == "--level" && i + 1 < argc) {
       level = argv[++i];
+    } else if (arg == "--lang" && i + 1 < argc) {
+      if (!command_line::SetLanguage(argv[++i])) return 2;
     } else if (arg == "--media" && i + 1 < argc) {
       kit::SetMediaRoot(argv[++i]);
     } else if (arg == "--screenshot" && i + 1 < argc) {
@@ -91,7 +97,8 @@ int Run(int argc, char** argv) {
       int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
       if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
       screenshots.emplace_back(frame, spec.substr(colon + 1));
-    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level") {
+    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level" ||
+               arg == "--lang") {
       return Usage(arg + " wants a value");
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);
@@ -113,7 +120,7 @@ int Run(int argc, char** argv) {
     headless::SetScript({});
     // The recording of a recording is the recording.
     const std::string text = kit::RecordingText(recording);
-    if (!recordPath.empty() && !files::WriteWhole("zorb-replay", recordPath, text.data(), text.size())) return 2;
+    if (!recordPath.empty() && !files::WriteWhole(recordPath, text.data(), text.size())) return 2;
   } else {
     if (!level.empty()) {
       std::string cells, name;
@@ -125,9 +132,9 @@ int Run(int argc, char** argv) {
     if (link) kit::RecordToMemory();
   }
 
-  files::Output traceFile("zorb-replay");
+  files::Output traceFile;
   if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
-  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros, "zorb-replay");
+  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros);
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();

@@ -1,6 +1,7 @@
 // kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
 // the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
-// media folder, recordings, the player's level, and an observer of presents and input answers.
+// media folder, recordings, the texts' language, the player's level, and an observer of presents and input
+// answers.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +18,13 @@ const uint32_t* BackBuffer();
 
 // Makes the next DxLib_Init seed the generator with this seed instead of the millisecond clock.
 void SetRandomSeed(uint64_t seed);
-// The seed that the last DxLib_Init used.
+// The seed the generator took at DxLib_Init, while the kit is open.
 uint64_t RandomSeed();
+
+// True when the kit's last session ended with its window lost (its display went away) rather than closed:
+// the game ended as if its window had been closed, and the program ends with status 1, as a program cut
+// off from its display does. The program's entry asks once the game's entry has returned.
+bool WindowLost();
 
 // How the next DxLib_Init opens the window: at this multiple of 640 x 480 (0: the largest that fits the
 // display), and in fullscreen or not. The game's picture stays 640 x 480 whatever the window's size.
@@ -57,6 +63,14 @@ bool ReplayExhausted();
 // frames and timed waits take that much less time. What is replayed stays the same; a game being played
 // keeps its pace.
 void SetReplaySpeed(int speed);
+
+// The language of the game's texts, from the next text drawn on, kept from one DxLib_Init to the next:
+// Japanese, as the game was made, or English, each of the game's texts drawn in its English form
+// (common/english_texts.cpp) at its place and size. The game's state and its traces are the same in both.
+enum class Language { kJapanese, kEnglish };
+void SetLanguage(Language language);
+// The language of a code, as --lang and the page name them: "ja" or "en". False for any other.
+bool LanguageOfCode(const std::string& code, Language& language);
 
 // Plays this level (300 cells, level_cells.h) in place of the game's own from the next game start on:
 // every level file the game opens ("media\mapN.txt") reads as it, and the title names it (name: the
