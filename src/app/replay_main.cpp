@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/code_arguments.h"
 #include "app/command_line.h"
@@ -109,38 +111,51 @@ int Run(int argc, char** argv) {
   bool isRecording = false;
   kit::Recording recording;
   if (!LoadInput(input, isRecording, recording, why)) return Fail(why);
+  if (isRecording && !level.empty())
+    return Usage("--level goes with an input script: a recording brings its own level");
+  std::string cells, name;
+  if (!level.empty()) {
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
+  }
+
+  // The outputs last, once everything else is known to be good; each is only claimed until it is written,
+  // so that one that cannot be had leaves the others as they were.
+  files::Output traceFile, recordFile;
+  if (!tracePath.empty() && !traceFile.Claim(tracePath)) return 2;
   if (isRecording) {
-    if (!level.empty()) return Usage("--level goes with an input script: a recording brings its own level");
     kit::StartReplay(recording);
     headless::SetScript({});
     // The recording of a recording is the recording.
-    const std::string text = kit::RecordingText(recording);
-    if (!recordPath.empty() && !files::WriteWhole(recordPath, text.data(), text.size())) return 2;
+    if (!recordPath.empty() && !recordFile.Claim(recordPath)) return 2;
   } else {
-    if (!level.empty()) {
-      std::string cells, name;
-      std::vector<std::string> notes;
-      if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
-      kit::SetPlayerLevel(cells, name);
-    }
+    if (!level.empty()) kit::SetPlayerLevel(cells, name);
     if (!recordPath.empty() && !kit::RecordTo(recordPath)) return 2;
     if (link) kit::RecordToMemory();
   }
+  if (recordFile.open() && !(recordFile.Write(kit::RecordingText(recording)) && recordFile.Close())) return 2;
 
-  files::Output traceFile;
-  if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
   replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros);
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();
   kit::SetObserver(nullptr);
-  // What was asked for must be whole: a cut trace or a missing screenshot fails the run.
-  if (!traceFile.Close() || !trace.ok()) return 2;
+  // What was asked for must be whole: a cut trace or recording, or a screenshot missing, fails the run.
+  bool whole = traceFile.Close() && trace.ok() && kit::RecordingWritten();
+  for (const auto& [frame, path] : screenshots) {
+    if (frame <= trace.frames()) continue;
+    messages::Say("no screenshot " + path + ": the game ended at frame " + std::to_string(trace.frames()) +
+                  ", before frame " + std::to_string(frame));
+    whole = false;
+  }
+  if (!whole) return 2;
   if (link) {
     std::string code;
     if (!isRecording && !kit::ParseRecording(kit::RecordedSoFar(), recording, why)) return Fail(why);
     if (!links::RecordingCode(recording, code, why)) return Fail(why);
-    std::printf("%s\n", code.c_str());
+    files::Output out;
+    out.Open("-");
+    if (!(out.Write(code + "\n") && out.Close())) return 2;
   }
   return status;
 }

@@ -98,11 +98,13 @@ int Run(int argc, char** argv) {
     for (const std::string& note : notes) messages::Say(note);
     kit::SetPlayerLevel(cells, name);
   }
+  // The outputs last, once everything else is known to be good; each is only claimed until the game writes
+  // it, so that one that cannot be had (or a game that cannot start) leaves the others as they were.
+  files::Output traceFile;
+  if (!tracePath.empty() && !traceFile.Claim(tracePath)) return 2;
   if (!record.empty() && !kit::RecordTo(record)) return 2;
   if (tracePath.empty()) return PlayGame();
 
-  files::Output traceFile;
-  if (!traceFile.Open(tracePath)) return 2;
   // A line at a time, so that whoever watches the file sees each frame as it is presented. A file that
   // cannot be written is said once; the game plays on.
   traceFile.FlushEachLine();

@@ -417,6 +417,26 @@ class WriteRule(Files):
                     self.assertEqual(done.returncode, 2, done.stderr)
                     self.assertEqual(said, [f"zorb-replay: cannot write {target}: {reason}"])
 
+    def test_zorb_replay_recording_and_code_on_a_full_disk(self):
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        for args, stdout, target in ((["--record", "/dev/full"], None, "/dev/full"),
+                                     (["--link"], "/dev/full", "standard output")):
+            with self.subTest(args=args):
+                done = self.run_program(PATHS["zorb-replay"], script, "--media", MEDIA, *args, stdout=stdout)
+                self.assertEqual((done.returncode, done.stderr),
+                                 (2, f"zorb-replay: cannot write {target}: No space left on device\n"))
+
+    def test_a_screenshot_of_a_frame_that_never_comes_fails_the_run(self):
+        script = self.write("game.script", "seed 1\nend 1000\n")  # a second: about 60 frames
+        shot = self.path("late.bmp")
+        done = self.run_program(PATHS["zorb-replay"], script, "--media", MEDIA, "--screenshot", "10:" +
+                                self.path("early.bmp"), "--screenshot", "100000:" + shot)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertRegex(done.stderr, "^zorb-replay: no screenshot " + re.escape(shot) +
+                         r": the game ended at frame [0-9]+, before frame 100000\n$")
+        self.assertTrue(os.path.exists(self.path("early.bmp")))
+        self.assertFalse(os.path.exists(shot))
+
     def test_zorb_level_report_on_a_full_disk(self):
         done = self.run_program(PATHS["zorb-level"], os.path.join(MEDIA, "map1.txt"), stdout="/dev/full")
         self.assertEqual((done.returncode, done.stderr),
@@ -438,6 +458,85 @@ class WriteRule(Files):
                     done = self.run_program(PATHS[program], *args(root), as_player=name == "no permission")
                     self.assertEqual((done.returncode, done.stderr),
                                      (2, f"{program}: cannot write {root}/{first}: {reason}\n"))
+
+
+class Outputs(Files):
+    """What a program writes: a standard stream it was started without takes no file's place; each output
+    has one writer at a time; and outputs are taken only once everything else is good, so that one that
+    cannot be had leaves no other one emptied or made."""
+
+    def test_a_closed_stderr_lands_in_no_file(self):
+        # Started as some launchers start programs (2>&-): the recording and the trace are opened first, and
+        # would take stderr's number and every message after it.
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        record, trace = self.path("game.rec"), self.path("game.trace")
+        done = subprocess.run([PATHS["zorb-replay"], script, "--media", self.path("no-media"), "--record", record,
+                               "--trace", trace], stdout=subprocess.DEVNULL, timeout=60,
+                              preexec_fn=lambda: os.close(2))
+        self.assertEqual(done.returncode, 0)
+        for path in (record, trace):
+            with open(path) as f:
+                self.assertNotIn("zorb-replay:", f.read(), path)
+        done = self.run_program(PATHS["zorb-replay"], record, "--media", MEDIA)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_second_writer_is_refused_and_the_first_ones_file_stays_whole(self):
+        short = self.write("short.script", LEVEL_1_SCRIPT)
+        long = self.write("long.script", LONG_SCRIPT)
+        for option in ("--trace", "--record"):
+            with self.subTest(option):
+                target = self.path("shared" + option.replace("-", "."))
+                first = subprocess.Popen([PATHS["zorb-replay"], long, "--media", MEDIA, option, target],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                self.addCleanup(first.kill)
+                self.assertTrue(wait_for_file(target), "the first writer never wrote")
+                done = self.run_program(PATHS["zorb-replay"], short, "--media", MEDIA, option, target)
+                self.assertEqual((done.returncode, done.stderr),
+                                 (2, f"zorb-replay: cannot write {target}: another zorb is writing it\n"))
+                first.send_signal(signal.SIGTERM)
+                _, stderr = first.communicate(timeout=10)
+                self.assertEqual(first.returncode, 0, stderr)
+                with open(target, "rb") as f:
+                    written = f.read()
+                self.assertNotIn(b"\0", written)
+                if option == "--trace":
+                    frames = [json.loads(line)["frame"] for line in written.decode().splitlines()]
+                    self.assertEqual(frames, list(range(1, len(frames) + 1)))
+                else:
+                    done = self.run_program(PATHS["zorb-replay"], target, "--media", MEDIA)
+                    self.assertEqual((done.returncode, done.stderr), (0, ""))
+
+    def test_an_output_that_cannot_be_had_leaves_the_others_as_they_were(self):
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        no_folder = self.path("no/such/game.trace")
+        # (program and arguments with RECORD for the recording's path, the exit status)
+        cases = [((PATHS["zorb"], "--record", "RECORD", "--trace", no_folder), 2),
+                 ((PATHS["zorb-replay"], script, "--record", "RECORD", "--trace", no_folder), 2),
+                 ((PATHS["zorb"], "--record", "RECORD"), 255)]  # no display: the game never starts
+        for args, status in cases:
+            for before in (None, "an older recording\n"):
+                with self.subTest(args=args[1:], before=before):
+                    record = self.path("game.rec")
+                    if os.path.exists(record):
+                        os.remove(record)
+                    if before:
+                        self.write("game.rec", before)
+                    done = self.run_program(*[record if a == "RECORD" else a for a in args])
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    if before:
+                        with open(record) as f:
+                            self.assertEqual(f.read(), before)
+                    else:
+                        self.assertFalse(os.path.exists(record), "an empty recording was left behind")
+
+
+def wait_for_file(path, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            return True
+        time.sleep(0.05)
+    return False
 
 
 class NoDisplay(Files):

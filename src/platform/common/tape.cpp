@@ -46,10 +46,13 @@ void WritePending() {
 }  // namespace
 
 bool RecordTo(const std::string& path) {
-  if (!state.tape.file.Open(path)) return false;
+  // Emptied only when the game starts and writes its first line.
+  if (!state.tape.file.Claim(path)) return false;
   state.tape.mode = Mode::kRecording;
   return true;
 }
+
+bool RecordingWritten() { return state.tape.file.ok(); }
 
 void RecordToMemory() {
   state.tape.toMemory = true;
