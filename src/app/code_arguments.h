@@ -23,7 +23,9 @@ bool IsMazeWord(const std::string& argument);
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why);
 
-// The recording in a recording file or in a recording's code. False, with why, when there is none.
-bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why);
+// The recording in a recording file or in a recording's code, and what a player should hear of it (a
+// file cut short, played up to there). False, with why, when there is none.
+bool ReadRecording(const std::string& argument, kit::Recording& recording, std::vector<std::string>& notes,
+                   std::string& why);
 
 }  // namespace code_arguments

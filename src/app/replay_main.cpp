@@ -1,7 +1,6 @@
 // replay_main.cpp -- zorb-replay: plays an input script, a recording or a recorded game's code through the
 // real game on the headless kit, never sleeping, with an optional trace, screenshots, recording and code.
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,17 +48,24 @@ int Fail(const std::string& message) {
 bool LoadInput(const std::string& input, bool& isRecording, kit::Recording& recording, std::string& why) {
   std::string text;
   isRecording = code_arguments::IsCode(input);
-  if (isRecording) return code_arguments::ReadRecording(input, recording, why);
+  if (isRecording) {
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadRecording(input, recording, notes, why)) return false;
+    for (const std::string& note : notes) messages::Say(note);
+    return true;
+  }
   if (!files::ReadWhole(input, kit::kMaxReplayInputBytes, text, why)) {
     why = input + ": " + why;
     return false;
   }
   isRecording = kit::IsRecording(text);
   if (isRecording) {
-    if (!kit::ParseRecording(text, recording, why)) {
+    std::string cutShort;
+    if (!kit::ParseRecording(text, recording, why, &cutShort)) {
       why = input + ": " + why;
       return false;
     }
+    if (!cutShort.empty()) messages::Say(input + ": " + cutShort);
     return true;
   }
   replay::ParsedScript script;
@@ -92,9 +98,12 @@ int Run(int argc, char** argv) {
     } else if (arg == "--screenshot" && i + 1 < argc) {
       std::string spec = argv[++i];
       size_t colon = spec.find(':');
-      int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
-      if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
-      screenshots.emplace_back(frame, spec.substr(colon + 1));
+      int64_t frame = 0;
+      if (colon == std::string::npos || !kit::ReadNumber(spec.substr(0, colon), 1, INT32_MAX, frame) ||
+          colon + 1 >= spec.size()) {
+        return Usage("--screenshot wants N:FILE.bmp with N from 1");
+      }
+      screenshots.emplace_back(static_cast<int>(frame), spec.substr(colon + 1));
     } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level") {
       return Usage(arg + " wants a value");
     } else if (!arg.empty() && arg[0] == '-') {

@@ -88,7 +88,9 @@ int Run(int argc, char** argv) {
   std::string why;
   if (!replay.empty()) {
     kit::Recording recording;
-    if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadRecording(replay, recording, notes, why)) return Fail(why);
+    for (const std::string& note : notes) messages::Say(note);
     kit::StartReplay(recording);
   }
   if (!level.empty()) {

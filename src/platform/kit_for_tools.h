@@ -57,7 +57,8 @@ std::string RecordedSoFar();
 // generator has the recorded seed, and the recording's level (or the game's own) is played. Past its end
 // the window counts as closed.
 void StartReplay(const Recording& recording);
-// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why.
+// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why. A file
+// cut short is said (messages.h) and played up to there.
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();

@@ -154,7 +154,7 @@ class BadReplayInput(Files):
         ("script_long_word", "100 " + "k" * 5000 + "\n", "line 1: unknown key \"" + "k" * 40 + "...\""),
         ("script_only_comments", "# to do\n\n",
          "neither an input script nor a recording: it holds nothing but blank lines and comments"),
-        ("recording_truncated", "zorb-recording 1\nseed 9\nP 0 12\nJ 16", "line 4: expected: J VALUE COUNT"),
+        ("recording_run_without_count", "zorb-recording 1\nseed 9\nP 0 12\nJ 16\n", "line 4: expected: J VALUE COUNT"),
         ("recording_unknown_entry", "zorb-recording 1\nseed 9\nQ 1 1\n", "line 3: unknown entry \"Q\""),
         ("recording_without_seed", "zorb-recording 1\nP 0 12\n", "the recording has no seed line"),
     ]
@@ -177,6 +177,19 @@ class BadReplayInput(Files):
                 done = self.run_program(PATHS["zorb"], "--replay", path)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertEqual(done.stderr, f"zorb: {path}: {message}\n")
+
+    def test_a_recording_cut_short_or_saved_otherwise_plays_up_to_its_last_whole_line(self):
+        whole = "zorb-recording 1\nseed 9\nP 0 40\nJ 0 30\nK 0 30\nJ 16 6"
+        cases = [("cut.rec", whole, "the recording ends at line 6: cut short"),
+                 ("cr.rec", whole.replace("\n", "\r") + "0\r", None),
+                 ("bom.rec", "\ufeff" + whole.replace("\n", "\r\n") + "0\r\n", None)]
+        for name, text, said in cases:
+            with self.subTest(name):
+                path = self.write(name, text)
+                done = self.run_program(PATHS["zorb-replay"], path, "--media", MEDIA, "--trace", "-")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, f"zorb-replay: {path}: {said}\n" if said else "")
+                self.assertGreater(len(done.stdout.splitlines()), 20)
 
     def test_zorb_refuses_a_script_as_a_recording(self):
         path = self.write("game.script", "100 z\n")

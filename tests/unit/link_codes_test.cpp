@@ -292,6 +292,48 @@ std::string CodeClaimingRuns(uint64_t runs) {
   return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
 }
 
+// A payload of one run in one stream, of nothing held (the first answer every stream expects), as the
+// encoder codes it: the place of the answer, then the count, each in a model of its own.
+std::string CodeOfOneRun(int stream, uint64_t count) {
+  links::BitEncoder encoder;
+  encoder.EncodeBits(1, 7);  // a one-bit seed
+  encoder.EncodeBits(1, 1);
+  encoder.EncodeEven(false);  // no level
+  links::NumberModel runs;
+  for (int s = 0; s < kit::kTapeStreamCount; ++s) runs.Encode(encoder, (s == stream ? 1 : 0) + 1);
+  links::BitModel atTheLatestAnswer;
+  encoder.Encode(true, atTheLatestAnswer);
+  links::NumberModel length;
+  length.Encode(encoder, count);
+  return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
+}
+
+// A short code must not unpack into weeks of replay: a run of a day of play is read, one more is not.
+TEST(RecordingCodeBounds, ARunOfMoreThanADayIsRefused) {
+  kit::Recording recording;
+  std::string why;
+  ASSERT_TRUE(links::DecodeRecordingCode(CodeOfOneRun(0, kit::kMostAnswersOfAStream), recording, why)) << why;
+  EXPECT_EQ(recording.streams[0].at(0).count, kit::kMostAnswersOfAStream);
+  ASSERT_TRUE(links::DecodeRecordingCode(CodeOfOneRun(2, kit::kMostPassesOfTheLoop), recording, why)) << why;
+  for (const auto& [stream, count] :
+       {std::pair{0, kit::kMostAnswersOfAStream + 1}, std::pair{2, kit::kMostPassesOfTheLoop + 1},
+        std::pair{1, (int64_t{1} << 40) - 1}}) {
+    SCOPED_TRACE(count);
+    const std::string code = CodeOfOneRun(stream, static_cast<uint64_t>(count));
+    EXPECT_LT(code.size(), 64u);
+    EXPECT_FALSE(links::DecodeRecordingCode(code, recording, why));
+    EXPECT_EQ(why.rfind("the code holds more than any game: its ", 0), 0u) << why;
+  }
+  // Nor is such a code made.
+  recording = kit::Recording{};
+  recording.streams[1] = {{0, kit::kMostAnswersOfAStream}, {16, 1}};
+  std::string code;
+  EXPECT_FALSE(links::RecordingCode(recording, code, why));
+  EXPECT_EQ(why,
+            "the recording is longer than any game: its J runs would play for more than a day: over 90000001 "
+            "answers, where a day of play gives at most 90000000");
+}
+
 std::string ShortGameCode() {
   kit::Recording recording;
   recording.streams[0] = {{0, 500}, {-1, 1}};
