@@ -98,6 +98,37 @@ TEST(LevelCodeSize, TheGamesOwnLevelsTakeAboutSixtyCharactersAndNoLevelMoreThan1
   EXPECT_LE(longest, 176u);
 }
 
+// A packed level's code, made by hand: every group of three cells 111 but one, at the first or the last
+// place, which holds the number given (ten bits hold up to 1023; only 0 to 999 are three cells).
+std::string PackedCodeWithGroup(int group, uint64_t number) {
+  constexpr int kGroups = levels::kCells / 3;
+  links::BitEncoder encoder;
+  encoder.EncodeEven(true);  // the packed form
+  for (int g = 0; g < kGroups; ++g) encoder.EncodeBits(g == group ? number : 111, 10);
+  return links::WrapCode(links::CodeKind::kLevel, links::kLevelCodeVersion, encoder.Finish());
+}
+
+TEST(PackedLevelCodes, TakeEveryGroupUpTo999AndNoneAbove) {
+  const int last = levels::kCells / 3 - 1;
+  for (const int group : {0, last}) {
+    for (const uint64_t number : {0u, 1u, 998u, 999u, 1000u, 1001u, 1023u}) {
+      SCOPED_TRACE("group " + std::to_string(group) + ": " + std::to_string(number));
+      std::string cells, why;
+      const bool read = links::DecodeLevelCode(PackedCodeWithGroup(group, number), cells, why);
+      ASSERT_EQ(read, number <= 999) << why;
+      if (!read) {
+        EXPECT_EQ(why, "the code is damaged: it holds no level");
+        continue;
+      }
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
+      std::string expected(levels::kCells, '1');
+      expected.replace(static_cast<size_t>(group) * 3, 3, digits);
+      EXPECT_EQ(cells, expected);
+    }
+  }
+}
+
 // A code of the right frame around any payload: what a newer zorb, or a careful forger, would make.
 std::string Framed(links::CodeKind kind, char version, size_t payloadBytes) {
   return links::WrapCode(kind, version, std::vector<uint8_t>(payloadBytes, 0x5A));
