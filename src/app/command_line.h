@@ -9,8 +9,8 @@ namespace command_line {
 std::string VersionLine();
 
 // Answers --help (the usage) or --version on stdout and returns true when arg is one of them; the
-// program then ends with status 0.
-bool AnswerInfoOption(const std::string& arg, const char* usage);
+// program then ends with status: 0, or 2 when the answer could not be written (said).
+bool AnswerInfoOption(const std::string& arg, const char* usage, int& status);
 
 // Says what is wrong ("PROGRAM: MESSAGE", messages.h), then the usage on stderr; returns 2, the exit
 // status for a command line that cannot be followed.

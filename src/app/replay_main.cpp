@@ -84,7 +84,7 @@ int Run(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+    if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
     if (arg == "--link") {
       link = true;
     } else if (arg == "--trace" && i + 1 < argc) {

@@ -59,7 +59,7 @@ int Run(int argc, char** argv) {
   std::string record, replay, tracePath, level;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+    if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
     if (arg == "--fullscreen") {
       kit::SetStartFullscreen(true);
       continue;

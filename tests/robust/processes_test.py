@@ -450,6 +450,14 @@ class WriteRule(Files):
         self.assertTrue(os.path.exists(self.path("early.bmp")))
         self.assertFalse(os.path.exists(shot))
 
+    def test_help_and_version_on_a_full_disk(self):
+        for program in ("zorb", "zorb-replay", "zorb-level"):
+            for option in ("--help", "--version"):
+                with self.subTest(program=program, option=option):
+                    done = self.run_program(PATHS[program], option, stdout="/dev/full")
+                    self.assertEqual((done.returncode, done.stderr),
+                                     (2, f"{program}: cannot write standard output: No space left on device\n"))
+
     def test_zorb_level_report_on_a_full_disk(self):
         done = self.run_program(PATHS["zorb-level"], os.path.join(MEDIA, "map1.txt"), stdout="/dev/full")
         self.assertEqual((done.returncode, done.stderr),
