@@ -49,7 +49,7 @@ std::FILE* OpenPath(const std::string& path, const char* mode) {
   return _wfopen(windows_api::Widen(path).c_str(), windows_api::Widen(mode).c_str());
 }
 bool RemovePath(const std::string& path) { return _wremove(windows_api::Widen(path).c_str()) == 0; }
-bool Empty(std::FILE* file) { return _chsize_s(_fileno(file), 0) == 0; }
+bool MakeEmpty(std::FILE* file) { return _chsize_s(_fileno(file), 0) == 0; }
 
 // Windows' locks bar the bytes they cover to every other handle: the lock is on one byte far past the end
 // of any file the programs write, which keeps out a second writer while a reader sees everything.
@@ -67,7 +67,7 @@ int StatPath(const std::string& path, FileInfo& info) { return stat(path.c_str()
 int StatFile(std::FILE* file, FileInfo& info) { return fstat(fileno(file), &info); }
 std::FILE* OpenPath(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 bool RemovePath(const std::string& path) { return unlink(path.c_str()) == 0; }
-bool Empty(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
+bool MakeEmpty(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
 
 // flock's lock belongs to the open file, not the process: a second Output in the same program is kept
 // out too, as a second program is. Released when the file is closed, or the program ends however it ends.
@@ -252,7 +252,7 @@ bool Output::Begin() {
   if (!file_ || !ok_) return false;
   if (begun_) return true;
   begun_ = true;
-  return Empty(file_) ? true : Fail();
+  return MakeEmpty(file_) ? true : Fail();
 }
 
 bool Output::Fail() { return Fail(std::strerror(errno)); }
