@@ -1,9 +1,10 @@
-// command_line.cpp -- --help, --version and usage errors, the same for every zorb program.
+// command_line.cpp -- --help, --version, usage errors and --lang, the same for every zorb program.
 #include "app/command_line.h"
 
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/kit_for_tools.h"
 #include "platform/messages.h"
 
 #ifndef ZORB_VERSION
@@ -21,6 +22,16 @@ bool AnswerInfoOption(const std::string& arg, const char* usage, int& status) {
   out.Open("-");
   out.Write(help ? std::string(usage) : VersionLine() + "\n");
   status = out.Close() ? 0 : 2;
+  return true;
+}
+
+bool SetLanguage(const std::string& code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) {
+    messages::Say("--lang takes en (English) or ja (Japanese), not " + code);
+    return false;
+  }
+  kit::SetLanguage(language);
   return true;
 }
 

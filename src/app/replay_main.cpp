@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb-replay SCRIPT|RECORDING|CODE [--level FILE|CODE] [--trace FILE] [--screenshot N:FILE.bmp]...\n"
-    "                   [--media DIR] [--record FILE] [--link]\n"
+    "                   [--media DIR] [--lang en|ja] [--record FILE] [--link]\n"
     "       zorb-replay --help | --version\n"
     "Plays SCRIPT (an input script), RECORDING (made with zorb --record) or the CODE of a recorded game (or a\n"
     "link to watch one, https://...#watch=CODE) through the game on a virtual clock and exits with the\n"
@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
     "  --media DIR             the media folder (default: looked for as the game does)\n"
+    "  --lang en|ja            the game's words in English or in Japanese (the default); the trace is the\n"
+    "                          same in both\n"
     "  --record FILE           write the recording of the game played into FILE\n"
     "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
     "                          or zorb --replay CODE\n";
@@ -93,6 +95,8 @@ int Run(int argc, char** argv) {
       recordPath = argv[++i];
     } else if (arg == "--level" && i + 1 < argc) {
       level = argv[++i];
+    } else if (arg == "--lang" && i + 1 < argc) {
+      if (!command_line::SetLanguage(argv[++i])) return 2;
     } else if (arg == "--media" && i + 1 < argc) {
       kit::SetMediaRoot(argv[++i]);
     } else if (arg == "--screenshot" && i + 1 < argc) {
@@ -104,7 +108,8 @@ int Run(int argc, char** argv) {
         return Usage("--screenshot wants N:FILE.bmp with N from 1");
       }
       screenshots.emplace_back(static_cast<int>(frame), spec.substr(colon + 1));
-    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level") {
+    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level" ||
+               arg == "--lang") {
       return Usage(arg + " wants a value");
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);
