@@ -37,12 +37,7 @@ set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
 set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
-# The version resource: the version as four numbers (the release's build keeps them with the version).
-if(NOT DEFINED ZORB_VERSION_NUMBERS)
-  string(REPLACE "." ";" ZORB_VERSION_NUMBERS "${PROJECT_VERSION}.0.0.0")
-  list(SUBLIST ZORB_VERSION_NUMBERS 0 4 ZORB_VERSION_NUMBERS)
-  list(JOIN ZORB_VERSION_NUMBERS "," ZORB_VERSION_NUMBERS)
-endif()
+# The version resource, from the version in one place (cmake/version.cmake).
 configure_file(src/platform/win32/zorb_version.rc.in ${CMAKE_BINARY_DIR}/generated/zorb_version.rc @ONLY)
 
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/message_boxes.cpp src/app/zorb_app.cpp
@@ -50,6 +45,10 @@ add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
+# Stamped with the time of its commit (the linker takes SOURCE_DATE_EPOCH), not of the build: the same commit
+# makes the same zorb.exe whenever it is built.
+set_target_properties(zorb PROPERTIES CXX_LINKER_LAUNCHER
+  "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH}")
 target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
@@ -80,7 +79,9 @@ else()
 endif()
 set(ZORB_STRIP_EXE "")
 if(CMAKE_STRIP)
-  set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
+  # A player needs no debug symbols. strip stamps the program anew, with SOURCE_DATE_EPOCH when it is set.
+  set(ZORB_STRIP_EXE COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH} ${CMAKE_STRIP}
+    ${ZORB_ZIP_STAGE}/zorb.exe)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
@@ -96,8 +97,10 @@ add_custom_command(
   ${ZORB_MINGW_LICENCE}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/windows_texts.py --bom ${ZORB_ZIP_STAGE}/README.txt
           ${ZORB_ZIP_STAGE}/LICENSE.txt ${ZORB_ZIP_STAGE}/licenses
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
-  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/windows_texts.py
+  # Packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-windows.zip
+          --from ${ZORB_ZIP_ROOT} --time ${ZORB_SOURCE_DATE_EPOCH} --program zorb/zorb.exe zorb
+  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+          ${CMAKE_SOURCE_DIR}/tools/windows_texts.py
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

@@ -1,9 +1,11 @@
-// command_line.cpp -- --help, --version and usage errors, the same for every zorb program.
+// command_line.cpp -- --help, --version, usage errors and --lang, the same for every zorb program.
 #include "app/command_line.h"
 
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
+#include "platform/kit_for_tools.h"
 #include "platform/messages.h"
 
 #ifndef ZORB_VERSION
@@ -16,28 +18,34 @@ namespace {
 
 std::function<void(const std::string&)> answerHook;
 
-void Answer(const std::string& text) {
-  if (answerHook) {
-    answerHook(text);
-  } else {
-    std::fputs(text.c_str(), stdout);
-  }
-}
-
 }  // namespace
 
 std::string VersionLine() { return messages::Program() + " " + ZORB_VERSION; }
 
-bool AnswerInfoOption(const std::string& arg, const char* usage) {
-  if (arg == "--help" || arg == "-h") {
-    Answer(usage);
+bool AnswerInfoOption(const std::string& arg, const char* usage, int& status) {
+  const bool help = arg == "--help" || arg == "-h";
+  if (!help && arg != "--version") return false;
+  const std::string answer = help ? std::string(usage) : VersionLine() + "\n";
+  if (answerHook) {
+    answerHook(answer);
+    status = 0;
     return true;
   }
-  if (arg == "--version") {
-    Answer(VersionLine() + "\n");
-    return true;
+  files::Output out;
+  out.Open("-");
+  out.Write(answer);
+  status = out.Close() ? 0 : 2;
+  return true;
+}
+
+bool SetLanguage(const std::string& code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) {
+    messages::Say("--lang takes en (English) or ja (Japanese), not " + code);
+    return false;
   }
-  return false;
+  kit::SetLanguage(language);
+  return true;
 }
 
 void AnswerThrough(std::function<void(const std::string& text)> answer) { answerHook = std::move(answer); }

@@ -1,6 +1,7 @@
 // kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
 // the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
-// media folder, recordings, the player's level, and an observer of presents and input answers.
+// media folder, recordings, the texts' language, the player's level, and an observer of presents and input
+// answers.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +43,11 @@ std::string MapPath(const char* path);
 constexpr size_t kMaxReplayInputBytes = 64u << 20;
 
 // Records, from the next DxLib_Init to DxLib_End, the seed, the player's level and every answer of the
-// input calls into the file at path. False when the file cannot be created (said on stderr).
+// input calls into the file at path. False when the file cannot be created (said on stderr). The file is
+// only claimed until the game starts (files.h: Output::Claim): a game that never starts leaves it as it was.
 bool RecordTo(const std::string& path);
+// False when the recording to a file could not be written whole (said on stderr when it failed).
+bool RecordingWritten();
 // Records the same into memory, where RecordedSoFar finds it (beside a file, if one is asked for too): for
 // a platform that keeps no files (the page), or a tool that wants the recording's code.
 void RecordToMemory();
@@ -54,7 +58,8 @@ std::string RecordedSoFar();
 // generator has the recorded seed, and the recording's level (or the game's own) is played. Past its end
 // the window counts as closed.
 void StartReplay(const Recording& recording);
-// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why.
+// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why. A file
+// cut short is said (messages.h) and played up to there.
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();
@@ -62,6 +67,14 @@ bool ReplayExhausted();
 // frames and timed waits take that much less time. What is replayed stays the same; a game being played
 // keeps its pace.
 void SetReplaySpeed(int speed);
+
+// The language of the game's texts, from the next text drawn on, kept from one DxLib_Init to the next:
+// Japanese, as the game was made, or English, each of the game's texts drawn in its English form
+// (common/english_texts.cpp) at its place and size. The game's state and its traces are the same in both.
+enum class Language { kJapanese, kEnglish };
+void SetLanguage(Language language);
+// The language of a code, as --lang and the page name them: "ja" or "en". False for any other.
+bool LanguageOfCode(const std::string& code, Language& language);
 
 // Plays this level (300 cells, level_cells.h) in place of the game's own from the next game start on:
 // every level file the game opens ("media\mapN.txt") reads as it, and the title names it (name: the

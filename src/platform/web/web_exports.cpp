@@ -2,7 +2,7 @@
 // asks for (a game on the player's own level, a recorded game watched), with what it needs to show them.
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
-// recordingCode, recordingFromCode, readRecording, fileLimits, play, watch, watchSpeed, recording, state;
+// recordingCode, recordingFromCode, readRecording, fileLimits, play, watch, watchSpeed, language, recording, state;
 // and maze, a generated maze, of maze_exports.cpp), which hands the strings over and parses the answers;
 // not through ccall, which cannot call into a game asleep between frames. Every function returns at once;
 // those that return text return JSON, valid until the next call of any of them. Nothing of a code or a
@@ -33,6 +33,9 @@
 //   zorb_watch(bytes, length) -> {"ok"} | {"error"}   this instance's game: a recording's text played
 //       back; the game's keys do nothing meanwhile
 //   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes
+//   zorb_language(code) -> {"ok"} | {"error"}      the language of the game's texts: "ja" (Japanese, as
+//       the game was made, and what an instance starts in) or "en" (English); best asked for before the
+//       game starts, with play or watch, but it may change at any time: the texts drawn from then on
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
 //       from its start, "ms" the page's clock), with "watching" (a recording) and "ended" (it is over)
@@ -49,6 +52,7 @@
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "platform/level_cells.h"
+#include "platform/messages.h"
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_json.h"
@@ -211,12 +215,20 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) 
 EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* bytes, int length) {
   web::AskedGame game;
   game.watch = true;
-  std::string why;
-  if (!kit::ParseRecording(web::Bytes(bytes, length), game.recording, why)) return web::Error(why);
+  std::string why, cutShort;
+  if (!kit::ParseRecording(web::Bytes(bytes, length), game.recording, why, &cutShort)) return web::Error(why);
+  if (!cutShort.empty()) messages::Say(cutShort);
   return web::Ask(std::move(game));
 }
 
 EMSCRIPTEN_KEEPALIVE void zorb_watch_speed(int speed) { kit::SetReplaySpeed(speed); }
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_language(const char* code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) return web::Error("a language is en (English) or ja (Japanese)");
+  kit::SetLanguage(language);
+  return web::Answer("{\"ok\":true}");
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_recording() { return web::Field("recording", kit::RecordedSoFar()); }
 
