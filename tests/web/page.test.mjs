@@ -76,18 +76,23 @@ test('play keeps at least 30 frames a second over 3 s', async () => {
   await close();
 });
 
-for (const [how, leave, back] of [
-  ['the page is hidden',
-    () => {
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-      document.dispatchEvent(new Event('visibilitychange'));
-    },
-    () => {
-      delete document.visibilityState;
-      document.dispatchEvent(new Event('visibilitychange'));
-    }],
+const hide = () => {
+  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+  document.dispatchEvent(new Event('visibilitychange'));
+};
+const show = () => {
+  delete document.visibilityState;
+  document.dispatchEvent(new Event('visibilitychange'));
+};
+// A tab that comes back waits for the player, with the page's words over the picture; a window that gets
+// the focus back goes on by itself.
+for (const [how, leave, back, waiting, goOn] of [
+  ['the page is hidden, and after it comes back until a key is pressed', hide, show,
+    'Paused — press a key or tap to go on', (page) => press(page, 'KeyN')],
+  ['the page is hidden, and after it comes back until the picture is tapped', hide, show,
+    'Paused — press a key or tap to go on', (page) => page.click('#screen')],
   ['the page loses the focus', () => window.dispatchEvent(new Event('blur')),
-    () => window.dispatchEvent(new Event('focus'))],
+    () => window.dispatchEvent(new Event('focus')), null, null],
 ]) {
   test(`the game stands still while ${how}, and goes on after`, async () => {
     const {page, close} = await openGame(session.browser, session.server.url);
@@ -99,6 +104,12 @@ for (const [how, leave, back] of [
     assert.equal(await presents(page), still, 'frames went on');
     assert.match(await message(page), /Paused/);
     await page.evaluate(back);
+    if (waiting) {
+      await sleep(500);
+      assert.equal(await presents(page), still, 'frames went on once the page came back');
+      assert.equal(await message(page), waiting);
+      await goOn(page);
+    }
     await frames(page, 10);
     assert.equal(await message(page), '');
     await close();

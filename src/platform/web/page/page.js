@@ -70,25 +70,57 @@ var ZorbPage = (function() {
   };
   page.currentView = function() { return current && current.name; };
 
-  // The help: in Japanese where the browser's first language is, else in English. While it is open the
-  // views hear of it (the game stands still).
+  // The help: in Japanese where the browser's first language is, else in English; on a touch screen its
+  // touch part first. Its text scrolls under a Close that stays on screen; a tap outside it, Esc or Back
+  // closes it. While it is open the views hear of it (the game stands still).
   var help = document.getElementById('help');
   var japanese = /^ja\b/i.test(navigator.language || '');
   help.querySelector('[lang="ja"]').hidden = !japanese;
   help.querySelector('[lang="en"]').hidden = japanese;
   help.setAttribute('aria-labelledby', japanese ? 'help-ja-title' : 'help-en-title');
+  help.querySelector('.help-foot .close').textContent = japanese ? '閉じる' : 'Close';
   page.helpOpen = function() { return help.open; };
   page.onHelp = null;
+  // Back closes the help: it has an entry of its own in the history while it is open, taken off again
+  // when it closes otherwise.
+  var helpInHistory = false;
   page.openHelp = function() {
     if (help.open) return;
     help.showModal();
+    help.querySelector('.help-text').scrollTop = 0;
+    try {
+      history.pushState({zorbHelp: true}, '');
+      helpInHistory = true;
+    } catch (e) {
+      // A page the browser keeps from its history (a sandboxed frame): Esc and Close still close it.
+    }
     if (page.onHelp) page.onHelp(true);
   };
-  help.addEventListener('close', function() { if (page.onHelp) page.onHelp(false); });
-  document.getElementById('help-button').addEventListener('click', page.openHelp);
-  help.querySelectorAll('.close').forEach(function(button) {
-    button.addEventListener('click', function() { help.close(); });
+  window.addEventListener('popstate', function() {
+    if (!helpInHistory) return;
+    helpInHistory = false;
+    help.close();
   });
+  help.addEventListener('close', function() {
+    if (helpInHistory) {
+      helpInHistory = false;
+      history.back();
+    }
+    if (page.onHelp) page.onHelp(false);
+  });
+  // A tap or click outside it, on the backdrop (where the browser does not close it itself).
+  help.addEventListener('click', function(e) {
+    var box = help.getBoundingClientRect();
+    var outside = e.clientX < box.left || e.clientX > box.right || e.clientY < box.top || e.clientY > box.bottom;
+    if (e.target === help && outside) help.close();
+  });
+  document.getElementById('help-button').addEventListener('click', page.openHelp);
+  help.querySelector('.close').addEventListener('click', function() { help.close(); });
+  function touchFirst() {
+    help.querySelectorAll('section').forEach(function(section) {
+      section.insertBefore(section.querySelector('.help-touch'), section.querySelector('h3'));
+    });
+  }
 
   // What the page says over the picture: a text, and buttons that each do something. Nothing hides it.
   var message = document.getElementById('message');
@@ -122,6 +154,7 @@ var ZorbPage = (function() {
     if (page.touch) return;
     page.touch = true;
     document.body.classList.add('touch');
+    touchFirst();
     if (page.onTouch) page.onTouch();
     if (page.layout) page.layout();
   };

@@ -1,8 +1,9 @@
 // play.js -- the play view: fetches the game's files once and runs each game in a fresh instance of the
 // module (so Play again needs neither a reload nor the network), and stands between the player and the
 // game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
-// (loading and what failed, click to play, paused, the question, the end). A game is the title on the
-// game's own levels, the title on a level of the player's, or a recorded game watched: page.startGame.
+// (loading and what failed, click to play, paused, back from a hidden tab, the question, the end). A game
+// is the title on the game's own levels, the title on a level of the player's, or a recorded game
+// watched: page.startGame.
 'use strict';
 
 (function(page) {
@@ -15,6 +16,9 @@
   var failure = '';
   var paused = false;
   var asking = false;
+  // The tab was hidden during the game: back, the game waits for a key or a tap (a player who comes back
+  // to a tab is not ready at once).
+  var away = false;
   // The page has had the focus since the game showed its first frame.
   var focusedOnce = false;
   var files = null;
@@ -56,6 +60,8 @@
         [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
     } else if (paused) {
       page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() { setPaused(false); }}]);
+    } else if (away) {
+      page.say('Paused — press a key or tap to go on');
     } else if (!focused()) {
       page.say(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play');
     } else {
@@ -72,6 +78,14 @@
     if (state != 'playing' || asking) on = false;
     paused = on;
     hold('pause', on);
+    focusGame();
+  }
+  function setAway(on) {
+    away = on;
+    hold('away', on);
+  }
+  function comeBack() {
+    setAway(false);
     focusGame();
   }
   function ask() {
@@ -146,6 +160,9 @@
       if (e.repeat) return;
       if (e.code == 'Escape') quit();
       else goOn();
+    } else if (away) {
+      take(e);
+      if (!e.repeat) comeBack();
     } else if (letter(e) == 'p') {
       take(e);
       if (!e.repeat) setPaused(!paused);
@@ -174,6 +191,8 @@
     } else if (asking) {
       if (code == 'Escape') quit();
       else goOn();
+    } else if (away) {
+      comeBack();
     } else if (code == 'Escape') {
       if (state == 'playing') ask();
     } else if (game() && !paused) {
@@ -184,12 +203,17 @@
 
   screen.addEventListener('click', function() {
     if (paused) setPaused(false);
+    if (away) setAway(false);
     focusGame();
   });
   pauseButton.addEventListener('click', function() { setPaused(!paused); });
   // A click is what lets a browser go fullscreen; the keys go to the game again after it.
   document.getElementById('fullscreen-button').addEventListener('click', function() {
     if (game()) game().setFullscreen(!game().fullscreen());
+    focusGame();
+  });
+  document.getElementById('leave-fullscreen').addEventListener('click', function() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
     focusGame();
   });
   page.onHelp = function(open) {
@@ -206,7 +230,10 @@
     hasFocus = false;
     refresh();
   });
-  document.addEventListener('visibilitychange', refresh);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState == 'hidden' && state == 'playing' && shown() && !paused && !asking) setAway(true);
+    else refresh();
+  });
 
   // The page keeps one AudioContext from game to game (a browser allows only a few), made at the first
   // key press or touch that the game hears.
@@ -218,7 +245,7 @@
   // Runs a game in a fresh instance of the module, from the files fetched once.
   function start() {
     state = 'loading';
-    paused = asking = false;
+    paused = asking = away = false;
     var module = {
       canvas: picture,
       screen: screen,

@@ -1,8 +1,8 @@
 // share.js -- games and levels that come and go by links and files: the links the page opens with
 // (#make, #level=CODE, #watch=CODE), the bar under the picture (watching a game: pause, restart, speed and
 // time; after a game: watch it again, share it, download it; a level of the player's: back to its
-// editor), the share dialog, downloads, and files opened or dropped on the page. Nothing of a link or a
-// file reaches the page as HTML: what the page says of them is text.
+// editor; in fullscreen: the way out), the share dialog, downloads, and files opened or dropped on the
+// page. Nothing of a link or a file reaches the page as HTML: what the page says of them is text.
 'use strict';
 
 (function(page) {
@@ -16,6 +16,7 @@
   var watchControls = document.getElementById('watch-controls');
   var afterControls = document.getElementById('after-controls');
   var editButton = document.getElementById('edit-button');
+  var leaveButton = document.getElementById('leave-fullscreen');
   var watchTime = document.getElementById('watch-time');
   var watchPause = document.getElementById('watch-pause');
   var pauseButton = document.getElementById('pause-button');
@@ -132,6 +133,7 @@
     watchControls.hidden = !watching;
     afterControls.hidden = !result;
     editButton.hidden = !(asked && asked.level && !asked.watch);
+    leaveButton.hidden = !document.fullscreenElement;
     if (watching) {
       watchTime.textContent = clock(state.frame);
       watchPause.textContent = pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause';
@@ -139,13 +141,10 @@
         button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
       });
     }
-    var hidden = watchControls.hidden && afterControls.hidden && editButton.hidden;
-    if (bar.hidden != hidden) {
-      bar.hidden = hidden;
-      if (page.layout) page.layout();
-    }
+    bar.hidden = watchControls.hidden && afterControls.hidden && editButton.hidden && leaveButton.hidden;
   }
   page.onGameChange = showBar;
+  document.addEventListener('fullscreenchange', showBar);
   setInterval(function() { if (page.currentView() == 'play') showBar(); }, 250);
 
   // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
