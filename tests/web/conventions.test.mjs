@@ -4,7 +4,7 @@
 // (tools/serve-web.sh too), and load failures that say what failed and what to try.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -96,7 +96,8 @@ test('an English page with its Japanese marked, a focus ring where the keyboard 
     await close();
   });
 
-test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first load; a new build on the next load',
+test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first load; a new build on the next load, ' +
+    'said when it is ready',
   async () => {
     // A copy of the page, so that the test can put a new build in its place.
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-page-'));
@@ -143,16 +144,26 @@ test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first l
       await firstFrame(page);
       await page.setOfflineMode(false);
 
-      // A new build: the load after it finds the new worker, which takes the new files for the next load.
+      // A new build that changed index.html alone, its worker written by the build's own step: the load
+      // after it is still the old build's, finds the new worker, which takes the new files, and says so;
+      // the next load is the new build.
+      const notice = () => page.$eval('#notice', (n) => n.hidden ? '' : n.querySelector('p').textContent);
+      assert.equal(await notice(), '');
       fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next build -->\n');
       const worker = path.join(dir, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/var VERSION = '[^']*'/, 'var VERSION = \'next\''));
+      const files = fs.readFileSync(worker, 'utf8').match(/var FILES = \[([^\]]*)\]/)[1].replace(/[' ]/g, '');
+      const step = spawnSync('cmake', ['-DSTEP=worker', `-DDIR=${dir}`, `-DTEMPLATE=${repo}/src/platform/web/page/sw.js`,
+        `-DFILES=${files}`, '-P', `${repo}/cmake/web_page_files.cmake`], {encoding: 'utf8'});
+      assert.equal(step.status, 0, step.stderr);
       await page.reload();
       await firstFrame(page);
-      await page.waitForFunction(async () => (await caches.keys()).join() == 'zorb-next', {timeout: 10000});
-      await page.reload();
+      assert.doesNotMatch(await page.content(), /the next build/);
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, {timeout: 10000});
+      assert.equal(await notice(), 'A new version is ready — reload');
+      await Promise.all([page.waitForNavigation(), page.click('#notice .action')]);
       await firstFrame(page);
       assert.match(await page.content(), /the next build/);
+      assert.equal(await notice(), '');
     } finally {
       await close();
       await copy.close();

@@ -168,8 +168,21 @@ var ZorbPage = (function() {
     if (!('serviceWorker' in navigator) || location.protocol == 'file:') return false;
     return navigator.serviceWorker.register('sw.js').then(function() {
       return navigator.serviceWorker.ready;
-    }).then(function() { return true; }, function() { return false; });
+    }).then(function() {
+      if (handedOverBy && navigator.serviceWorker.controller !== handedOverBy) newVersion();
+      return true;
+    }, function() { return false; });
   });
+  // A page handed over by one build's worker is that build's. Once a new build's worker has taken its
+  // place (its files kept), the next load is the new build: the player is told so, and may reload.
+  var handedOverBy = 'serviceWorker' in navigator ? navigator.serviceWorker.controller : null;
+  var toldOfNewVersion = false;
+  function newVersion() {
+    if (toldOfNewVersion || !page.notice) return;
+    toldOfNewVersion = true;
+    page.notice('A new version is ready — reload', {label: 'Reload', run: function() { location.reload(); }});
+  }
+  if (handedOverBy) navigator.serviceWorker.addEventListener('controllerchange', newVersion);
 
   page.bar = bar;
   return page;

@@ -25,12 +25,19 @@
 
   function api() { return page.module && page.module.zorbApi; }
 
-  // A line of text over the views, until closed: a link or a file that could not be used, and why.
-  page.notice = function(text) {
+  // A line of text over the views, until closed: a link or a file that could not be used, and why, or a
+  // new version of the page; with a button that acts on it ({label, run}) where there is one.
+  var noticeAction = notice.querySelector('.action');
+  var noticeRun = null;
+  page.notice = function(text, action) {
     noticeText.textContent = text;
     notice.hidden = !text;
+    noticeAction.hidden = !action;
+    noticeAction.textContent = action ? action.label : '';
+    noticeRun = action ? action.run : null;
   };
-  notice.querySelector('button').addEventListener('click', function() { page.notice(''); });
+  noticeAction.addEventListener('click', function() { if (noticeRun) noticeRun(); });
+  notice.querySelector('.close').addEventListener('click', function() { page.notice(''); });
 
   page.download = function(blob, name) {
     var a = document.createElement('a');
