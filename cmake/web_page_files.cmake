@@ -1,10 +1,11 @@
 # web_page_files.cmake -- build steps of the page's files, run as cmake -P:
 #   -DSTEP=text -DFROM=file -DTO=file      copies a text file with a UTF-8 byte order mark, so that a browser
 #                                          reads it as UTF-8 from any server, charset or not
-#   -DSTEP=page -DFROM=index.html -DTO=file
+#   -DSTEP=page -DFROM=index.html -DTO=file [-DADDRESS=https://host/folder/]
 #                                          writes the page with its style sheet and its own scripts (those
 #                                          beside FROM) inside it: one file for the browser to hand over
-#                                          before anything shows, not eight
+#                                          before anything shows, not eight; @ZORB_PAGE_ADDRESS@ (in its
+#                                          link preview's tags) becomes ADDRESS, or nothing
 #   -DSTEP=worker -DDIR=dir -DTEMPLATE=sw.js -DFILES=a,b,...
 #                                          writes DIR/sw.js with the page's files and a version that is a hash
 #                                          of their contents: a new build is a new worker, which takes its files
@@ -47,6 +48,7 @@ elseif(STEP STREQUAL "page")
     endif()
     string(REPLACE "${tag}" "<${element}>\n${body}</${element}>" new "${new}")
   endforeach()
+  string(REPLACE "@ZORB_PAGE_ADDRESS@" "${ADDRESS}" new "${new}")
   write_if_changed("${TO}" "${new}")
 elseif(STEP STREQUAL "worker")
   string(REPLACE "," ";" names "${FILES}")

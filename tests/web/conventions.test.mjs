@@ -1,7 +1,7 @@
 // conventions.test.mjs -- what a player and a browser expect of the page itself, in headless Chromium: the
 // help in the player's language, the pad's buttons named by what they do, languages marked, a focus
 // ring, icons and a manifest, offline play and updates through the service worker, texts as UTF-8
-// (tools/serve-web.sh too), and load failures that say what failed and what to try.
+// (tools/serve-web.sh too), load failures that say what failed and what to try, and link previews.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {firstFrame, frames, openGame, serve, servedPage} from './harness.mjs';
-import {presents, press, sleep} from './game.mjs';
+import {presents, press, readBmp, sleep} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 assert.ok(webDir, 'set ZORB_WEB_DIR (the page)');
@@ -214,3 +214,49 @@ for (const [what, missing, beforeLoad, said] of [
     }
   });
 }
+
+// The picture a shared link shows: 1200 x 630, the title picture's middle at twice its size, pixel for pixel.
+test('a link previews with Open Graph and Twitter tags and a 1200 x 630 picture made from the title picture; a ' +
+    'shared level\'s and a shared game\'s tab say what they are', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  const tags = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('meta[property], meta[name]')]
+    .map((m) => [m.getAttribute('property') || m.name, m.content])));
+  assert.equal(tags['twitter:card'], 'summary_large_image');
+  for (const name of ['og:title', 'og:description', 'og:image:alt', 'twitter:title']) assert.ok(tags[name], name);
+  assert.equal(tags['og:image'], tags['twitter:image']);
+  assert.deepEqual([tags['og:image:width'], tags['og:image:height']], ['1200', '630']);
+  const title = readBmp(path.join(repo, 'media'), 'taitoru.bmp');
+  const differing = await page.evaluate(async (src, title) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    if (canvas.width != 1200 || canvas.height != 630) return `${canvas.width} x ${canvas.height}`;
+    let count = 0;
+    for (let y = 0; y < 630; ++y) {
+      for (let x = 0; x < 1200; ++x) {
+        const at = 4 * (y * 1200 + x);
+        if (((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]) !== title[(y >> 1) * 640 + 20 + (x >> 1)]) ++count;
+      }
+    }
+    return count;
+  }, new URL(tags['og:image'], session.server.url).href, title);
+  assert.equal(differing, 0, 'pixels of the preview that are not the title picture\'s');
+
+  // The tab's title: a shared level, a shared game, then the game again.
+  assert.equal(await page.title(), 'ゾルブゲーム');
+  const [level, game] = await page.evaluate(() => [
+    Module.zorbApi.levelCode(Module.zorbApi.checkLevel(Module.FS.readFile('/media/map2.txt')).cells).code,
+    Module.zorbApi.recordingCode(Module.zorbApi.recording().recording).code]);
+  for (const [link, said] of [['#level=' + level, 'a shared level'], ['#watch=' + game, 'a recorded game']]) {
+    await page.goto(session.server.url + link);
+    await page.waitForFunction((s) => document.title == 'ゾルブゲーム — ' + s, {timeout: 20000}, said)
+      .catch(async () => assert.fail(`${link}: the tab says "${await page.title()}"`));
+  }
+  await page.evaluate(() => ZorbPage.startGame(null));
+  await page.waitForFunction(() => document.title == 'ゾルブゲーム', {timeout: 20000});
+  await close();
+});

@@ -149,6 +149,17 @@
       });
     }
     bar.hidden = watchControls.hidden && afterControls.hidden && editButton.hidden && leaveButton.hidden;
+    nameTheTab(asked);
+  }
+  // The tab, a bookmark and the history say what the page holds: a recorded game, a shared level, the
+  // player's own level, or the game.
+  var GAME_TITLE = document.title;
+  function nameTheTab(asked) {
+    if (typeof asked == 'function') return;
+    var what = !asked ? '' : asked.watch ? 'a recorded game' : asked.level && asked.edited ? 'your level' :
+      asked.level ? 'a shared level' : '';
+    var title = what ? GAME_TITLE + ' — ' + what : GAME_TITLE;
+    if (document.title != title) document.title = title;
   }
   page.onGameChange = showBar;
   document.addEventListener('fullscreenchange', showBar);
