@@ -132,6 +132,12 @@ async function browserWith(url, viewport) {
 }
 
 const VIEWPORT = {width: 1400, height: 1100};
+// What a still screen costs once it has settled: V8 compiles the wasm's hot functions again with its
+// optimizing tier in the background for several seconds after a load (about nine here) and for a second
+// or two after a screen first runs code it had not run before. The first title is measured both just
+// after a load and once that is done; every other state is measured once it has settled.
+const LOAD_SETTLE_MS = 12000;
+const STATE_SETTLE_MS = 3000;
 // A load's own work goes on for a few seconds in the background (the wasm's hot functions compiled again
 // by the optimizing tier, the service worker's check). A player reloads a page that has been open longer
 // than that: each warm reload, and each still screen's CPU, comes after it.
@@ -195,39 +201,48 @@ async function measureGame(url, figures) {
     figures.fresh.push(await firstFrameOf(page, GAME));
     await page.evaluate(() => ZorbPage.offlineReady);
     await warmFirstFrames(page, GAME, 'zorb', /zorb\.js$/, figures);
-    await page.focus('#screen');
+    // A reload of its own, untraced: the trace's own work stays out of the figures.
     await sleep(SETTLE_MS);
+    await page.reload();
+    await firstFrameOf(page, GAME);
+    await page.focus('#screen');
+    await sleep(1000);
+    await measure('title, from a second after a load');
+    await sleep(Math.max(0, LOAD_SETTLE_MS - 1000 - windowSeconds * 1000));
     await measure('title');
+    const still = async (name) => {
+      await sleep(STATE_SETTLE_MS);
+      await measure(name);
+    };
     await page.keyboard.down('KeyZ');
     await sleep(200);
-    await measure('title, Z held (the wait for release)');
+    await still('title, Z held (the wait for release)');
     await page.keyboard.up('KeyZ');
     await frames(page, 10);
-    await measure('dot count');
+    await still('dot count');
     await putLevel(page, 'map1.txt', SAFE);
     await press(page, 'Space');
     await frames(page, 150);
     await measure('play');
     await press(page, 'Escape');
-    await measure('the question before quitting');
+    await still('the question before quitting');
     await press(page, 'KeyN');
     await frames(page, 5);
     // The game's own quit: Esc held, then let go, then the wait for a key.
     await page.evaluate(() => Module.zorbWeb.press('measure', 'Escape'));
     await sleep(200);
-    await measure('Esc held after quitting (the wait for release)');
+    await still('Esc held after quitting (the wait for release)');
     await page.evaluate(() => Module.zorbWeb.release('measure'));
     await sleep(200);
-    await measure('the wait for a key after quitting');
+    await still('the wait for a key after quitting');
     await press(page, 'KeyX');
     await page.waitForFunction(() => /has ended/.test(document.getElementById('message').textContent));
-    await measure('the ended message');
+    await still('the ended message');
     await press(page, 'Space');
     await page.waitForFunction(() => Module.zorbWeb.stats.presents > 0);
     // The audio opened by a key, then a second and more of silence.
     await press(page, 'KeyA');
-    await sleep(2500);
-    await measure('title, the audio opened and silent since');
+    await still('title, the audio opened and silent since');
     // How long a sound waits for the sleeping audio: from the resume the game's sound asks for to the
     // context's clock moving.
     figures.audioWakeMs.push(await page.evaluate(async () => {
@@ -255,7 +270,7 @@ async function measureGame(url, figures) {
     await sleep(2000);
     await page.keyboard.down('Space');
     await sleep(200);
-    await measure('game over, Space held (the wait for release)');
+    await still('game over, Space held (the wait for release)');
     await page.keyboard.up('Space');
     figures.cpu.push(cpu);
   } finally {
