@@ -365,17 +365,18 @@
   window.addEventListener('resize', place);
 
   // Ready once the first instance of the game's module is: its checker and its pictures. The game's first
-  // frame comes first: the workshop gets ready when the page is next idle, or at once when it is shown.
+  // frame comes first: the workshop gets ready when the page is next idle after it (an idle moment while
+  // the game starts would come before it), or at once when it is shown.
   var ready = false;
+  var moduleReady = false;
   page.onModule = function() {
-    if (ready) return;
-    if (page.currentView() == 'make') {
-      prepare();
-    } else if (window.requestIdleCallback) {
-      requestIdleCallback(prepare, {timeout: 1000});
-    } else {
-      setTimeout(prepare, 200);
-    }
+    moduleReady = true;
+    if (!ready && page.currentView() == 'make') prepare();
+  };
+  page.onFirstFrame = function() {
+    if (ready || !moduleReady) return;
+    if (window.requestIdleCallback) requestIdleCallback(prepare, {timeout: 1000});
+    else setTimeout(prepare, 200);
   };
   function prepare() {
     var module = page.module;
