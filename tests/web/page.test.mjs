@@ -389,3 +389,32 @@ test('a controller of another layout counts by its numbers; the first attached p
   assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
   await close();
 });
+
+// Level 1 a corridor in the hero's quarter to the star, the only floor with dots; each enemy shut in a
+// pocket of floor without dots in its own quarter.
+const CORRIDOR = ['11111111111111111111', '10000000411111111111', '11111111111111111111',
+  ...Array(3).fill('11111111111115551111'), ...Array(4).fill('11111111111111111111'),
+  ...Array(3).fill('11155511111111555111'), ...Array(2).fill('11111111111111111111')].join('\r\n') + '\r\n';
+
+test('a screen reader hears the dot count chosen, the score as it changes and the result', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url);
+  const heard = () => page.$eval('#game-said', (p) => p.textContent);
+  const hears = (pattern) => page.waitForFunction((s) => new RegExp(s).test(document.getElementById('game-said')
+    .textContent), {timeout: 10000}, pattern.source).catch(async () => assert.fail(`it hears "${await heard()}"`));
+  assert.equal(await page.$eval('#game-said', (p) => p.getAttribute('aria-live')), 'polite');
+  await putLevel(page, 'map1.txt', CORRIDOR);
+  await press(page, 'KeyZ');
+  await hears(/^10 dots$/);
+  await press(page, 'ArrowDown');
+  await hears(/^20 dots$/);
+  // The dots under the hero's start are eaten in the first frame: the first score heard is 150 or more.
+  await press(page, 'Space');
+  await hears(/^Score: \d+$/);
+  const first = await heard();
+  await page.keyboard.down('ArrowRight');
+  await page.waitForFunction((f) => /^Score: \d+$/.test(document.getElementById('game-said').textContent) &&
+    document.getElementById('game-said').textContent != f, {timeout: 10000}, first);
+  await hears(/^Cleared! Score: \d+$/);
+  await page.keyboard.up('ArrowRight');
+  await close();
+});

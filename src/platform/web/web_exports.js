@@ -42,5 +42,6 @@ Module['zorbApi'] = (function() {
     watchSpeed: function(speed) { call('zorb_watch_speed')(speed); },
     recording: function() { return answer(call('zorb_recording')()); },  // -> {recording}
     state: function() { return answer(call('zorb_state')()); },
+    facts: function() { return answer(call('zorb_facts')()); },   // -> {screen, score, dots}
   };
 })();

@@ -1,6 +1,6 @@
-// play.js -- the play view: fetches the game's files once and runs each game in a fresh instance of the
-// module (so Play again needs neither a reload nor the network), and stands between the player and the
-// game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
+// play.js -- the play view: takes the game's files, fetched once (files.js), and runs each game in a fresh
+// instance of the module (so Play again needs neither a reload nor the network), and stands between the
+// player and the game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
 // (loading and what failed, click to play, paused, back from a hidden tab, the question, the end). A game
 // is the title on the game's own levels, the title on a level of the player's, or a recorded game
 // watched: page.startGame.
@@ -10,6 +10,7 @@
   var screen = document.getElementById('screen');
   var picture = document.getElementById('picture');
   var pauseButton = document.getElementById('pause-button');
+  var said = document.getElementById('game-said');
 
   // 'loading', 'failed', 'playing' (from the first frame on), 'ended', 'stopped' (the game broke).
   var state = 'loading';
@@ -67,6 +68,29 @@
     } else {
       page.say('');
     }
+    tellFacts();
+    if (page.onGameChange) page.onGameChange();
+  }
+
+  // What a screen reader hears of the game (a live region): the dot count the arrow chooses, the score as
+  // it changes, the result. The game is asked whenever its picture has changed, at most four times a
+  // second: a still screen asks nothing.
+  function tellFacts() {
+    if (state != 'playing' || !page.module) return;
+    var facts = page.module.zorbApi.facts();
+    var text = facts.screen == 'dots' ? facts.dots + ' dots' : facts.screen == 'play' ? 'Score: ' + facts.score :
+      facts.screen == 'cleared' ? 'Cleared! Score: ' + facts.score :
+      facts.screen == 'over' ? 'Game over. Score: ' + facts.score : '';
+    if (said.textContent != text) said.textContent = text;
+  }
+  var factsDue = 0;
+  function pictureChanged(rows) {
+    page.showRows(rows);
+    if (!factsDue) factsDue = setTimeout(gameChanged, 250);
+  }
+  function gameChanged() {
+    factsDue = 0;
+    tellFacts();
     if (page.onGameChange) page.onGameChange();
   }
 
@@ -260,7 +284,7 @@
         return {};
       },
       getPreloadedPackage: function() { return files.data; },
-      onPresent: page.showRows,
+      onPresent: pictureChanged,
       onRuntimeInitialized: function() {
         page.module = module;
         if (typeof asked == 'function') asked = asked(module.zorbApi);
@@ -294,6 +318,7 @@
         if (page.helpOpen()) game().hold('help', true);
         focusGame();
         refresh();
+        if (page.onFirstFrame) page.onFirstFrame();
         page.keepOffline();
       },
       onActiveChange: function(active) {
@@ -331,45 +356,6 @@
     refresh();
   }
 
-  // What a file that would not come says: which file, why, and what to try.
-  function fetched(name) {
-    return fetch(name).then(function(response) {
-      if (response.ok) return response;
-      throw new Error('the server does not have ' + name + ' (' + response.status + ' ' + response.statusText +
-        '). Try again later; if it stays so, the page was put on the server without all its files.');
-    }, function() {
-      throw new Error(name + ' could not be fetched: the connection or the server is down, or something ' +
-        '(an extension, a firewall) blocks it. Check the connection, then try again.');
-    });
-  }
-  // The game's code, asked for in the page's head.
-  function gameCode() {
-    var element = document.getElementById('game-code');
-    return new Promise(function(resolve, reject) {
-      var settle = function() {
-        if (element.done == 'loaded') resolve();
-        else reject(new Error('zorb.js could not be fetched: the connection or the server is down, the file is ' +
-          'missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.'));
-      };
-      if (element.done) {
-        settle();
-      } else {
-        element.addEventListener('load', settle);
-        element.addEventListener('error', settle);
-      }
-    });
-  }
-  function compile(response) {
-    var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response) : Promise.reject();
-    // A server that sends zorb.wasm under another type than application/wasm: compiled from its bytes.
-    return streamed.catch(function() {
-      return fetched('zorb.wasm').then(function(again) { return again.arrayBuffer(); }).then(WebAssembly.compile);
-    }).catch(function() {
-      throw new Error('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays so, ' +
-        'the server sends a broken copy.');
-    });
-  }
-
   page.addView({name: 'play', label: 'Play', element: document.getElementById('game'),
     show: function() {
       if (game()) game().hold('view', false);
@@ -378,7 +364,7 @@
     },
     hide: function() { if (game()) game().hold('view', true); }});
   refresh();
-  if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) {
+  if (!ZorbGameFiles) {
     state = 'failed';
     failure = 'This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
       'Safari can.';
@@ -386,12 +372,8 @@
   } else {
     // The picture's context made and its pixels allocated while the files come: the first frame only draws.
     picture.getContext('2d', {alpha: false}).fillRect(0, 0, picture.width, picture.height);
-    // Marks for tools/measure_web.mjs: where the time to the first frame goes.
-    var mark = function(name) { return function(got) { performance.mark('zorb: ' + name); return got; }; };
-    Promise.all([fetched('zorb.wasm').then(compile).then(mark('compiled')), fetched('zorb.data').then(function(r) {
-      return r.arrayBuffer();
-    }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
-      files = {code: got[0], data: got[1]};
+    ZorbGameFiles.then(function(got) {
+      files = got;
       asked = page.firstGame || null;
       start();
     }, function(e) { fail(e.message); });

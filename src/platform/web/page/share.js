@@ -20,8 +20,6 @@
   var watchTime = document.getElementById('watch-time');
   var watchPause = document.getElementById('watch-pause');
   var pauseButton = document.getElementById('pause-button');
-  // The game's scenes that show a game's result.
-  var RESULT_SCENES = [8, 9];
 
   function api() { return page.module && page.module.zorbApi; }
 
@@ -130,19 +128,20 @@
     return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
   }
 
-  // The bar shows what fits the game now; checked a few times a second and whenever the game changes.
+  // The bar shows what fits the game now: checked whenever the game changes (its picture, at most four
+  // times a second).
   function showBar() {
     var asked = page.gameAsked();
     var running = page.gameState() == 'playing';
     var watching = !!(asked && asked.watch) && running;
-    var state = running && api() ? api().state() : null;
-    var result = !!state && !watching && RESULT_SCENES.indexOf(state.scene) >= 0;
+    var facts = running && api() ? api().facts() : null;
+    var result = !!facts && !watching && (facts.screen == 'cleared' || facts.screen == 'over');
     watchControls.hidden = !watching;
     afterControls.hidden = !result;
     editButton.hidden = !(asked && asked.level && !asked.watch);
     leaveButton.hidden = !document.fullscreenElement;
     if (watching) {
-      watchTime.textContent = clock(state.frame);
+      watchTime.textContent = clock(api().state().frame);
       watchPause.textContent = pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause';
       speedButtons.forEach(function(button) {
         button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
@@ -163,7 +162,6 @@
   }
   page.onGameChange = showBar;
   document.addEventListener('fullscreenchange', showBar);
-  setInterval(function() { if (page.currentView() == 'play') showBar(); }, 250);
 
   // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
   // (the codes are the game's own C++), so given as a function of its zorbApi.
