@@ -8,6 +8,8 @@ target_compile_definitions(zorb_kit PRIVATE ZORB_DATA_FROM_BINDIR="${ZORB_DATA_F
 
 # The desktop id, in reverse-DNS form as AppStream asks: it names the desktop entry and the metainfo.
 set(ZORB_APP_ID io.github.zorbgame.zorb)
+# Who answers for the package, and signs its changelog's entries.
+set(ZORB_PACKAGE_CONTACT "the zorb developers <zorb@users.noreply.example>")
 
 install(TARGETS zorb zorb-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY media DESTINATION ${CMAKE_INSTALL_DATADIR}/zorb)
@@ -27,7 +29,13 @@ foreach(page zorb.6 zorb-level.6)
   configure_file(res/${page}.in ${ZORB_GENERATED}/${page} @ONLY)
   list(APPEND ZORB_COMPRESSED ${ZORB_GENERATED}/${page})
 endforeach()
-configure_file(res/changelog ${ZORB_GENERATED}/changelog COPYONLY)
+# The changelog is NEWS.md's releases in Debian's form; the build stops when the newest is not this version.
+add_custom_command(OUTPUT ${ZORB_GENERATED}/changelog
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${CMAKE_SOURCE_DIR}/NEWS.md -DOUT=${ZORB_GENERATED}/changelog
+          -DVERSION=${PROJECT_VERSION} -DDATE=${ZORB_RELEASE_DATE} -DMAINTAINER=${ZORB_PACKAGE_CONTACT}
+          -P ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMENT "Making the Debian changelog from NEWS.md" VERBATIM)
 list(APPEND ZORB_COMPRESSED ${ZORB_GENERATED}/changelog)
 set(ZORB_COMPRESSED_GZ "")
 foreach(file IN LISTS ZORB_COMPRESSED)

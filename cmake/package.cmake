@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME zorb)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the zorb developers")
-set(CPACK_PACKAGE_CONTACT "the zorb developers <zorb@users.noreply.example>")
+set(CPACK_PACKAGE_CONTACT ${ZORB_PACKAGE_CONTACT})  # install.cmake's
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)  # a player needs no debug symbols
 

@@ -12,5 +12,5 @@ if(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
 endif()
 
 # The day the version in project() was released: the manual pages and the metainfo carry it. Change
-# both together, and add the release to res/changelog.
+# both together, with the release's heading in NEWS.md, from which the Debian changelog is made.
 set(ZORB_RELEASE_DATE 2026-12-15)
