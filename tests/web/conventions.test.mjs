@@ -49,6 +49,34 @@ for (const [language, beforeLoad, words] of [
     });
 }
 
+test('in a Japanese browser the page is in Japanese: its language, the bar, the messages, what a screen reader ' +
+    'hears, the workshop and its dialog', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {beforeLoad: speaksJapanese});
+  const message = () => page.$eval('#message', (m) => m.hidden ? '' : m.querySelector('p').textContent);
+  assert.equal(await page.$eval('html', (h) => h.lang), 'ja');
+  assert.deepEqual(await page.$$eval('#views button, #tools button', (all) => all.map((b) => b.textContent)),
+    ['プレイ', 'レベルを作る', '一時停止', '消音', '整数倍', '全画面', '遊び方']);
+  assert.equal(await page.$eval('#fullscreen-button', (b) => b.title), '全画面 (Alt+Enter)');
+  await press(page, 'Escape');
+  assert.equal(await message(), '終了しますか？もう一度Escで終了、ほかのキーで続けます');
+  assert.deepEqual(await page.$$eval('#message button', (all) => all.map((b) => b.textContent)), ['終了', '続ける']);
+  await press(page, 'KeyN');
+  await press(page, 'KeyZ');
+  await page.waitForFunction(() => document.getElementById('game-said').textContent == 'ドット10個', {timeout: 10000})
+    .catch(async () => assert.fail(`it hears "${await page.$eval('#game-said', (p) => p.textContent)}"`));
+  await page.click('#views button:nth-child(2)');
+  await page.waitForFunction(() => document.getElementById('make').classList.contains('ready'), {timeout: 20000});
+  assert.deepEqual(await page.$$eval('#make-tools button', (all) => all.map((b) => b.textContent)),
+    ['0 床', '1 壁', '2 鍵の壁', '3 鍵', '4 星', '5 ドットのない床']);
+  assert.match(await page.$eval('#level-verdict', (v) => v.textContent), /^(遊べます|まだ遊べません)/);
+  assert.match(await page.$eval('#cell-status', (v) => v.textContent), /^1列目・1行目: /);
+  await page.click('#share-level');
+  assert.equal(await page.$eval('#share-text', (t) => t.textContent), 'このレベルへのリンク:');
+  assert.deepEqual(await page.$$eval('#share-dialog button', (all) => all.map((b) => b.textContent)), ['コピー', '閉じる']);
+  await page.click('#share-close');
+  await close();
+});
+
 test('the pad\'s buttons are named by what they do, A among them; hidden and out of reach without touch', async () => {
   const names = async (page) => {
     const tree = await page.accessibility.snapshot({interestingOnly: false});
@@ -80,7 +108,7 @@ test('an English page with its Japanese marked, a focus ring where the keyboard 
   async () => {
     const {page, close} = await openGame(session.browser, session.server.url);
     assert.equal(await page.$eval('html', (h) => h.lang), 'en');
-    assert.deepEqual(await page.$$eval('h1, #help section:last-child', (els) => els.map((e) => e.lang)), ['ja', 'ja']);
+    assert.deepEqual(await page.$$eval('h1, #help section', (els) => els.map((e) => e.lang)), ['ja', 'en']);
     assert.doesNotMatch(await page.$eval('meta[name=viewport]', (m) => m.content), /user-scalable=no|maximum-scale/);
     const ring = () => page.$eval('#screen', (s) => {
       const style = getComputedStyle(s);

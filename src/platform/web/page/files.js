@@ -6,16 +6,17 @@
 
 var ZorbGameFiles = (function() {
   if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) return null;
+  var words = ZorbWords.say;
 
   // What a file that would not come says: which file, why, and what to try.
   function fetched(name) {
     return fetch(name).then(function(response) {
       if (response.ok) return response;
-      throw new Error('the server does not have ' + name + ' (' + response.status + ' ' + response.statusText +
-        '). Try again later; if it stays so, the page was put on the server without all its files.');
+      throw new Error(words('the server does not have {0} ({1}). Try again later; if it stays so, the page was ' +
+        'put on the server without all its files.', name, response.status + ' ' + response.statusText));
     }, function() {
-      throw new Error(name + ' could not be fetched: the connection or the server is down, or something ' +
-        '(an extension, a firewall) blocks it. Check the connection, then try again.');
+      throw new Error(words('{0} could not be fetched: the connection or the server is down, or something ' +
+        '(an extension, a firewall) blocks it. Check the connection, then try again.', name));
     });
   }
   // The game's code, asked for just before.
@@ -24,8 +25,8 @@ var ZorbGameFiles = (function() {
     return new Promise(function(resolve, reject) {
       var settle = function() {
         if (element.done == 'loaded') resolve();
-        else reject(new Error('zorb.js could not be fetched: the connection or the server is down, the file is ' +
-          'missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.'));
+        else reject(new Error(words('zorb.js could not be fetched: the connection or the server is down, the file ' +
+          'is missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.')));
       };
       if (element.done) {
         settle();
@@ -41,8 +42,8 @@ var ZorbGameFiles = (function() {
     return streamed.catch(function() {
       return fetched('zorb.wasm').then(function(again) { return again.arrayBuffer(); }).then(WebAssembly.compile);
     }).catch(function() {
-      throw new Error('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays so, ' +
-        'the server sends a broken copy.');
+      throw new Error(words('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays ' +
+        'so, the server sends a broken copy.'));
     });
   }
 

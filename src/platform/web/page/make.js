@@ -5,6 +5,7 @@
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var COLUMNS = 20;
   var ROWS = 15;
   var CELL = 32;
@@ -133,8 +134,8 @@
       item.textContent = finding.text;
       findingsList.append(item);
     });
-    verdict.textContent = report.playable ? (findings.length ? 'Playable, with warnings.' : 'Playable.') :
-      'Not playable yet.';
+    verdict.textContent = words(report.playable ? (findings.length ? 'Playable, with warnings.' : 'Playable.') :
+      'Not playable yet.');
     verdict.className = report.playable ? 'good' : 'bad';
     document.getElementById('play-level').disabled = !report.playable;
   }
@@ -178,7 +179,7 @@
   function describeCursor() {
     var cell = cells[cellIndex(cursor.column, cursor.row)];
     var kind = KINDS[Number(shownKind(cell))];
-    status.textContent = 'Column ' + cursor.column + ', row ' + cursor.row + ': ' + kind.label +
+    status.textContent = words('Column {0}, row {1}: {2}', cursor.column, cursor.row, words(kind.label)) +
       (cell > '5' ? ' (' + cell + ')' : '');
   }
 
@@ -275,12 +276,12 @@
     var button = document.createElement('button');
     button.type = 'button';
     button.dataset.cell = kind.cell;
-    button.title = kind.label + ' (' + kind.cell + ')';
+    button.title = words(kind.label) + ' (' + kind.cell + ')';
     var icon = document.createElement('canvas');
     icon.width = icon.height = CELL;
     icon.setAttribute('aria-hidden', 'true');
     var label = document.createElement('span');
-    label.textContent = kind.cell + ' ' + kind.label;
+    label.textContent = kind.cell + ' ' + words(kind.label);
     button.append(icon, label);
     button.addEventListener('click', function() { chooseTool(kind.cell); });
     toolButtons.push(button);
@@ -319,8 +320,8 @@
     page.showView('make');
     setCells(report.cells);
     if (text != exact && text != exact.slice(0, -2)) {
-      page.notice(name + ' is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads it ' +
-        '(see the findings). Saving it writes it as the game\'s own levels are kept.');
+      page.notice(words('{0} is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads it ' +
+        '(see the findings). Saving it writes it as the game\'s own levels are kept.', name));
     }
   };
   // A level from elsewhere (a link) taken into the editor; what was there can be undone.
@@ -344,8 +345,8 @@
   });
   document.getElementById('share-level').addEventListener('click', function() {
     var answer = api().levelCode(cells);
-    if (answer.error) page.notice('This level cannot be shared: ' + answer.error);
-    else page.share('A link to this level:', page.link('level', answer.code));
+    if (answer.error) page.notice(words('This level cannot be shared: {0}', answer.error));
+    else page.share(words('A link to this level:'), page.link('level', answer.code));
   });
   document.getElementById('play-level').addEventListener('click', function() {
     page.startGame({level: cells, name: 'your level', edited: true, startAtOnce: true});

@@ -7,6 +7,9 @@
 var ZorbPage = (function() {
   var page = {};
   var bar = document.getElementById('bar');
+  // The page in its language (words.js): its markup's words now, the scripts' as they say them.
+  ZorbWords.putInPlace();
+  page.words = ZorbWords.say;
 
   // Settings: kept in the browser's storage, where it lets the page keep any (a private window may not).
   var settingNames = ['muted', 'wholePixels'];
@@ -50,7 +53,7 @@ var ZorbPage = (function() {
     views.push(view);
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = view.label;
+    button.textContent = page.words(view.label);
     button.addEventListener('click', function() { page.showView(view.name); });
     view.button = button;
     switcher.append(button);
@@ -70,15 +73,11 @@ var ZorbPage = (function() {
   };
   page.currentView = function() { return current && current.name; };
 
-  // The help: in Japanese where the browser's first language is, else in English; on a touch screen its
-  // touch part first. Its text scrolls under a Close that stays on screen; a tap outside it, Esc or Back
-  // closes it. While it is open the views hear of it (the game stands still).
+  // The help, in the page's language; on a touch screen its touch part first. Its text scrolls under a
+  // Close that stays on screen; a tap outside it, Esc or Back closes it. While it is open the views hear
+  // of it (the game stands still).
   var help = document.getElementById('help');
-  var japanese = /^ja\b/i.test(navigator.language || '');
-  help.querySelector('[lang="ja"]').hidden = !japanese;
-  help.querySelector('[lang="en"]').hidden = japanese;
-  help.setAttribute('aria-labelledby', japanese ? 'help-ja-title' : 'help-en-title');
-  help.querySelector('.help-foot .close').textContent = japanese ? '閉じる' : 'Close';
+  help.querySelector('section').lang = ZorbWords.language;
   page.helpOpen = function() { return help.open; };
   page.onHelp = null;
   // Back closes the help: it has an entry of its own in the history while it is open, taken off again
@@ -180,7 +179,8 @@ var ZorbPage = (function() {
   function newVersion() {
     if (toldOfNewVersion || !page.notice) return;
     toldOfNewVersion = true;
-    page.notice('A new version is ready — reload', {label: 'Reload', run: function() { location.reload(); }});
+    page.notice(page.words('A new version is ready — reload'),
+      {label: page.words('Reload'), run: function() { location.reload(); }});
   }
   if (handedOverBy) navigator.serviceWorker.addEventListener('controllerchange', newVersion);
 

@@ -7,6 +7,7 @@
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var screen = document.getElementById('screen');
   var picture = document.getElementById('picture');
   var pauseButton = document.getElementById('pause-button');
@@ -45,26 +46,26 @@
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
     pauseButton.disabled = state != 'playing';
     if (state == 'loading') {
-      page.say('Loading…');
+      page.say(words('Loading…'));
     } else if (state == 'failed') {
-      page.say(failure, [{label: 'Try again', run: function() { location.reload(); }}]);
+      page.say(failure, [{label: words('Try again'), run: function() { location.reload(); }}]);
     } else if (state == 'ended' && asked && asked.watch) {
-      page.say('The game you watched has ended.', [{label: 'Play', run: playOwn}].concat(page.afterGame()));
+      page.say(words('The game you watched has ended.'), [{label: words('Play'), run: playOwn}].concat(page.afterGame()));
     } else if (state == 'ended') {
-      page.say(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.',
-        [{label: 'Play again', run: playAgain}].concat(page.afterGame()));
+      page.say(words(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.'),
+        [{label: words('Play again'), run: playAgain}].concat(page.afterGame()));
     } else if (state == 'stopped') {
-      page.say('The game stopped: ' + failure, [{label: 'Start again', run: playAgain}]);
+      page.say(words('The game stopped: {0}', failure), [{label: words('Start again'), run: playAgain}]);
     } else if (asking) {
-      page.say(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
-        'Quit? Esc again to quit, any other key to go on',
-        [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
+      page.say(words(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
+        'Quit? Esc again to quit, any other key to go on'),
+        [{label: words('Quit'), run: quit}, {label: words('Go on'), run: goOn}]);
     } else if (paused) {
-      page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() { setPaused(false); }}]);
+      page.say(words('Paused. P or a click goes on.'), [{label: words('Go on'), run: function() { setPaused(false); }}]);
     } else if (away) {
-      page.say('Paused — press a key or tap to go on');
+      page.say(words('Paused — press a key or tap to go on'));
     } else if (!focused()) {
-      page.say(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play');
+      page.say(words(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play'));
     } else {
       page.say('');
     }
@@ -78,9 +79,10 @@
   function tellFacts() {
     if (state != 'playing' || !page.module) return;
     var facts = page.module.zorbApi.facts();
-    var text = facts.screen == 'dots' ? facts.dots + ' dots' : facts.screen == 'play' ? 'Score: ' + facts.score :
-      facts.screen == 'cleared' ? 'Cleared! Score: ' + facts.score :
-      facts.screen == 'over' ? 'Game over. Score: ' + facts.score : '';
+    var text = facts.screen == 'dots' ? words('{0} dots', facts.dots) :
+      facts.screen == 'play' ? words('Score: {0}', facts.score) :
+      facts.screen == 'cleared' ? words('Cleared! Score: {0}', facts.score) :
+      facts.screen == 'over' ? words('Game over. Score: {0}', facts.score) : '';
     if (said.textContent != text) said.textContent = text;
   }
   var factsDue = 0;
@@ -280,7 +282,7 @@
       noAudioDecoding: true,
       instantiateWasm: function(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then(function(instance) { receive(instance, files.code); },
-          function(e) { fail('the game\'s code would not start in this browser (' + e.message + ').'); });
+          function(e) { fail(words('the game\'s code would not start in this browser ({0}).', e.message)); });
         return {};
       },
       getPreloadedPackage: function() { return files.data; },
@@ -296,7 +298,7 @@
           answer = module.zorbApi.play(asked.level, asked.name || '');
         }
         if (answer && answer.error) {
-          page.notice('This game cannot be played: ' + answer.error);
+          page.notice(words('This game cannot be played: {0}', answer.error));
           asked = null;
         }
         if (page.onModule) page.onModule(module);
@@ -345,14 +347,14 @@
     refresh();
     performance.mark('zorb: start');
     window.createZorb(module).catch(function(e) {
-      if (state == 'loading') fail('the game\'s code would not start (' + (e && e.message || e) + ').');
+      if (state == 'loading') fail(words('the game\'s code would not start ({0}).', e && e.message || e));
     });
   }
 
   function fail(text) {
     if (state != 'loading') return;
     state = 'failed';
-    failure = 'The game could not load: ' + text;
+    failure = words('The game could not load: {0}', text);
     refresh();
   }
 
@@ -366,8 +368,8 @@
   refresh();
   if (!ZorbGameFiles) {
     state = 'failed';
-    failure = 'This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
-      'Safari can.';
+    failure = words('This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
+      'Safari can.');
     refresh();
   } else {
     // The picture's context made and its pixels allocated while the files come: the first frame only draws.

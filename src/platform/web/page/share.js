@@ -6,6 +6,7 @@
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var notice = document.getElementById('notice');
   var noticeText = notice.querySelector('p');
   var dialog = document.getElementById('share-dialog');
@@ -65,10 +66,10 @@
     var said = function(text) { shareSaid.textContent = text; };
     shareLink.select();
     var fallback = function() {
-      said(document.execCommand && document.execCommand('copy') ? 'Copied.' : 'Select the link and copy it.');
+      said(words(document.execCommand && document.execCommand('copy') ? 'Copied.' : 'Select the link and copy it.'));
     };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(shareLink.value).then(function() { said('Copied.'); }, fallback);
+      navigator.clipboard.writeText(shareLink.value).then(function() { said(words('Copied.')); }, fallback);
     } else {
       fallback();
     }
@@ -92,15 +93,15 @@
   }
   function shareGame() {
     var answer = api().recordingCode(recording());
-    if (answer.error) page.notice('This game cannot be shared: ' + answer.error);
-    else page.share('A link to watch this game:', page.link('watch', answer.code));
+    if (answer.error) page.notice(words('This game cannot be shared: {0}', answer.error));
+    else page.share(words('A link to watch this game:'), page.link('watch', answer.code));
   }
   function downloadGame() {
     page.download(new Blob([recording()], {type: 'text/plain'}), 'zorb-game.rec');
   }
   page.afterGame = function() {
-    return [{label: 'Watch again', run: watchAgain}, {label: 'Share this game', run: shareGame},
-      {label: 'Download', run: downloadGame}];
+    return [{label: words('Watch again'), run: watchAgain}, {label: words('Share this game'), run: shareGame},
+      {label: words('Download'), run: downloadGame}];
   };
   document.getElementById('watch-again').addEventListener('click', watchAgain);
   document.getElementById('share-game').addEventListener('click', shareGame);
@@ -142,7 +143,7 @@
     leaveButton.hidden = !document.fullscreenElement;
     if (watching) {
       watchTime.textContent = clock(api().state().frame);
-      watchPause.textContent = pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause';
+      watchPause.textContent = words(pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause');
       speedButtons.forEach(function(button) {
         button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
       });
@@ -155,9 +156,9 @@
   var GAME_TITLE = document.title;
   function nameTheTab(asked) {
     if (typeof asked == 'function') return;
-    var what = !asked ? '' : asked.watch ? 'a recorded game' : asked.level && asked.edited ? 'your level' :
-      asked.level ? 'a shared level' : '';
-    var title = what ? GAME_TITLE + ' — ' + what : GAME_TITLE;
+    var what = !asked ? '' : asked.watch ? '{0} — a recorded game' : asked.level && asked.edited ?
+      '{0} — your level' : asked.level ? '{0} — a shared level' : '';
+    var title = what ? words(what, GAME_TITLE) : GAME_TITLE;
     if (document.title != title) document.title = title;
   }
   page.onGameChange = showBar;
@@ -166,9 +167,9 @@
   // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
   // (the codes are the game's own C++), so given as a function of its zorbApi.
   var LINKS = {
-    level: {decode: 'levelFromCode', failed: 'The level of this link cannot be opened: ',
+    level: {decode: 'levelFromCode', failed: 'The level of this link cannot be opened: {0}.',
       game: function(answer) { return {level: answer.cells, name: 'shared level'}; }},
-    watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: ',
+    watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: {0}.',
       game: function(answer) { return {watch: answer.recording}; }},
   };
   function linkedGame(hash) {
@@ -178,7 +179,7 @@
     return function(zorbApi) {
       var answer = zorbApi[kind.decode](found[2]);
       if (!answer.error) return kind.game(answer);
-      page.notice(kind.failed + answer.error + '.');
+      page.notice(words(kind.failed, answer.error));
       return null;
     };
   }
@@ -214,12 +215,12 @@
       var text = new TextDecoder().decode(bytes);
       var checked = api().recordingCode(text);
       if (checked.error) {
-        page.notice(file.name + ' cannot be watched: ' + checked.error + '.');
+        page.notice(words('{0} cannot be watched: {1}.', file.name, checked.error));
         return;
       }
       page.startGame({watch: text});
       page.showView('play');
-    }, function() { page.notice(file.name + ' could not be read.'); });
+    }, function() { page.notice(words('{0} could not be read.', file.name)); });
   };
   var picker = document.getElementById('open-file');
   picker.addEventListener('change', function() {
