@@ -180,8 +180,9 @@ test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first l
       fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next build -->\n');
       const worker = path.join(dir, 'sw.js');
       const files = fs.readFileSync(worker, 'utf8').match(/var FILES = \[([^\]]*)\]/)[1].replace(/[' ]/g, '');
-      const step = spawnSync('cmake', ['-DSTEP=worker', `-DDIR=${dir}`, `-DTEMPLATE=${repo}/src/platform/web/page/sw.js`,
-        `-DFILES=${files}`, '-P', `${repo}/cmake/web_page_files.cmake`], {encoding: 'utf8'});
+      const step = spawnSync('cmake', ['-DSTEP=worker', `-DDIR=${dir}`,
+        `-DTEMPLATE=${repo}/src/platform/web/page/sw.js`, `-DFILES=${files}`, '-P', `${repo}/cmake/web_page_files.cmake`],
+        {encoding: 'utf8'});
       assert.equal(step.status, 0, step.stderr);
       await page.reload();
       await firstFrame(page);

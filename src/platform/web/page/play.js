@@ -1,8 +1,8 @@
 // play.js -- the play view: takes the game's files, fetched once (files.js), and runs each game in a fresh
 // instance of the module (so Play again needs neither a reload nor the network), and stands between the
-// player and the game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
-// (loading and what failed, click to play, paused, back from a hidden tab, the question, the end). A game
-// is the title on the game's own levels, the title on a level of the player's, or a recorded game
+// player and the game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the
+// picture (loading and what failed, click to play, paused, back from a hidden tab, the question, the end).
+// A game is the title on the game's own levels, the title on a level of the player's, or a recorded game
 // watched: page.startGame.
 'use strict';
 
@@ -50,9 +50,11 @@
     } else if (state == 'failed') {
       page.say(failure, [{label: words('Try again'), run: function() { location.reload(); }}]);
     } else if (state == 'ended' && asked && asked.watch) {
-      page.say(words('The game you watched has ended.'), [{label: words('Play'), run: playOwn}].concat(page.afterGame()));
+      page.say(words('The game you watched has ended.'),
+        [{label: words('Play'), run: playOwn}].concat(page.afterGame()));
     } else if (state == 'ended') {
-      page.say(words(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.'),
+      page.say(words(page.touch ? 'The game has ended. OK plays again.' :
+        'The game has ended. Space or Enter plays again.'),
         [{label: words('Play again'), run: playAgain}].concat(page.afterGame()));
     } else if (state == 'stopped') {
       page.say(words('The game stopped: {0}', failure), [{label: words('Start again'), run: playAgain}]);
@@ -61,7 +63,8 @@
         'Quit? Esc again to quit, any other key to go on'),
         [{label: words('Quit'), run: quit}, {label: words('Go on'), run: goOn}]);
     } else if (paused) {
-      page.say(words('Paused. P or a click goes on.'), [{label: words('Go on'), run: function() { setPaused(false); }}]);
+      page.say(words('Paused. P or a click goes on.'),
+        [{label: words('Go on'), run: function() { setPaused(false); }}]);
     } else if (away) {
       page.say(words('Paused — press a key or tap to go on'));
     } else if (!focused()) {
