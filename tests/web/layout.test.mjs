@@ -195,6 +195,11 @@ test('1920 x 950: the picture keeps its place from play to the clear screen, wit
   await page.waitForFunction(() => !document.getElementById('after-controls').hidden, {timeout: 5000});
   await sleep(100);
   assert.equal(await place(), playing, 'the clear screen, with "Watch again" under it');
+  // All of it shown: inside its room, and the bar under it, not over it.
+  const {picture, room} = await boxes(page);
+  const barTop = await page.$eval('#game-bar', (b) => b.getBoundingClientRect().top * devicePixelRatio);
+  assert.ok(picture.top >= room.top - 0.5 && picture.bottom <= room.bottom + 0.5 && barTop >= picture.bottom - 0.5,
+    `the picture ${JSON.stringify(picture)} is not whole in its room ${JSON.stringify(room)} above the bar at ${barTop}`);
   await page.evaluate(() => ZorbPage.notice('A notice over the views.'));
   await sleep(100);
   assert.equal(await place(), playing, 'with a notice');

@@ -128,6 +128,12 @@
   window.addEventListener('resize', page.relayout);
   document.addEventListener('fullscreenchange', page.relayout);
   page.watchSettings(function(name) { if (name == 'wholePixels') page.layout(); });
-  if (window.ResizeObserver) new ResizeObserver(page.relayout).observe(view);
+  // The view, and the stage in it: whatever changes the picture's room (a bar under it that wraps onto a
+  // second line) places it again.
+  if (window.ResizeObserver) {
+    var watcher = new ResizeObserver(page.relayout);
+    watcher.observe(view);
+    watcher.observe(stage);
+  }
   page.layout();
 })(ZorbPage);
