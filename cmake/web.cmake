@@ -30,8 +30,8 @@ target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
 
 # The game, and the functions the page calls (web_exports.cpp): the level checker, the link codes, and the
 # games it asks for.
-add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp ${ZORB_WEB_DIR}/web_exports.cpp)
-target_link_libraries(zorb PRIVATE zorb_level_check zorb_links zorb_replay zorb_game zorb_kit zorb_kit_web)
+add_executable(zorb ${ZORB_WEB_DIR}/web_main.cpp ${ZORB_WEB_DIR}/web_exports.cpp ${ZORB_WEB_DIR}/maze_exports.cpp)
+target_link_libraries(zorb PRIVATE zorb_level_check zorb_links zorb_maze_gen zorb_replay zorb_game zorb_kit zorb_kit_web)
 target_link_options(zorb PRIVATE
   -sENVIRONMENT=web
   # A factory the page calls for each game: a game after the first is a fresh instance, with no reload.
@@ -52,6 +52,16 @@ target_link_options(zorb PRIVATE
   -sLZ4
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
 set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js")
+
+# The page's maze function alone, for node: the tests (tests/web/maze_gen.test.mjs) ask it for mazes as the
+# page does, through Module.zorbApi.maze.
+add_executable(zorb-maze ${ZORB_WEB_DIR}/maze_exports.cpp)
+target_link_libraries(zorb-maze PRIVATE zorb_maze_gen)
+target_link_options(zorb-maze PRIVATE --no-entry -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sMODULARIZE
+  -sEXPORT_NAME=createZorbMaze
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
+  "SHELL:--post-js ${ZORB_WEB_DIR}/web_exports.js")
+set_target_properties(zorb-maze PROPERTIES SUFFIX .js LINK_DEPENDS ${ZORB_WEB_DIR}/web_exports.js)
 
 # The rest of the page (index.html with its style sheet and scripts inside it), its icons, and the
 # licences of what it ships (the texts marked as UTF-8); then the service worker, stamped with this

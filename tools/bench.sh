@@ -1,6 +1,8 @@
 #!/bin/sh
 # bench.sh -- builds an optimised zorb and runs its benchmarks: the cost of a play frame beside one plain
-# fill of the back buffer, a blit, a text, the line reader. Extra arguments go to Google Benchmark.
+# fill of the back buffer, a blit, a text, the line reader; a generated maze, and the figures of 10,000
+# mazes of each difficulty, each checked by the level checker (half a minute). Extra arguments go to
+# Google Benchmark (--benchmark_filter=Maze for the mazes alone).
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -18,8 +18,9 @@ test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev py
 test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # Desktops the window must be at home on: keyboard layouts (setxkbmap), two monitors (Xephyr's screens
-# joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston).
-test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland"
+# joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston), a window manager
+# without EWMH (twm).
+test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland twm"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
 test_package="dpkg-dev file lintian appstream"

@@ -5,13 +5,14 @@
 // measures the page's size as transferred with gzip; the first frame after a fresh start and after a warm
 // reload (and the page's main thread's own CPU time until then), beside the bare page and the game alone;
 // CPU by Chromium's processes on the title, in every wait and in play, beside the bare page and the timer;
-// a play frame's work in wasm; and the pace over a stretch of play.
+// a play frame's work in wasm; the pace over a stretch of play; and a long visit: the renderers' memory,
+// the JavaScript heap and the page's listeners over hundreds of games.
 //
-//   node tools/measure_web.mjs [BUILD_DIR] [--seconds N] [--window N] [--runs N]
+//   node tools/measure_web.mjs [BUILD_DIR] [--seconds N] [--window N] [--runs N] [--games N]
 //     BUILD_DIR (default build-web) holds the page, and the floors in bare/, game-only/ and timer/; --seconds
 //     of play for the pace (default 30); --window seconds for each CPU figure (default 5); --runs of the CPU
 //     figures and first frames, the game and its floors alternating (default 3): each figure is the median,
-//     with the range.
+//     with the range; --games of the long visit, each started by following a link (default 500).
 //
 // Needs the test packages: (cd tests/web && npm ci). Prints one line per figure with its budget, then
 // the figures as JSON.
@@ -32,6 +33,7 @@ const option = (name, fallback) => {
 const seconds = option('--seconds', 30);
 const windowSeconds = option('--window', 5);
 const runs = option('--runs', 3);
+const games = option('--games', 500);
 const dir = path.resolve(args[0] || path.join(repo, 'build-web'));
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -317,6 +319,71 @@ const STILL = ['title', 'title, Z held (the wait for release)', 'dot count', 'th
   'Esc held after quitting (the wait for release)', 'the wait for a key after quitting', 'the ended message',
   'title, the audio opened and silent since', 'game over, Space held (the wait for release)'];
 
+// Each renderer's resident memory in MB, by the kernel's account.
+function residentMB(pid) {
+  try {
+    return Number(/VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
+  } catch (e) {
+    return 0;
+  }
+}
+
+// A long visit: games one after the other in one page, each started as a player following a link starts
+// one (the link of one level, then of another), and after some of them, once the garbage is collected, the
+// renderers' resident memory, the page's JavaScript heap and listeners, and how many of the module's
+// instances are still alive. A page that keeps every game's instance grows by megabytes a game and dies
+// after about 120.
+async function measureVisit(url) {
+  const {chromium, page, cdp} = await browserWith(url, VIEWPORT);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.instances = [];
+      let factory = null;
+      Object.defineProperty(window, 'createZorb', {configurable: true, set: (f) => { factory = f; },
+        get: () => factory && ((module) => {
+          window.instances.push(new WeakRef(module));
+          return factory(module);
+        })});
+    });
+    await page.reload();
+    await firstFrameOf(page, GAME);
+    const pageCdp = await page.createCDPSession();
+    const codes = await page.evaluate((a, b) => [Module.zorbApi.levelCode(a).code, Module.zorbApi.levelCode(b).code],
+      SAFE.replace(/\r\n/g, ''), OPEN_FIELD.replace(/\r\n/g, ''));
+    const census = async (game) => {
+      await sleep(300);
+      await pageCdp.send('HeapProfiler.collectGarbage');
+      const {processInfo} = await cdp.send('SystemInfo.getProcessInfo');
+      const alive = await page.evaluate(() => window.instances.filter((r) => r.deref()).length);
+      return {game, rendererMB: round(processInfo.filter((p) => p.type == 'renderer')
+        .reduce((sum, p) => sum + residentMB(p.id), 0), 1),
+      heapMB: round((await pageCdp.send('Runtime.getHeapUsage')).usedSize / 1e6, 2),
+      listeners: (await pageCdp.send('Memory.getDOMCounters')).jsEventListeners, alive};
+    };
+    const counted = [5, 50, 100, 250, 500, 1000].filter((n) => n < games).concat([games]);
+    const figures = {games, by: 'following a link', census: [], msPerGame: 0};
+    const start = Date.now();
+    let spent = 0;
+    for (let game = 1; game <= games; ++game) {
+      await page.evaluate((hash) => {
+        window.before = window.Module;
+        location.hash = hash;
+      }, `#level=${codes[game % 2]}`);
+      await page.waitForFunction(() => window.Module !== window.before && ZorbPage.gameState() == 'playing' &&
+        Module.zorbWeb.stats.presents > 0, {timeout: 20000, polling: 5});
+      if (counted.includes(game)) {
+        const before = Date.now();
+        figures.census.push(await census(game));
+        spent += Date.now() - before;
+      }
+    }
+    figures.msPerGame = round((Date.now() - start - spent) / games, 1);
+    return figures;
+  } finally {
+    await chromium.close();
+  }
+}
+
 async function main() {
   const server = await serve(dir);
   try {
@@ -340,6 +407,7 @@ async function main() {
       audioWakeMs: spread(game.audioWakeMs),
       cpuPercent: {bare: {}, timer: {}, game: {}},
       ...(await measurePlay(server.url)),
+      visit: await measureVisit(server.url),
     };
     figures.transferTotalGzip = Object.values(figures.transfer).reduce((sum, f) => sum + f.gzip, 0);
     const KINDS = ['renderer', 'gpu', 'browser', 'audio', 'all'];
@@ -378,6 +446,13 @@ async function main() {
     const within = (100 * figures.intervalsWithin2Ms).toFixed(1);
     console.log(`pace over ${seconds} s          ${figures.framesPerSecond} fps, ${within}% of intervals within 2 ms, ` +
       `${figures.droppedFrames} dropped  (budget 0 dropped)`);
+    const visit = figures.visit;
+    const [early, late] = [visit.census[0], visit.census[visit.census.length - 1]];
+    const perHundred = (what) => ((late[what] - early[what]) * 100 / (late.game - early.game)).toFixed(2);
+    console.log(`a long visit             ${visit.games} games ${visit.by}, ${visit.msPerGame} ms a game; after ` +
+      `${early.game} and ${late.game}: renderers ${early.rendererMB} and ${late.rendererMB} MB ` +
+      `(${perHundred('rendererMB')} MB a hundred games), JS heap ${early.heapMB} and ${late.heapMB} MB, listeners ` +
+      `${early.listeners} and ${late.listeners}, instances alive ${early.alive} and ${late.alive}`);
     console.log(JSON.stringify(figures));
   } finally {
     await server.close();

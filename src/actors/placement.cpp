@@ -3,8 +3,6 @@
 // Every draw that fails its test is drawn again. Before drawing, each placement looks at every spot it
 // could draw to find out whether any would be accepted: on a level without one the draws would never
 // end, so the dot or enemy is left out of the game instead, and the player is told once.
-#include <cstdio>
-
 #include "actors/actors.h"
 #include "actors/contact.h"
 #include "maze/maze.h"
@@ -56,8 +54,7 @@ bool AnyEnemySpot(int i, const StartRegion& region) {
 void PlaceDots() {
   const int count = DotsInPlay();
   const bool placeable = AnyDotSpot();
-  if (!placeable && count > 0)
-    std::fprintf(stderr, "zorb: level %d has no floor for dots; they are left out\n", game.level);
+  if (!placeable && count > 0) ReportFormatString("level %d has no floor for dots; they are left out", game.level);
   for (int i = 0; i < count; ++i) {
     Dot& dot = game.dots[i];
     dot.radius = kDotRadius;
@@ -94,8 +91,8 @@ void PlaceEnemies() {
     } while (!EnemySpotAccepted(i, enemy.x, enemy.y));
   }
   if (leftOut > 0) {
-    std::fprintf(stderr, "zorb: level %d has no free start spot for %d of the %d enemies; they are left out\n",
-                 game.level, leftOut, kEnemyCount);
+    ReportFormatString("level %d has no free start spot for %d of the %d enemies; they are left out", game.level,
+                       leftOut, kEnemyCount);
   }
 }
 

@@ -8,15 +8,13 @@
 #include "links/code_text.h"
 #include "links/level_code.h"
 #include "links/recording_code.h"
+#include "maze_gen/maze_names.h"
 #include "platform/files.h"
 #include "platform/kit_for_tools.h"
 #include "platform/level_cells.h"
 
 namespace code_arguments {
 namespace {
-
-// A level file is 330 bytes; the loader reads at most 15 lines of 1022, and the checker looks at all.
-constexpr size_t kMaxLevelFileBytes = 16u << 20;
 
 // Why a code cannot be read, said of a link as of a link; a bare code could as well have been meant as
 // a file's name.
@@ -25,15 +23,30 @@ std::string CodeFailure(const std::string& argument, const char* kind, const std
   return kit::QuotedWord(argument) + ": no such file, nor " + kind + " (" + why + ")";
 }
 
+bool NoSuchFile(const std::string& argument) {
+  std::error_code error;
+  return !std::filesystem::exists(files::PathOf(argument), error);
+}
+
 }  // namespace
 
-bool IsCode(const std::string& argument) {
-  std::error_code error;
-  return !std::filesystem::exists(files::PathOf(argument), error) && links::LooksLikeCodeOrLink(argument);
-}
+bool IsCode(const std::string& argument) { return NoSuchFile(argument) && links::LooksLikeCodeOrLink(argument); }
+
+bool IsMazeWord(const std::string& argument) { return NoSuchFile(argument) && maze_gen::IsMazeWord(argument); }
 
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why) {
+  if (IsMazeWord(argument)) {
+    maze_gen::NamedMaze maze;
+    if (!maze_gen::MakeNamedMaze(argument, maze_gen::TodayUtc(), maze_gen::NewSeed(), maze, why)) {
+      why = kit::QuotedWord(argument) + ": " + why;
+      return false;
+    }
+    cells = maze.cells;
+    name = maze.name;
+    if (argument == "maze") notes.push_back(maze.name + ", a new maze: --level " + maze.word + " plays it again");
+    return true;
+  }
   std::string bytes;
   const bool code = IsCode(argument);
   if (code) {
@@ -44,7 +57,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
     name = "link";
     bytes = levels::LevelFileBytes(cells);
   } else {
-    if (!files::ReadWhole(argument, kMaxLevelFileBytes, bytes, why, true)) {
+    if (!files::ReadWhole(argument, level_check::kMaxLevelFileBytes, bytes, why, true)) {
       why = argument + ": " + why;
       return false;
     }

@@ -12,10 +12,14 @@ namespace code_arguments {
 // reads as a code or names one in a link's fragment.
 bool IsCode(const std::string& argument);
 
-// The level an argument gives: a level file's 300 cells as the game's loader reads them, or a level
-// code's, with a name for the title (the file's own name, or "link"), and what a player should hear of
-// it: a file read otherwise than it looks, and the level checker's first error. False, with why naming
-// the argument, when there is none.
+// True when the argument asks for a generated maze (maze_gen/maze_names.h: daily, daily:DATE, maze,
+// maze:SEED...) rather than a file: no file of that name is there.
+bool IsMazeWord(const std::string& argument);
+
+// The level an argument gives: a level file's 300 cells as the game's loader reads them, a level code's,
+// or a generated maze's, with a name for the title (the file's own name, "link", or the maze's name), and
+// what a player should hear of it: a file read otherwise than it looks, the level checker's first error,
+// or how to play a new maze again. False, with why naming the argument, when there is none.
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why);
 

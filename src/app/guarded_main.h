@@ -1,18 +1,22 @@
-// guarded_main.h -- every program's outermost frame: an error nobody foresaw is said, never left to abort.
+// guarded_main.h -- every program's outermost frame: the program named once for its messages, and an
+// error nobody foresaw said, never left to abort.
 #pragma once
 
-#include <cstdio>
 #include <exception>
+#include <string>
 
-// Runs the program's body and returns its status; an exception that escapes it is said on stderr,
-// "PROGRAM: unexpected error: WHAT", and gives status 2.
+#include "platform/messages.h"
+
+// Names the program in every message it says (messages.h), runs its body and returns its status; an
+// exception that escapes it is said, "PROGRAM: unexpected error: WHAT", and gives status 2.
 inline int GuardedMain(const char* program, int (*body)(int, char**), int argc, char** argv) {
+  messages::SetProgram(program);
   try {
     return body(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: unexpected error: %s\n", program, e.what());
+    messages::Say(std::string("unexpected error: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: unexpected error\n", program);
+    messages::Say("unexpected error");
   }
   return 2;
 }

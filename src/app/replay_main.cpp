@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 #include "replay/script.h"
 #include "replay/trace.h"
 
@@ -25,7 +26,8 @@ constexpr const char* kUsage =
     "link to watch one, https://...#watch=CODE) through the game on a virtual clock and exits with the\n"
     "game's exit status.\n"
     "  --level FILE|CODE       play the script on this level (a level file, a level's code or a link to\n"
-    "                          one) in place of the game's own; a recording brings its own level\n"
+    "                          one, or a maze as zorb --level takes it: daily:YYYY-MM-DD, maze:SEED:D)\n"
+    "                          in place of the game's own; a recording brings its own level\n"
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
     "  --media DIR             the media folder (default: looked for as the game does)\n"
@@ -33,10 +35,10 @@ constexpr const char* kUsage =
     "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
     "                          or zorb --replay CODE\n";
 
-int Usage(const std::string& message) { return command_line::UsageError("zorb-replay", message, kUsage); }
+int Usage(const std::string& message) { return command_line::UsageError(message, kUsage); }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "zorb-replay: %s\n", message.c_str());
+  messages::Say(message);
   return 2;
 }
 
@@ -74,7 +76,7 @@ int Run(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption("zorb-replay", arg, kUsage)) return 0;
+    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
     if (arg == "--link") {
       link = true;
     } else if (arg == "--trace" && i + 1 < argc) {
@@ -113,7 +115,7 @@ int Run(int argc, char** argv) {
     headless::SetScript({});
     // The recording of a recording is the recording.
     const std::string text = kit::RecordingText(recording);
-    if (!recordPath.empty() && !files::WriteWhole("zorb-replay", recordPath, text.data(), text.size())) return 2;
+    if (!recordPath.empty() && !files::WriteWhole(recordPath, text.data(), text.size())) return 2;
   } else {
     if (!level.empty()) {
       std::string cells, name;
@@ -125,9 +127,9 @@ int Run(int argc, char** argv) {
     if (link) kit::RecordToMemory();
   }
 
-  files::Output traceFile("zorb-replay");
+  files::Output traceFile;
   if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
-  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros, "zorb-replay");
+  replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros);
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 #include "replay/trace.h"
 
 namespace {
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
-    "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE)\n"
+    "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE); or a maze:\n"
+    "                     daily (today's, by the UTC date), daily:YYYY-MM-DD, maze (a new one),\n"
+    "                     maze:SEED (0 to 999999) or maze:SEED:DIFFICULTY (1 to 5, default 3)\n"
     "  --record FILE      also write what a replay needs to play this game again into FILE\n"
     "  --replay FILE|CODE show a recorded game in the window, at its normal speed: a recording, a recorded\n"
     "                     game's code (zorb-replay FILE --link) or a link to watch one (https://...#watch=CODE)\n"
@@ -41,21 +44,28 @@ int64_t MicrosSinceStart() {
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "zorb: %s\n", message.c_str());
+  messages::Say(message);
   return 2;
+}
+
+// The game, and the program's status after it: its own result, or 1 when the window was lost (its
+// display went away), once everything the game wrote has been closed.
+int PlayGame() {
+  const int result = WinMain();
+  return kit::WindowLost() ? 1 : result;
 }
 
 int Run(int argc, char** argv) {
   std::string record, replay, tracePath, level;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption("zorb", arg, kUsage)) return 0;
+    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
     if (arg == "--fullscreen") {
       kit::SetStartFullscreen(true);
       continue;
     }
     if (arg == "--scale") {
-      if (i + 1 == argc) return command_line::UsageError("zorb", "--scale wants N", kUsage);
+      if (i + 1 == argc) return command_line::UsageError("--scale wants N", kUsage);
       const std::string value = argv[++i];
       const int scale =
           value.size() <= 2 && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos
@@ -66,11 +76,11 @@ int Run(int argc, char** argv) {
       continue;
     }
     if (arg == "--record" || arg == "--replay" || arg == "--trace" || arg == "--level") {
-      if (i + 1 == argc) return command_line::UsageError("zorb", arg + " wants a FILE", kUsage);
+      if (i + 1 == argc) return command_line::UsageError(arg + " wants a FILE", kUsage);
       (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
-    return command_line::UsageError("zorb", "unknown option " + arg, kUsage);
+    return command_line::UsageError("unknown option " + arg, kUsage);
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   if (!level.empty() && !replay.empty())
@@ -85,20 +95,20 @@ int Run(int argc, char** argv) {
     std::string cells, name;
     std::vector<std::string> notes;
     if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
-    for (const std::string& note : notes) std::fprintf(stderr, "zorb: %s\n", note.c_str());
+    for (const std::string& note : notes) messages::Say(note);
     kit::SetPlayerLevel(cells, name);
   }
   if (!record.empty() && !kit::RecordTo(record)) return 2;
-  if (tracePath.empty()) return WinMain();
+  if (tracePath.empty()) return PlayGame();
 
-  files::Output traceFile("zorb");
+  files::Output traceFile;
   if (!traceFile.Open(tracePath)) return 2;
   // A line at a time, so that whoever watches the file sees each frame as it is presented. A file that
   // cannot be written is said once; the game plays on.
   traceFile.FlushEachLine();
-  replay::Trace trace(&traceFile, MicrosSinceStart, "zorb");
+  replay::Trace trace(&traceFile, MicrosSinceStart);
   kit::SetObserver(&trace);
-  int status = WinMain();
+  const int status = PlayGame();
   kit::SetObserver(nullptr);
   traceFile.Close();
   return status;

@@ -355,8 +355,6 @@ Report CheckLevel(const std::string& bytes) {
 }
 
 bool CheckFile(const std::string& path, Report& report, std::string& why) {
-  // A level is 330 bytes; a file of megabytes is no level, and its bytes are all looked at.
-  constexpr size_t kMaxLevelFileBytes = 16u << 20;
   std::string bytes;
   if (!files::ReadWhole(path, kMaxLevelFileBytes, bytes, why, true)) return false;
   report = CheckLevel(bytes);

@@ -2,10 +2,15 @@
 // game loads it, whether it can be played, and the cells each finding is about.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace level_check {
+
+// The largest level file read (by zorb-level, the game's command line and the page): a level is 330
+// bytes; the loader reads at most 15 lines of 1022, and the checker looks at all the bytes.
+constexpr size_t kMaxLevelFileBytes = 16u << 20;
 
 struct Cell {
   int column = 0;

@@ -2,6 +2,7 @@
 #include "links/code_text.h"
 
 #include <array>
+#include <cstdio>
 
 namespace links {
 namespace {
@@ -72,6 +73,36 @@ bool BytesOf(const std::string& characters, std::vector<uint8_t>& bytes) {
   return bits == 0;
 }
 
+// The character that starts at byte i of text, as a refusal quotes it: itself where it is printable ASCII;
+// itself and its code point where it is a whole UTF-8 character past ASCII (an emoji, a no-break space: a
+// link pasted from a page or a mail), so that the player sees what they pasted; else "an unprintable byte".
+std::string CharacterShown(const std::string& text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead >= 0x20 && lead < 0x7F) return std::string("\"") + text[i] + "\"";
+  const std::string unprintable = "an unprintable byte";
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (length == 0 || i + length > text.size()) return unprintable;
+  uint32_t point = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return unprintable;
+    point = (point << 6) | (next & 0x3F);
+  }
+  constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  // Overlong forms, surrogates, and the controls of U+0080 to U+009F show nothing a player could read.
+  if (point < kLeast[length] || point < 0xA0 || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+    return unprintable;
+  }
+  char codePoint[16];
+  std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(point));
+  std::string shown = "\"";
+  shown.append(text, i, length);
+  return shown + "\" (" + codePoint + ")";
+}
+
 }  // namespace
 
 std::string WrapCode(CodeKind kind, char version, const std::vector<uint8_t>& payload) {
@@ -100,9 +131,8 @@ bool UnwrapCode(const std::string& code, CodeKind kind, char version, size_t lon
   }
   for (size_t i = 0; i < code.size(); ++i) {
     if (ValueOf(code[i]) < 0) {
-      const auto c = static_cast<unsigned char>(code[i]);
-      const std::string shown = c >= 0x20 && c < 0x7F ? std::string("\"") + code[i] + "\"" : "an unprintable byte";
-      why = "character " + std::to_string(i + 1) + " of the code, " + shown +
+      // Every byte before it is one of a code's characters: i counts characters too.
+      why = "character " + std::to_string(i + 1) + " of the code, " + CharacterShown(code, i) +
             ", is not one a code is written with (A-Z a-z 0-9 - _)";
       return false;
     }

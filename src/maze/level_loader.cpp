@@ -32,13 +32,11 @@ void StoreRow(int row, const char* line, int length) {
   }
 }
 
-LevelSlips slips;
-
 // The two slips of a level author that the format keeps as they are read: a file saved with LF line
 // ends runs together into one line, and a byte-order mark shifts row 0.
 void NoteSlips(int row, const char* line, int length) {
-  if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) slips.byteOrderMark = true;
-  if (length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) slips.lfLineEnds = true;
+  if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) game.levelSlips.byteOrderMark = true;
+  if (length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) game.levelSlips.lfLineEnds = true;
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ void NoteSlips(int row, const char* line, int length) {
 int LoadLevel(int fileHandle) {
   char line[kLineBufferBytes];
   int row = 0;
-  slips = LevelSlips{};
+  game.levelSlips = LevelSlips{};
   while (row < kGridRows && FileRead_eof(fileHandle) == 0) {
     const int length = FileRead_gets(line, kLineLimit, fileHandle);
     NoteSlips(row, line, length);
@@ -57,5 +55,3 @@ int LoadLevel(int fileHandle) {
   FileRead_close(fileHandle);
   return 0;
 }
-
-LevelSlips LastLevelSlips() { return slips; }

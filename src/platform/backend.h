@@ -43,7 +43,10 @@ void FirstFrameShown();
 // right after a frame, while the game waits for its next beat.
 void FrameShown(bool sent);
 // Closes everything the steps before opened and started. The life may begin again with Open afterwards.
-void Close();
+// False when the window had been lost rather than closed (its display went away, or the connection to
+// it): the kit then tells the program, which ends as a program cut off from its display does. A backend
+// never ends the process itself.
+bool Close();
 
 // The monotonic clock, in microseconds from an arbitrary start.
 int64_t NowMicros();

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/messages.h"
+
 #if defined(_WIN32)
 #include "platform/system/windows_text.h"
 #else
@@ -164,8 +166,6 @@ bool ReadWhole(const std::string& path, size_t maxBytes, std::string& text, std:
   return ReadWholeInto(path, maxBytes, text, why, emptyAllowed);
 }
 
-Output::Output(std::string program) : program_(std::move(program)) {}
-
 Output::~Output() { Close(); }
 
 bool Output::Open(const std::string& path) {
@@ -189,9 +189,7 @@ bool Output::Open(const std::string& path) {
 }
 
 bool Output::Fail() {
-  if (ok_) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_.c_str(), name_.c_str(), std::strerror(errno));
-  }
+  if (ok_) messages::Say("cannot write " + name_ + ": " + std::strerror(errno));
   ok_ = false;
   return false;
 }
@@ -230,8 +228,8 @@ bool Output::Close() {
   return ok_;
 }
 
-bool WriteWhole(const std::string& program, const std::string& path, const void* data, size_t size) {
-  Output out(program);
+bool WriteWhole(const std::string& path, const void* data, size_t size) {
+  Output out;
   return out.Open(path) && out.Write(data, size) && out.Close();
 }
 

@@ -29,12 +29,11 @@ bool ReadWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& b
 bool ReadWhole(const std::string& path, size_t maxBytes, std::string& text, std::string& why,
                bool emptyAllowed = false);
 
-// A file being written: every write and the final close are checked. The first failure is said once on
-// stderr, "PROGRAM: cannot write FILE: the system's reason", and nothing more is written after it.
+// A file being written: every write and the final close are checked. The first failure is said once
+// (messages.h), "cannot write FILE: the system's reason", and nothing more is written after it.
 class Output {
  public:
-  // program: the name that starts the messages.
-  explicit Output(std::string program);
+  Output() = default;
   ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -56,7 +55,6 @@ class Output {
  private:
   bool Fail();
 
-  std::string program_;
   std::string name_;
   std::FILE* file_ = nullptr;
   bool ok_ = true;
@@ -64,6 +62,6 @@ class Output {
 };
 
 // Writes a whole file at once with an Output. False when it is incomplete (said).
-bool WriteWhole(const std::string& program, const std::string& path, const void* data, size_t size);
+bool WriteWhole(const std::string& path, const void* data, size_t size);
 
 }  // namespace files

@@ -3,6 +3,29 @@
 // This is the only platform header the game includes. Every operation runs on the game's one thread.
 // While the window is not the active window, the message, input, wait and present operations do not
 // return until it is active again or has been closed: the game simply stands still.
+//
+// Kept on purpose: the game was designed on DxLib, a Windows game kit. This kit is our own, built on each
+// platform's interfaces, but it keeps that kit's face: its operation names (DxLib_Init, LoadGraph,
+// ScreenFlip), its DX_*, PAD_INPUT_* and KEY_INPUT_* constants, int results and int flags of 1 and 0,
+// and the parameters the game passes that nothing here needs (notUse3DFlag, unionHandle, async). So the
+// game reads as it was designed, every call as it was written. What the kit adds follows the same style
+// (GetPlayerLevelName, ReportFormatString).
+//
+// The entry: the game's own entry is WinMain(), the name it was designed with, a plain function that
+// returns the game's result (0, or -1 when DxLib_Init fails):
+//
+//     int WinMain() {                            // src/shell/main_loop.cpp
+//       if (DxLib_Init() == -1) return -1;
+//       ...                                      // the main loop
+//       DxLib_End();
+//       return 0;
+//     }
+//
+// The process entry belongs to the platform (main on Linux and in the browser, wWinMain on Windows: src/app,
+// win32/win32_entry.cpp, web/web_main.cpp): it names the program, reads the command line where there is
+// one, calls WinMain once and ends with its result, or with 1 when the window was lost. So the game's entry
+// is WinMain on Linux and in the browser too, one name on every platform; only on Windows, where WinMain
+// is the system's own entry, is the game's renamed (below).
 #pragma once
 
 #if defined(__GNUC__)
@@ -149,8 +172,7 @@ constexpr int KEY_INPUT_APPS = 0xDD;
 
 // ---- The game's own entry ------------------------------------------------------------------------
 
-// The game's entry point. The kit's platform entry calls it once and ends the process with its result:
-// 0 after a normal end, -1 when the kit could not start.
+// The game's entry point (see the top of this file): 0 after a normal end, -1 when the kit could not start.
 #if defined(_WIN32)
 // There the process entry is Windows' own WinMain, a name the compiler always gives C linkage, so the
 // two would be one symbol: the game's entry is linked under another name.
@@ -166,10 +188,11 @@ int SetWindowIconID(int id);
 int SetMainWindowText(const char* text);
 // 1: a window (the only mode the kit offers); call before DxLib_Init.
 int ChangeWindowMode(int windowed);
-// Opens the 640 x 480 window, sound, input and the random generator. 0 on success; -1 (with one line on
-// stderr saying why) when the kit cannot start, for instance without a display.
+// Opens the 640 x 480 window, sound, input and the random generator. 0 on success; -1 (with a message
+// saying why) when the kit cannot start, for instance without a display.
 int DxLib_Init();
-// Closes the window and releases everything the kit holds.
+// Closes the window and releases everything the kit holds. 0; -1 when the window had been lost rather
+// than closed (its display went away): the game ended as if it had been closed.
 int DxLib_End();
 // Handles the window's pending messages. 0 while the program may go on, -1 once the window has been
 // closed. Blocks while the window is not active.
@@ -234,7 +257,7 @@ int GetRand(int max);
 // ---- Files -------------------------------------------------------------------------------------
 
 // Opens a file for reading line by line; 0 when it cannot be opened (a regular file only: a folder, a
-// device or a pipe is refused at once), and the kit then says on stderr which file and why.
+// device or a pipe is refused at once), and the kit then says which file and why.
 int FileRead_open(const char* path, int async = 0);
 // Non-zero exactly when the read position is at the end of the file.
 int FileRead_eof(int fileHandle);
@@ -247,3 +270,10 @@ int FileRead_close(int fileHandle);
 // came from), or "" when the game's own levels are played. While there is one, each of the game's level
 // files "media\mapN.txt" opens as that level.
 const char* GetPlayerLevelName();
+
+// ---- Messages ----------------------------------------------------------------------------------
+
+// Formats as printf does and tells the player: one line on stderr that names the program ("zorb: TEXT"),
+// in a message box on Windows when the game was started without a console. For what the game wants a
+// player or a level's author to know, such as a level it cannot play as its author meant.
+int ReportFormatString(const char* format, ...) KIT_PRINTF_FORMAT(1, 2);

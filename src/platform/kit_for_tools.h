@@ -17,8 +17,13 @@ const uint32_t* BackBuffer();
 
 // Makes the next DxLib_Init seed the generator with this seed instead of the millisecond clock.
 void SetRandomSeed(uint64_t seed);
-// The seed that the last DxLib_Init used.
+// The seed the generator took at DxLib_Init, while the kit is open.
 uint64_t RandomSeed();
+
+// True when the kit's last session ended with its window lost (its display went away) rather than closed:
+// the game ended as if its window had been closed, and the program ends with status 1, as a program cut
+// off from its display does. The program's entry asks once the game's entry has returned.
+bool WindowLost();
 
 // How the next DxLib_Init opens the window: at this multiple of 640 x 480 (0: the largest that fits the
 // display), and in fullscreen or not. The game's picture stays 640 x 480 whatever the window's size.

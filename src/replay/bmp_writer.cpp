@@ -35,9 +35,9 @@ std::vector<uint8_t> EncodeBmp(const uint32_t* pixels, int width, int height, in
   return file;
 }
 
-bool WriteBmp(const std::string& program, const std::string& path, const uint32_t* pixels, int width, int height) {
+bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height) {
   const std::vector<uint8_t> file = EncodeBmp(pixels, width, height);
-  return files::WriteWhole(program, path, file.data(), file.size());
+  return files::WriteWhole(path, file.data(), file.size());
 }
 
 }  // namespace replay

@@ -12,8 +12,7 @@ namespace replay {
 std::vector<uint8_t> EncodeBmp(const uint32_t* pixels, int width, int height, int bitsPerPixel = 24,
                                bool topDown = false);
 
-// Writes a 24-bit BMP. False when the file cannot be written whole (said on stderr, the message starting
-// with program).
-bool WriteBmp(const std::string& program, const std::string& path, const uint32_t* pixels, int width, int height);
+// Writes a 24-bit BMP. False when the file cannot be written whole (and said).
+bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height);
 
 }  // namespace replay

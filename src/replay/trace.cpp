@@ -91,8 +91,7 @@ std::string StateLine(int frame, int pass, int64_t micros, int pad, bool withGri
   return line + "}";
 }
 
-Trace::Trace(files::Output* out, int64_t (*microsNow)(), std::string program)
-    : out_(out), microsNow_(microsNow), program_(std::move(program)) {}
+Trace::Trace(files::Output* out, int64_t (*microsNow)()) : out_(out), microsNow_(microsNow) {}
 
 void Trace::ScreenshotAt(int frame, const std::string& path) { screenshots_[frame] = path; }
 
@@ -111,8 +110,7 @@ void Trace::OnInputWord(int word) {
 void Trace::OnPresent() {
   ++frame_;
   auto shot = screenshots_.find(frame_);
-  if (shot != screenshots_.end() &&
-      !WriteBmp(program_, shot->second, kit::BackBuffer(), kit::kScreenWidth, kit::kScreenHeight)) {
+  if (shot != screenshots_.end() && !WriteBmp(shot->second, kit::BackBuffer(), kit::kScreenWidth, kit::kScreenHeight)) {
     ok_ = false;
   }
   if (!out_) return;

@@ -12,12 +12,11 @@ namespace replay {
 
 class Trace : public kit::Observer {
  public:
-  // out may be nullptr when only screenshots are wanted. microsNow gives the clock for the "ms" field;
-  // program names the messages about files that cannot be written.
-  Trace(files::Output* out, int64_t (*microsNow)(), std::string program);
+  // out may be nullptr when only screenshots are wanted. microsNow gives the clock for the "ms" field.
+  Trace(files::Output* out, int64_t (*microsNow)());
   // Writes the back buffer to path when frame (counted from 1) is presented.
   void ScreenshotAt(int frame, const std::string& path);
-  // False once a line or a screenshot could not be written (the message is on stderr).
+  // False once a line or a screenshot could not be written (and said).
   bool ok() const { return ok_ && (!out_ || out_->ok()); }
   int frames() const { return frame_; }
 
@@ -28,7 +27,6 @@ class Trace : public kit::Observer {
  private:
   files::Output* out_;
   int64_t (*microsNow_)();
-  std::string program_;
   std::map<int, std::string> screenshots_;
   std::string lastGrid_;
   int frame_ = 0;

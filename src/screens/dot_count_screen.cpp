@@ -52,17 +52,15 @@ void ReadLevelFile() {
   const int handle = FileRead_open(path, 0);
   if (handle != 0) {
     LoadLevel(handle);
-    const LevelSlips slips = LastLevelSlips();
-    if (slips.byteOrderMark) {
-      std::fprintf(stderr, "zorb: %s starts with a byte-order mark, read as three wall cells; save it without one\n",
-                   path);
+    if (game.levelSlips.byteOrderMark) {
+      ReportFormatString("%s starts with a byte-order mark, read as three wall cells; save it without one", path);
     }
-    if (slips.lfLineEnds) {
-      std::fprintf(stderr, "zorb: %s has lines that end in LF alone, read as one line; save it with CR LF\n", path);
+    if (game.levelSlips.lfLineEnds) {
+      ReportFormatString("%s has lines that end in LF alone, read as one line; save it with CR LF", path);
     }
   } else {
     // The kit has said which file it could not open, and why.
-    std::fprintf(stderr, "zorb: level %d is played on the maze already loaded\n", game.level);
+    ReportFormatString("level %d is played on the maze already loaded", game.level);
   }
 }
 
@@ -75,8 +73,7 @@ void StartGame() {
   PlaceEnemies();
   // The player starts at (32, 32) whatever the level says; a player who cannot move deserves to know why.
   if (CanPass(32 + 16, 32 + 16, static_cast<int>(game.playerRadius)) != 1) {
-    std::fprintf(stderr, "zorb: level %d has a wall at the start (column 1, row 1); the player cannot move\n",
-                 game.level);
+    ReportFormatString("level %d has a wall at the start (column 1, row 1); the player cannot move", game.level);
   }
 }
 

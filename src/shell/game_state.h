@@ -28,6 +28,12 @@ struct Dot {
   float radius = 0.0f;
 };
 
+// What the last level read says as the format reads it but its author most likely meant otherwise.
+struct LevelSlips {
+  bool byteOrderMark = false;  // three wall cells at the start of row 0
+  bool lfLineEnds = false;     // lines ended by LF alone run together into one
+};
+
 // Facings, the values of playerDir.
 constexpr int kFacingLeft = 1;
 constexpr int kFacingRight = 2;
@@ -64,6 +70,7 @@ struct GameState {
 
   // Maze and actors. A zero byte in the grid means no level has been read yet.
   char grid[kGridRows][kGridColumns] = {};
+  LevelSlips levelSlips;  // of the level in the grid, for the messages that start a game
   Enemy enemies[kEnemyCount] = {};
   Dot dots[kMaxDots] = {};
 

@@ -1,9 +1,12 @@
 """test_links.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
 link: the title says which level is loaded, every level key plays it, a bad one is refused before any
-window opens, and a recorded game's code replays to its last screen."""
+window opens, and a recorded game's code replays to its last screen; and with a generated maze: today's, a
+date's, a seed's or a new one, played on the maze zorb-level prints for it."""
 
+import datetime
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -103,6 +106,44 @@ class PlayersLevel(unittest.TestCase):
                 self.assertEqual(run.returncode, 2)
                 self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
                 self.assertIn(said, run.stderr)
+
+
+class GeneratedMazes(unittest.TestCase):
+    """Today's maze, a date's and a seed's: the title names the maze, and play starts on the maze zorb-level
+    prints for it."""
+
+    def play(self, given):
+        game = TracedZorb(session, args=("--level", given))
+        self.addCleanup(game.cleanup)
+        self.assertTrue(wait_until(lambda: title_shown(game.screenshot())), game.error_text())
+        self.assertGreater(game.screenshot().count(RED, *NAME_LINE), 200, "the title names the maze")
+        game.press("z")
+        self.assertTrue(game.wait_for(scene=5), game.error_text())
+        game.press("space")
+        self.assertIsNotNone(game.wait_for(timeout=6, scene=1), game.error_text())
+        return game
+
+    def test_todays_a_dates_and_a_seeds_maze_play_on_the_maze_zorb_level_prints(self):
+        today = lambda: datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
+        for given, printed in (("daily:2027-01-15", ("--daily", "2027-01-15")), ("maze:48213:2", ("--generate", "48213:2")),
+                               ("maze:48213", ("--generate", "48213:3"))):
+            with self.subTest(given=given):
+                game = self.play(given)
+                self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", *printed).split())
+                self.assertEqual(game.error_text(), "")
+                game.cleanup()
+        # Today's: the UTC date's, whichever of the two dates the game started on around midnight.
+        before = today()
+        game = self.play("daily")
+        mazes = [tool("tools/level_checker/zorb-level", "--daily", date).split() for date in {before, today()}]
+        self.assertIn(last_grid(game), mazes)
+
+    def test_a_new_maze_is_named_on_stderr_and_its_seed_plays_it_again(self):
+        game = self.play("maze")
+        said = re.fullmatch(r"zorb: 迷路 #(\d+) ★★★, a new maze: --level maze:(\d+):3 plays it again\n", game.error_text())
+        self.assertIsNotNone(said, game.error_text())
+        self.assertEqual(said.group(1), said.group(2))
+        self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", "--generate", said.group(1) + ":3").split())
 
 
 class RecordedGame(unittest.TestCase):

@@ -14,14 +14,14 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 
 namespace zorb_fuzz {
 
-// The game says on stderr what a bad level or picture lacks, once per input: millions of lines that
-// would drown libFuzzer's own. libFuzzer keeps its own FILE* and the sanitizers write to fd 2, so
-// pointing the stderr stream elsewhere silences the game alone.
+// The game says what a bad level or picture lacks, once per input: millions of lines that would drown
+// libFuzzer's own. Its messages all pass through one sink, which is told to drop them.
 inline void SilenceGameMessages() {
-  if (std::FILE* sink = std::fopen("/dev/null", "w")) stderr = sink;
+  messages::SetHook([](const std::string&) {});
 }
 
 // Starts the headless kit with a fixed seed and a media folder that holds nothing.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zorb_fuzz::SilenceGameMessages();
@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(DrawGraph(place[0], place[1], handle, 0) == first);
     }
   }
-  // Every input starts from an empty picture store, as a fresh run of the game would.
-  kit::ResetPictures();
+  // Every input starts from an empty picture store, as a fresh run of the game would (and a frame that
+  // draws none of the pictures gone).
+  kit::state.pictures.loaded.clear();
+  kit::state.frame = {};
   SetTransColor(128, 0, 128);
   return 0;
 }

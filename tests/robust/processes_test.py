@@ -11,6 +11,7 @@ written that cannot be is named with the system's reason.
 
 import argparse
 import ctypes
+import json
 import os
 import re
 import shutil
@@ -194,6 +195,75 @@ class BadOptions(Files):
                 self.assertEqual(done.stderr, f"zorb: --scale takes a whole number from 1 to 16, not {value}\n")
 
 
+class Mazes(Files):
+    """Generated mazes asked for by a word: zorb-level prints their level files and codes and checks them as
+    any level, zorb-replay plays a script on one, every program refuses a word that asks for no maze in one
+    line with status 2, and a file of the word's name is read as the file."""
+
+    NO_SEED = "a maze's seed is a whole number from 0 to 999999"
+    NO_DIFFICULTY = "a maze's difficulty is 1 to 5"
+    NO_DATE = "no such date: a date is YYYY-MM-DD, from 1970-01-01 to 9999-12-31"
+    BAD = [
+        # (the word, what is said of it)
+        ("maze:abc", NO_SEED),
+        ("maze:1000000", NO_SEED),
+        ("maze:5:0", NO_DIFFICULTY),
+        ("maze:5:6", NO_DIFFICULTY),
+        ("maze:5:3:2", "mazes of version 2 are not made by this zorb (it makes version 1; a newer zorb made this one)"),
+        ("daily:2027-02-30", NO_DATE),
+        ("daily:15-01-2027", NO_DATE),
+    ]
+
+    def level(self, *args):
+        done = self.run_program(PATHS["zorb-level"], *args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stdout
+
+    def test_a_word_that_asks_for_no_maze_is_said_in_one_line_with_status_2(self):
+        script = self.write("idle.script", "end 100\n")
+        for word, why in self.BAD:
+            option, value = ("--generate" if word.startswith("maze") else "--daily"), word.split(":", 1)[1]
+            for args, said in (((PATHS["zorb"], "--level", word), f'zorb: "{word}": {why}\n'),
+                               ((PATHS["zorb-replay"], script, "--level", word), f'zorb-replay: "{word}": {why}\n'),
+                               ((PATHS["zorb-level"], word), f'zorb-level: "{word}": {why}\n'),
+                               ((PATHS["zorb-level"], option, value), f'zorb-level: {option} "{value}": {why}\n')):
+                with self.subTest(args=args[1:]):
+                    done = self.run_program(*args)
+                    self.assertEqual(done.returncode, 2, done.stderr)
+                    self.assertEqual(done.stderr, said)
+                    self.assertEqual(done.stdout, "")
+
+    def test_zorb_level_prints_a_mazes_level_file_and_code_and_checks_it_as_any_level(self):
+        printed = self.level("--generate", "48213:2")
+        self.assertRegex(printed, r"^([0-9]{20}\n){15}$")
+        with open(self.write("maze.txt", ""), "w", newline="") as f:
+            f.write(printed.replace("\n", "\r\n"))
+        rows = printed.split()
+        report = self.level(self.path("maze.txt")).splitlines()
+        self.assertEqual(report[1:16], rows)
+        self.assertEqual([line for line in report if line.startswith(("error", "warning"))], [])
+        code = self.level("--generate", "48213:2", "--link").strip()
+        self.assertEqual(self.level(code).splitlines()[1:16], rows)
+        self.assertEqual(self.level("maze:48213:2").splitlines()[1:16], rows)
+        self.assertEqual(self.level("--daily", "2027-01-15").split(), self.level("daily:2027-01-15").splitlines()[1:16])
+
+    def test_zorb_replay_plays_a_script_on_a_maze(self):
+        script = self.write("play.script", "seed 5\n500 z\n600\n1000 space\n1100\nend 5000\n")
+        done = self.run_program(PATHS["zorb-replay"], script, "--level", "maze:48213:2", "--media", MEDIA, "--trace", "-")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        states = [json.loads(line) for line in done.stdout.splitlines()]
+        self.assertEqual(states[-1]["scene"], 1, "the game reached play")
+        grids = [state["grid"] for state in states if "grid" in state]
+        self.assertEqual(grids[-1], self.level("--generate", "48213:2").split())
+
+    def test_a_file_named_like_a_maze_is_read_as_the_file(self):
+        rows = ["1" * 20] + ["1" + "0" * 18 + "1"] * 13 + ["1" * 20]
+        self.write("maze", "\r\n".join(rows) + "\r\n")
+        done = subprocess.run([PATHS["zorb-level"], "maze"], capture_output=True, text=True, timeout=60,
+                              cwd=self.folder.name)
+        self.assertEqual(done.stdout.splitlines()[:16], ["maze"] + rows)
+
+
 class LongScripts(Files):
     def test_a_long_script_plays_in_time_proportional_to_its_length(self):
         # Asked when the test runs: --sanitized is read after the classes are made.
@@ -245,10 +315,10 @@ class MissingThings(Files):
         done = self.run_program(PATHS["zorb-replay"], script, "--media", missing)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr.splitlines(), [
-            f"zorb: media folder {missing} not found; the game runs without pictures and sound",
-            f"zorb: cannot open {missing}/map1.txt: no such file",
-            "zorb: level 1 is played on the maze already loaded",
-            "zorb: level 1 has no floor for dots; they are left out",
+            f"zorb-replay: media folder {missing} not found; the game runs without pictures and sound",
+            f"zorb-replay: cannot open {missing}/map1.txt: no such file",
+            "zorb-replay: level 1 is played on the maze already loaded",
+            "zorb-replay: level 1 has no floor for dots; they are left out",
         ])
 
     def test_no_font_on_the_machine_draws_the_same_texts_and_says_nothing(self):
@@ -313,13 +383,13 @@ class ReadRule(Files):
                                         as_player=kind == "no permission")
                 self.assertEqual(done.returncode, 0, done.stderr)
                 said = done.stderr.splitlines()
-                self.assertEqual(said[:2], [f"zorb: cannot load picture {media}/taitoru.bmp: {reason}",
-                                            f"zorb: cannot load sound {media}/bakuhatu.mp3: {reason}"])
+                self.assertEqual(said[:2], [f"zorb-replay: cannot load picture {media}/taitoru.bmp: {reason}",
+                                            f"zorb-replay: cannot load sound {media}/bakuhatu.mp3: {reason}"])
                 if kind == "empty":  # read as a level of walls, as always
                     self.assertNotIn("cannot open", done.stderr)
                 else:
-                    self.assertEqual(said[2:4], [f"zorb: cannot open {media}/map1.txt: {reason}",
-                                                 "zorb: level 1 is played on the maze already loaded"])
+                    self.assertEqual(said[2:4], [f"zorb-replay: cannot open {media}/map1.txt: {reason}",
+                                                 "zorb-replay: level 1 is played on the maze already loaded"])
 
 
 class WriteRule(Files):
@@ -419,7 +489,7 @@ class MediaFolder(Files):
         self.assertEqual(done.returncode, 0, done.stderr)
         looked = ", ".join(["media", os.path.join(bin_dir, "media"), os.path.join(self.folder.name, "share", "zorb", "media")])
         self.assertEqual(done.stderr.splitlines()[0],
-                         f"zorb: no media folder with the game's files found (looked in {looked}); "
+                         f"zorb-replay: no media folder with the game's files found (looked in {looked}); "
                          "the game runs without pictures and sound")
 
 

@@ -15,6 +15,9 @@
 // that never reached it, fails the soak), and that memory stayed flat: the resident size after the warm-up
 // and at the end.
 //
+// With --maze D every game is played on a generated maze of difficulty D, a new one each game (seeds from
+// the soak's seed on), as a player who plays maze after maze.
+//
 // A level that can be neither cleared nor lost (the start walled in, no star and no enemy that can reach
 // the player) leaves only Esc; a game that lasts five minutes therefore ends its run of the program, and
 // the next run starts afresh, as a player would start the game again.
@@ -35,6 +38,7 @@
 
 #include "actors/contact.h"
 #include "maze/maze.h"
+#include "maze_gen/maze_gen.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
@@ -129,7 +133,21 @@ class Pilot {
 
 class Soak : public kit::Observer {
  public:
-  Soak(long frames, uint64_t seed) : target_(frames), random_(seed) {}
+  Soak(long frames, uint64_t seed, int mazeDifficulty)
+      : target_(frames), random_(seed), mazeDifficulty_(mazeDifficulty), mazeSeed_(seed) {}
+
+  // The maze of the next game, when the soak plays generated mazes.
+  void NextMaze() {
+    if (mazeDifficulty_ == 0) return;
+    std::string cells, why;
+    if (!maze_gen::Generate(mazeSeed_ % (maze_gen::kLargestSeed + 1), mazeDifficulty_, maze_gen::kVersion, cells,
+                            why)) {
+      Fail("maze " + std::to_string(mazeSeed_) + ": " + why);
+    }
+    kit::SetPlayerLevel(cells, "maze");
+    maze_ = cells;
+    ++mazeSeed_;
+  }
 
   void OnPresent() override {
     ++frames_;
@@ -179,6 +197,7 @@ class Soak : public kit::Observer {
     const bool newGame = Playing(game.scene) && !GameShown(lastScene_);
     if (Playing(lastScene_) && game.scene == kSceneCleared) ++cleared_;
     if (Playing(lastScene_) && game.scene == kSceneGameOver) ++lost_;
+    if (Playing(lastScene_) && !Playing(game.scene)) NextMaze();
     lastScene_ = game.scene;
     if (newGame) StartOfGame();
     if (!GameShown(game.scene)) {
@@ -218,6 +237,9 @@ class Soak : public kit::Observer {
     eaten_ = 0;
     for (int i = 0; i < kMaxDots; ++i) dotActive_[i] = i < game.dotCount && game.dots[i].active != 0;
     if (game.score != 150) Fail("a game starts with score " + std::to_string(game.score));
+    if (!maze_.empty() && std::string(&game.grid[0][0], sizeof game.grid) != maze_) {
+      Fail("the game is not played on the maze generated for it");
+    }
     piloted_ = Chance(0.7);
     aimedAtKey_ = -1;
   }
@@ -297,6 +319,9 @@ class Soak : public kit::Observer {
   long cleared_ = 0;
   long lost_ = 0;
   long runs_ = 0;
+  int mazeDifficulty_ = 0;
+  uint64_t mazeSeed_ = 0;
+  std::string maze_;
   int lastScene_ = -1;
   int eaten_ = 0;
   bool dotActive_[kMaxDots] = {};
@@ -309,9 +334,10 @@ class Soak : public kit::Observer {
 
 int Usage(const char* message) {
   std::fprintf(stderr,
-               "zorb-soak: %s\nusage: zorb-soak [--frames N] [--seed S] [--media DIR] [--max-growth-kb K]\n"
+               "zorb-soak: %s\nusage: zorb-soak [--frames N] [--seed S] [--media DIR] [--max-growth-kb K] [--maze D]\n"
                "Plays N frames (default 1000000) of random input through the game on the headless kit and\n"
-               "checks its rules after every frame; exit status 1 on the first broken rule.\n",
+               "checks its rules after every frame; exit status 1 on the first broken rule. With --maze D,\n"
+               "every game is on a new generated maze of difficulty D (1 to 5).\n",
                message);
   return 2;
 }
@@ -322,6 +348,7 @@ int main(int argc, char** argv) {
   long frames = 1'000'000;
   uint64_t seed = 1;
   long maxGrowthKb = -1;
+  int mazeDifficulty = 0;
   std::string media = "media";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -335,13 +362,19 @@ int main(int argc, char** argv) {
       media = value;
     } else if (arg == "--max-growth-kb") {
       maxGrowthKb = std::atol(value);
+    } else if (arg == "--maze") {
+      mazeDifficulty = std::atoi(value);
+      if (mazeDifficulty < maze_gen::kEasiest || mazeDifficulty > maze_gen::kHardest) {
+        return Usage("--maze wants a difficulty from 1 to 5");
+      }
     } else {
       return Usage(("unknown option " + arg).c_str());
     }
   }
   if (frames < 1) return Usage("--frames wants a positive number");
 
-  Soak soak(frames, seed);
+  Soak soak(frames, seed, mazeDifficulty);
+  soak.NextMaze();
   kit::SetObserver(&soak);
   int status = 0;
   while (!soak.done() && status == 0) {

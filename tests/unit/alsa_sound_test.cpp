@@ -23,6 +23,7 @@
 #include "platform/backend.h"
 #include "platform/linux/sound/mp3_decoder.h"
 #include "platform/linux/sound/sound_libraries.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ bool WaitUntilSilent(int voice) {
 class AlsaSound : public ::testing::Test {
  protected:
   void Open(const std::string& device, bool inBackground = false) {
+    // Each test is a session of the kit's, which says afresh what it says once.
+    messages::ForgetSaidOnce();
     setenv("ZORB_AUDIO_DEVICE", device.c_str(), 1);
     ::testing::internal::CaptureStderr();
     // In the background: the device waits for the first frame (Start), as in the game.

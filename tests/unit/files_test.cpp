@@ -151,7 +151,7 @@ TEST_P(WriteRule, SaysTheFirstFailureOnceWithTheFilesName) {
   ::testing::internal::CaptureStderr();
   bool whole = false;
   Check(GetParam().asPlayer, [&] {
-    files::Output out("zorb-test");
+    files::Output out;
     out.Open(path);
     for (int i = 0; i < 2000; ++i) out.Write(line + "\n");  // past any buffer
     out.Flush();
@@ -160,7 +160,7 @@ TEST_P(WriteRule, SaysTheFirstFailureOnceWithTheFilesName) {
   });
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(whole, GetParam().reason.empty());
-  EXPECT_EQ(said, GetParam().reason.empty() ? "" : "zorb-test: cannot write " + path + ": " + GetParam().reason + "\n");
+  EXPECT_EQ(said, GetParam().reason.empty() ? "" : "zorb: cannot write " + path + ": " + GetParam().reason + "\n");
   if (whole) {
     EXPECT_EQ(fs::file_size(path), 2000u * 101 + 8);
   }
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A reader watching a trace or the frame times sees each line as soon as it is written, on every system.
 TEST_F(Files, FlushEachLineHandsEveryCompleteLineToTheSystemAtOnce) {
-  files::Output out("zorb-test");
+  files::Output out;
   ASSERT_TRUE(out.Open(Path("times.txt")));
   out.FlushEachLine();
   std::string written;
@@ -207,15 +207,14 @@ TEST_F(Files, FlushEachLineHandsEveryCompleteLineToTheSystemAtOnce) {
 
 TEST_F(Files, WriteWholeWritesEveryByteOrSaysWhy) {
   const std::string bytes(70000, '\x42');
-  EXPECT_TRUE(files::WriteWhole("zorb-test", Path("whole.bin"), bytes.data(), bytes.size()));
+  EXPECT_TRUE(files::WriteWhole(Path("whole.bin"), bytes.data(), bytes.size()));
   std::string back;
   std::string why;
   ASSERT_TRUE(files::ReadWhole(Path("whole.bin"), 1 << 20, back, why)) << why;
   EXPECT_EQ(back, bytes);
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(files::WriteWhole("zorb-test", folder_.string(), bytes.data(), bytes.size()));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "zorb-test: cannot write " + folder_.string() + ": Is a directory\n");
+  EXPECT_FALSE(files::WriteWhole(folder_.string(), bytes.data(), bytes.size()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zorb: cannot write " + folder_.string() + ": Is a directory\n");
 }
 
 }  // namespace

@@ -148,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "character 10 of the code, \"%\", is not one a code is written with"},
         BadCode{"Space", ShippedLevelCode() + " ",
                 "character " + std::to_string(ShippedLevelCode().size() + 1) + " of the code, \" \", is not one"},
+        // Pasted characters past ASCII are quoted as the player sees them; a byte no character begins with
+        // is not.
+        BadCode{"Emoji", ShippedLevelCode().substr(0, 9) + "\xF0\x9F\x98\x80" + ShippedLevelCode().substr(9),
+                "character 10 of the code, \"\xF0\x9F\x98\x80\" (U+1F600), is not one a code is written with"},
+        BadCode{"NoBreakSpace", ShippedLevelCode().substr(0, 3) + "\xC2\xA0" + ShippedLevelCode().substr(3),
+                "character 4 of the code, \"\xC2\xA0\" (U+00A0), is not one"},
+        BadCode{"CutCharacter", ShippedLevelCode().substr(0, 3) + "\xE3\x81" + ShippedLevelCode().substr(3),
+                "character 4 of the code, an unprintable byte, is not one"},
+        BadCode{"Control", ShippedLevelCode().substr(0, 3) + "\xC2\x85" + ShippedLevelCode().substr(3),
+                "character 4 of the code, an unprintable byte, is not one"},
         BadCode{"RecordedGamesCode", Framed(links::CodeKind::kRecording, '1', 40),
                 "this is the code of a recorded game, not of a level"},
         BadCode{"LinkToWatch", "https://zorbgame.example/#watch=" + ShippedLevelCode(),
@@ -171,9 +181,9 @@ std::string TraceOfWholeGame(const std::string& media) {
   game = GameState{};
   kit::SetMediaRoot(media);
   const std::string path = TempPath("trace");
-  files::Output out("zorb_tests");
+  files::Output out;
   EXPECT_TRUE(out.Open(path));
-  replay::Trace trace(&out, headless::NowMicros, "zorb_tests");
+  replay::Trace trace(&out, headless::NowMicros);
   kit::SetObserver(&trace);
   ::testing::internal::CaptureStderr();  // the replays' media folder holds levels alone
   WinMain();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "platform/atlas/built_in_atlas.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "platform/level_cells.h"
@@ -71,13 +72,25 @@ TEST_P(TitleName, SaysTheLevelInTheTitlesFreeSpace) {
   EXPECT_TRUE(ShowsText(frame, 250, 290, 25, "レベル1(Zキー)", 640, 326));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TitleName,
-                         ::testing::Values(NameCase{"FileName", "my_maze.txt", "my_maze.txt"},
-                                           NameCase{"OtherCharactersOneMarkEach", "めいろ\t1.txt", "????1.txt"},
-                                           NameCase{"LongNameCut", "a_very_long_name_for_a_level.txt",
-                                                    "a_very_long_name_for_..."},
-                                           NameCase{"Empty", "", "?"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Names, TitleName,
+    ::testing::Values(NameCase{"FileName", "my_maze.txt", "my_maze.txt"},
+                      NameCase{"OtherCharactersOneMarkEach", "めいろ\t1.txt", "????1.txt"},
+                      NameCase{"LongNameCut", "a_very_long_name_for_a_level.txt", "a_very_long_name_for_..."},
+                      NameCase{"Empty", "", "?"},
+                      NameCase{"TodaysMaze", "今日の迷路 2027-01-15 ★★★★★", "今日の迷路 2027-01-15 ★★★★★"},
+                      NameCase{"MazeBySeed", "迷路 #48213 ★★", "迷路 #48213 ★★"},
+                      NameCase{"LongMazeNameCutByCharacters", "迷路迷路迷路迷路迷路迷路迷路迷路迷路迷路迷路迷路迷路",
+                               "迷路迷路迷路迷路迷路迷路迷路迷路迷路迷路迷..."}),
+    CaseName());
+
+// A maze's name is drawn with glyphs the programs hold, on every platform: none of its characters is a box.
+TEST(MazeNameGlyphs, EveryCharacterOfAMazesNameIsInTheBuiltInAtlas) {
+  for (char32_t c : std::u32string(U"今日の迷路 2027-01-15 ★ #48213")) {
+    backend::Glyph glyph;
+    EXPECT_TRUE(atlas::BuiltInGlyph(c, 25, glyph)) << "U+" << std::hex << static_cast<unsigned>(c);
+  }
+}
 
 TEST_F(GameTest, WithoutAPlayersLevelTheTitleSaysNothingMore) {
   RunFrame(TitleScreen);

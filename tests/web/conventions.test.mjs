@@ -226,6 +226,11 @@ for (const [what, missing, beforeLoad, said] of [
   ['zorb.data', ['zorb.data'], undefined, /could not load: the server does not have zorb\.data \(404/],
   ['zorb.js', ['zorb.js'], undefined, /could not load: zorb\.js could not be fetched/],
   ['WebAssembly', [], () => { delete window.WebAssembly; }, /no WebAssembly/],
+  // As a browser says it once a visit has used up the memory it gives the page's games.
+  ['memory for another game', [], () => {
+    WebAssembly.instantiate = () => Promise.reject(
+      new RangeError('WebAssembly.instantiate(): Out of memory: Cannot allocate Wasm memory for new instance'));
+  }, /could not load: the browser has no memory left for another game \(WebAssembly\.instantiate\(\): Out of memory/],
 ]) {
   test(`a page without ${what} says what failed and what to try, and tries again`, async () => {
     const partial = await serve(webDir, {missing});

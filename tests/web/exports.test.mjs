@@ -1,7 +1,7 @@
-// exports.test.mjs -- the functions the page calls (src/platform/web/web_exports.cpp), in headless Chromium:
-// the level checker and the link codes are the desktop's to the letter, a game starts on the player's own
-// level, and a game recorded in the page plays back, watched four times faster and on the desktop, to the
-// state it ended in.
+// exports.test.mjs -- the functions the page calls (src/platform/web/web_exports.cpp, maze_exports.cpp), in
+// headless Chromium: the level checker, the link codes and the generated mazes are the desktop's to the
+// letter, a game starts on the player's own level, and a game recorded in the page plays back, watched four
+// times faster and on the desktop, to the state it ended in.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawnSync} from 'node:child_process';
@@ -140,6 +140,27 @@ test('a game asked for before it starts plays on the player\'s level; recorded, 
   const trace = execFileSync(nativeReplay, [file, '--media', media, '--trace', '-'], {encoding: 'utf8'})
     .trim().split('\n');
   assert.deepEqual(same({...JSON.parse(trace[trace.length - 1]), grid: played.grid}), same(played));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('the page makes a maze as zorb-level does, and a game asked for on it plays on it', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url, {beforeLoad: askForGames});
+  const printed = (...args) => execFileSync(nativeLevel, args, {encoding: 'utf8'}).split('\r\n').filter(Boolean);
+  const rows = printed('--generate', '48213:2');
+  const maze = await api(page, 'maze', 'maze:48213:2');
+  assert.equal(maze.cells, rows.join(''));
+  assert.equal(maze.name, '迷路 #48213 ★★');
+  assert.equal((await api(page, 'maze', 'daily:2027-01-15')).cells, printed('--daily', '2027-01-15').join(''));
+  await endGame(page);
+  await nextGame(page, {call: 'play', args: [maze.cells, maze.name]});
+  await press(page, 'KeyZ');
+  await frames(page, 5);
+  await press(page, 'Space');
+  await frames(page, 150);
+  const started = await state(page);
+  assert.equal(started.scene, 1);
+  assert.deepEqual(started.grid, rows);
   assert.deepEqual(problems, []);
   await close();
 });

@@ -1,6 +1,6 @@
 #!/bin/sh
 # run_web_tests.sh -- the browser leg: builds the page and zorb-replay with Emscripten, checks the wasm
-# build's replays and screens against the native build's, then plays the page in headless Chromium.
+# build's replays, screens and mazes against the native build's, then plays the page in headless Chromium.
 #
 #   tests/web/run_web_tests.sh NATIVE_ZORB_REPLAY [BUILD_DIR]    (default: build-web)
 set -eu
@@ -19,6 +19,9 @@ python3 "$source_dir/tests/replays/check_replays.py" --zorb-replay "$build_dir/z
 echo "== the screens on wasm, pixel for pixel"
 python3 "$source_dir/tests/web/compare_screens.py" --native "$native" --wasm "$build_dir/zorb-replay.js"
 
+echo "== the maze generator on wasm, maze for maze"
+ZORB_WEB_DIR="$build_dir" node --test "$source_dir/tests/web/maze_gen.test.mjs"
+
 echo "== the page in Chromium"
 reference="$build_dir/reference"
 mkdir -p "$reference"
@@ -31,7 +34,7 @@ cd "$source_dir/tests/web"
 # Chromium with a new profile, and each game its own context: no service worker or setting of one run or
 # test is met by another.
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
-  layout.test.mjs conventions.test.mjs
+  layout.test.mjs conventions.test.mjs visit.test.mjs
 echo "== the functions the page calls, the level workshop and shared games, against the native build"
 ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
   node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs

@@ -1,7 +1,9 @@
 // workshop.test.mjs -- levels and games that travel, in headless Chromium: a level made in the workshop by
 // mouse and keys, checked as it changes, played at once and opened again from its link; a game played,
 // shared by a link and watched to the state it ended in, four times faster too; a desktop recording
-// dropped on the page; and links that cannot be read, said in plain text while the page plays on.
+// dropped on the page; links that cannot be read, said in plain text while the page plays on, and links
+// read as players write them; files dropped on each view that never lose a level, and recording files
+// read as their bytes are.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -122,12 +124,14 @@ async () => {
   assert.equal(await levelCells(page), made);
 
   // A file read otherwise than its bytes (LF line ends) opens as the game reads it, and the page says so;
-  // saved, it is the game's format.
+  // saved, it is the game's format. The level made has not been saved: the page asks first.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-workshop-'));
   const lf = path.join(dir, 'lf.txt');
   fs.writeFileSync(lf, SAFE.replace(/\r\n/g, '\n'));
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-level')]);
   await chooser.accept([lf]);
+  await waitFor(page, () => document.getElementById('replace-dialog').open);
+  await page.click('#replace-open');
   await waitFor(page, () => !document.getElementById('notice').hidden);
   assert.match(await notice(page), /^lf\.txt is not 15 lines of 20 digits each ended by CR LF/);
   const asRead = await page.evaluate((bytes) => Module.zorbApi.checkLevel(bytes).cells,
@@ -276,6 +280,53 @@ test('links that cannot be read say why in plain text, play nothing of theirs, a
   await close();
 });
 
+test('links read as players write them: percent-encoded, wrapped, or with punctuation after them, they play, under ' +
+    'the address put right; a refusal quotes the characters pasted', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url);
+  const level = await page.evaluate((cells) => Module.zorbApi.levelCode(cells).code, cellsOf(SAFE));
+  const game = await page.evaluate((text) => Module.zorbApi.recordingCode(text).code,
+    fs.readFileSync(path.join(repo, 'tests/replays/death.rec'), 'utf8'));
+  // Each link followed from the plain address, where the player's own game plays.
+  const follow = async (hash) => {
+    await page.evaluate(() => { location.hash = ''; });
+    await waitFor(page, () => ZorbPage.gameAsked() === null && ZorbPage.gameState() == 'playing');
+    await page.evaluate((h) => {
+      ZorbPage.notice('');
+      window.before = Module;
+      location.hash = h;
+    }, hash);
+  };
+  for (const [written, kind] of [
+    [`#level=${level}.`, 'level'],
+    [`#level=${level})`, 'level'],
+    [`#level=${level},`, 'level'],
+    [`#level=${level}%E3%80%82`, 'level'],
+    [`#level=${level.slice(0, 12)}%20${level.slice(12, 30)}%0A${level.slice(30)}`, 'level'],
+    [`#watch=${game}!`, 'watch'],
+    [`#watch=${game}%22%3E`, 'watch'],
+  ]) {
+    await follow(written);
+    await waitFor(page, () => window.before !== Module && ZorbPage.gameState() == 'playing');
+    const asked = await page.evaluate(() => ZorbPage.gameAsked());
+    assert.ok(kind == 'level' ? asked.level == cellsOf(SAFE) : /^zorb-recording/.test(asked.watch), written);
+    assert.equal(await page.evaluate(() => location.hash), `#${kind}=${kind == 'level' ? level : game}`);
+    assert.equal(await notice(page), '');
+  }
+  for (const [written, said] of [
+    [`#level=${level.slice(0, 10)}%F0%9F%98%80${level.slice(10)}`,
+      'character 11 of the code, "😀" (U+1F600), is not one a code is written with'],
+    [`#level=${level.slice(0, 4)}%C3%A9${level.slice(4)}`, 'character 5 of the code, "é" (U+00E9), is not one'],
+    [`#level=${level.slice(0, 6)}%${level.slice(6)}`, 'character 7 of the code, "%", is not one'],
+  ]) {
+    await follow(written);
+    await waitFor(page, () => !document.getElementById('notice').hidden);
+    assert.ok((await notice(page)).startsWith('The level of this link cannot be opened: ' + said), await notice(page));
+  }
+
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('the workshop on a phone: the grid across the width, painted by touch, kept across a reload', async () => {
   const {page, problems, close} = await openGame(session.browser, session.server.url + '#make',
     {viewport: {width: 390, height: 844, hasTouch: true, isMobile: true}});
@@ -293,6 +344,146 @@ test('the workshop on a phone: the grid across the width, painted by touch, kept
   await page.reload();
   await editorReady(page);
   assert.equal(await levelCells(page), withCell(CLEARED, 5, 7, '4'));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// Drops a file on the element that selector names, as a player drags one from the desktop: {name} and
+// either bytes (an array), text, or random: a number of random bytes, made in the page.
+const dropFile = (page, selector, file) => page.evaluate((s, f) => {
+  let parts;
+  if (f.random) {
+    const bytes = new Uint8Array(f.random);
+    for (let at = 0; at < bytes.length; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
+    parts = [bytes];
+  } else {
+    parts = [f.text !== undefined ? f.text : new Uint8Array(f.bytes)];
+  }
+  const data = new DataTransfer();
+  data.items.add(new File(parts, f.name));
+  document.querySelector(s).dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+}, selector, file);
+
+// The seam for "read whole": the most bytes of a dropped file the page has read at once.
+const countReads = () => {
+  window.mostRead = 0;
+  const read = Blob.prototype.arrayBuffer;
+  Blob.prototype.arrayBuffer = function() {
+    window.mostRead = Math.max(window.mostRead, this.size);
+    return read.call(this);
+  };
+};
+
+const ctrlZ = async (page) => {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+};
+
+test('dropped files go to the view they are meant for and never lose a level: a picture, an empty file and 50 MB ' +
+    'of random bytes on the play view and on the workshop; the page asks before a file replaces a level not ' +
+    'saved, and one Undo brings it back, also after a reload', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url + '#make',
+    {viewport: {width: 1280, height: 800}, beforeLoad: countReads});
+  await editorReady(page);
+  // The author's level: cleared, a star at (18, 13); not saved.
+  await page.click('#clear-button');
+  await page.click('#make-tools [data-cell="4"]');
+  const star = await cellPoint(page, 18, 13);
+  await page.mouse.click(star.x, star.y);
+  const mine = withCell(CLEARED, 18, 13, '4');
+  assert.equal(await levelCells(page), mine);
+  const picture = {name: 'photo.png', bytes: [...fs.readFileSync(path.join(repo, 'res/icons/zorb-32.png'))]};
+  const empty = {name: 'empty.txt', text: ''};
+  const big = {name: 'big.bin', random: 50 * 1000 * 1000};
+  const asked = () => page.$eval('#replace-dialog', (d) => d.open);
+  const noticeSays = async (pattern) => {
+    await waitFor(page, () => !document.getElementById('notice').hidden, undefined, 5000);
+    assert.match(await notice(page), pattern);
+    await page.evaluate(() => ZorbPage.notice(''));
+  };
+
+  // On the play view none of them is a recorded game: each is said so, and nothing else changes.
+  await page.click('#views button:nth-child(1)');
+  await gameRunning(page);
+  const playing = await page.evaluate(() => { window.playing = Module; return ZorbPage.gameState(); });
+  for (const file of [picture, empty, big]) {
+    await dropFile(page, '#screen', file);
+    await noticeSays(new RegExp(`^${file.name.replace('.', '\\.')} is not a recorded game, so it is not played`));
+    assert.equal(await asked(), false);
+  }
+  assert.equal(await page.evaluate(() => window.playing === Module && ZorbPage.currentView()), 'play');
+  assert.equal(playing, 'playing');
+  assert.ok(await page.evaluate(() => window.mostRead) < 100, 'a file was read whole to tell what it is');
+
+  // On the workshop: 50 MB is refused at once, unread, in zorb-level's words; the picture and the empty file
+  // are levels as the game would read them, opened only once the author says so.
+  await page.click('#views button:nth-child(2)');
+  await page.evaluate(() => { window.mostRead = 0; });
+  await dropFile(page, '#level-grid', big);
+  await noticeSays(/^big\.bin cannot be opened: the file is too large \(a level file is at most 16 MB\)\.$/);
+  assert.ok(await page.evaluate(() => window.mostRead) < 100, 'the 50 MB file was read');
+  for (const file of [empty, picture]) {
+    await dropFile(page, '#level-grid', file);
+    await waitFor(page, () => document.getElementById('replace-dialog').open, undefined, 5000);
+    assert.match(await page.$eval('#replace-text', (p) => p.textContent), new RegExp(`^Open ${file.name}`));
+    if (shots) await page.screenshot({path: path.join(shots, 'drop-question-desktop.png')});
+    await page.click('#replace-keep');
+    await waitFor(page, () => !document.getElementById('replace-dialog').open, undefined, 5000);
+    assert.equal(await levelCells(page), mine);
+  }
+  await dropFile(page, '#level-grid', picture);
+  await waitFor(page, () => document.getElementById('replace-dialog').open, undefined, 5000);
+  await page.click('#replace-open');
+  const asRead = await page.evaluate((bytes) => Module.zorbApi.checkLevel(bytes).cells, picture.bytes);
+  await waitFor(page, (cells) => ZorbPage.levelCells() == cells, asRead, 5000);
+  await page.reload();
+  await editorReady(page);
+  assert.equal(await levelCells(page), asRead);
+  await page.click('#undo-button');
+  assert.equal(await levelCells(page), mine);
+
+  // Saved, the level is replaced without a question, and is still one Undo away.
+  await keepDownloads(page);
+  await page.click('#save-level');
+  await dropFile(page, '#level-grid', empty);
+  await waitFor(page, (cells) => ZorbPage.levelCells() != cells, mine, 5000);
+  assert.equal(await asked(), false);
+  await page.focus('#level-grid');
+  await ctrlZ(page);
+  assert.equal(await levelCells(page), mine);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('recording files read as their bytes are: a refusal quotes the file\'s own bytes, and a file of 2,000,000 ' +
+    'runs plays, which no link could carry', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url);
+  // A file that begins as a recording and then is not one: named with its own bytes.
+  await dropFile(page, '#screen', {name: 'noise.rec',
+    bytes: [...Buffer.from('zorb-recording 1\nseed 5\n'), 0xff, 0xfe, 0x41, 0x0a]});
+  await waitFor(page, () => !document.getElementById('notice').hidden);
+  assert.equal(await notice(page), 'noise.rec cannot be watched: line 3: unknown entry "\\xff\\xfeA".');
+  // 2,000,000 runs: hours of the title, with the down arrow held at every other read. Far more than a link
+  // holds, and a file zorb-replay plays.
+  await page.evaluate(() => {
+    const runs = ['zorb-recording 1\nseed 7\nP 0 2000000\nK 0 2000000\nA 0 2000000\n'];
+    for (let i = 0; i < 1999997; ++i) runs.push(i % 2 ? 'J 1 1\n' : 'J 0 1\n');
+    window.longRecording = runs.join('');
+    ZorbPage.notice('');
+    window.before = Module;
+    const data = new DataTransfer();
+    data.items.add(new File([window.longRecording], 'long.rec'));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true,
+      cancelable: true}));
+  });
+  await waitFor(page, () => window.before !== Module && ZorbPage.gameState() == 'playing', undefined, 30000);
+  assert.equal(await notice(page), '');
+  await frames(page, 30);
+  assert.equal((await state(page)).watching, true);
+  // Its link is refused in a link's words.
+  assert.match(await page.evaluate(() => Module.zorbApi.recordingCode(window.longRecording).error),
+    /^the recording has 2000000 runs of answers; a code holds at most 1000000$/);
   assert.deepEqual(problems, []);
   await close();
 });

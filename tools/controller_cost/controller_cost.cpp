@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/linux/controllers/sdl_controllers.h"
 #include "platform/linux/controllers/sdl_controllers_internal.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ bool AttachVirtualController() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  messages::SetProgram("zorb-controller-cost");
   const std::string mode = argc > 1 ? argv[1] : "watch";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
   if (mode != "none" && mode != "watch" && mode != "virtual") {
@@ -90,13 +92,13 @@ int main(int argc, char** argv) {
   if (mode == "virtual") {
     std::string why;
     if (!sdl_controllers::LoadSdlNow(why)) {
-      std::fprintf(stderr, "zorb-controller-cost: %s\n", why.c_str());
+      messages::Say(why);
       return 1;
     }
   }
   if (module) sdl_controllers::Open();
   if (mode == "virtual" && !AttachVirtualController()) {
-    std::fprintf(stderr, "zorb-controller-cost: no virtual controller\n");
+    messages::Say("no virtual controller");
     return 1;
   }
 

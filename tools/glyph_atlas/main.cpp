@@ -10,6 +10,7 @@
 #include "ipa_gothic.h"
 #include "platform/atlas/glyph_atlas.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::u32string Characters() {
   range(0x30A0, 0x30FF);           // katakana
   list += U"\u3000、。「」";       // the ideographic space and a Japanese sentence's punctuation
   list += U"現在点縦座標横決定→";  // the game's own kanji, and the dot-count screen's arrow
+  list += U"今日迷路★";            // the names of the generated mazes, on the title
   return list;
 }
 
@@ -37,12 +39,12 @@ bool Render(atlas::Atlas& out) {
     atlas::SizeTable& table = out[size];
     table.lineHeight = ipa_gothic::LineHeight(size);
     if (table.lineHeight == 0) {
-      std::fprintf(stderr, "zorb-glyph-atlas: the font cannot be opened at size %d\n", size);
+      messages::Say("the font cannot be opened at size " + std::to_string(size));
       return false;
     }
     for (char32_t c : Characters()) {
       if (!ipa_gothic::Render(c, size, table.glyphs[c])) {
-        std::fprintf(stderr, "zorb-glyph-atlas: the font has no U+%04X\n", static_cast<unsigned>(c));
+        messages::Say(messages::Formatted("the font has no U+%04X", static_cast<unsigned>(c)));
         return false;
       }
     }
@@ -53,6 +55,7 @@ bool Render(atlas::Atlas& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  messages::SetProgram("zorb-glyph-atlas");
   const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
   if (argc != 2 && !check) {
     std::fputs("usage: zorb-glyph-atlas OUT | --check FILE\n", stderr);
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
   }
   std::string why;
   if (!ipa_gothic::Open(why)) {
-    std::fprintf(stderr, "zorb-glyph-atlas: %s\n", why.c_str());
+    messages::Say(why);
     return 2;
   }
   atlas::Atlas glyphs;
@@ -71,15 +74,14 @@ int main(int argc, char** argv) {
   if (check) {
     std::vector<uint8_t> committed;
     if (!files::ReadWhole(argv[2], made.size() + 1, committed, why)) {
-      std::fprintf(stderr, "zorb-glyph-atlas: %s: %s\n", argv[2], why.c_str());
+      messages::Say(std::string(argv[2]) + ": " + why);
       return 1;
     }
     if (committed == made) return 0;
-    std::fprintf(stderr,
-                 "zorb-glyph-atlas: %s is not what this machine's font makes; if the font or the list of\n"
-                 "characters changed on purpose, rebuild it: cmake --build build --target regenerate-glyph-atlas\n",
-                 argv[2]);
+    messages::Say(std::string(argv[2]) +
+                  " is not what this machine's font makes; if the font or the list of characters changed on "
+                  "purpose, rebuild it: cmake --build build --target regenerate-glyph-atlas");
     return 1;
   }
-  return files::WriteWhole("zorb-glyph-atlas", argv[1], made.data(), made.size()) ? 0 : 2;
+  return files::WriteWhole(argv[1], made.data(), made.size()) ? 0 : 2;
 }

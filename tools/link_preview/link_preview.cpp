@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/messages.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "stb_image_write.h"
@@ -40,7 +41,7 @@ int Run(int argc, char** argv) {
   LoadPictures();
   if (game.imgTitle == -1) {
     // The kit has said which file; a preview without the title would be a black picture.
-    std::fprintf(stderr, "zorb-link-preview: no title picture in %s: no preview written\n", argv[1]);
+    messages::Say(std::string("no title picture in ") + argv[1] + ": no preview written");
     DxLib_End();
     return 2;
   }
@@ -65,10 +66,10 @@ int Run(int argc, char** argv) {
     bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
   };
   if (!stbi_write_png_to_func(sink, &png, kWidth, kHeight, 3, rgb.data(), kWidth * 3)) {
-    std::fprintf(stderr, "zorb-link-preview: the picture could not be encoded\n");
+    messages::Say("the picture could not be encoded");
     return 2;
   }
-  return files::WriteWhole("zorb-link-preview", argv[2], png.data(), png.size()) ? 0 : 2;
+  return files::WriteWhole(argv[2], png.data(), png.size()) ? 0 : 2;
 }
 
 }  // namespace

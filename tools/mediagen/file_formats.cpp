@@ -221,7 +221,7 @@ Bytes EncodeWav(const std::vector<int16_t>& samples, int sampleRate) {
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  if (!files::WriteWhole("zorb-mediagen", path, bytes.data(), bytes.size())) throw WriteFailed();
+  if (!files::WriteWhole(path, bytes.data(), bytes.size())) throw WriteFailed();
 }
 
 }  // namespace mediagen

@@ -11,6 +11,7 @@
 #include "explosion_sound.h"
 #include "file_formats.h"
 #include "levels.h"
+#include "platform/messages.h"
 #include "screens_art.h"
 #include "sprites.h"
 
@@ -105,6 +106,7 @@ void WriteSound(const std::string& media) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  messages::SetProgram("zorb-mediagen");
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: zorb-mediagen ROOT\n  writes ROOT/media (pictures, sound, levels) and ROOT/res (icons)\n");
@@ -119,10 +121,10 @@ int main(int argc, char** argv) {
   } catch (const WriteFailed&) {
     return 2;  // the file and the reason have been said
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zorb-mediagen: %s\n", e.what());
+    messages::Say(e.what());
     return 2;
   } catch (...) {
-    std::fprintf(stderr, "zorb-mediagen: unexpected error\n");
+    messages::Say("unexpected error");
     return 2;
   }
   return 0;

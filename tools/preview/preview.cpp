@@ -43,7 +43,7 @@ void Save(const std::string& name) {
   };
   stbi_write_png_to_func(sink, &png, kit::kScreenWidth, kit::kScreenHeight, 3, rgb.data(), kit::kScreenWidth * 3);
   const std::string path = outFolder + "/" + name;
-  if (files::WriteWhole("zorb-preview", path, png.data(), png.size())) {
+  if (files::WriteWhole(path, png.data(), png.size())) {
     std::printf("%s\n", path.c_str());
   } else {
     allWritten = false;

@@ -1,12 +1,11 @@
 // built_in_atlas.cpp -- the glyph atlas compiled into the program, indexed at its first text.
 #include "platform/atlas/built_in_atlas.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "platform/atlas/glyph_atlas.h"
+#include "platform/messages.h"
 
 // The atlas's bytes, written into a source file by the build (cmake/embed_bytes.cmake).
 extern const unsigned char kGlyphAtlas[];
@@ -22,7 +21,7 @@ const Index& BuiltIn() {
     // Only a broken build gets here (the tests check the file the bytes come from): every text is then
     // drawn as boxes.
     if (!opened.Open(kGlyphAtlas, kGlyphAtlasSize, why)) {
-      std::fprintf(stderr, "zorb: the built-in glyph atlas is damaged (%s)\n", why.c_str());
+      messages::Say("the built-in glyph atlas is damaged (" + why + ")");
     }
     return opened;
   }();
@@ -31,14 +30,15 @@ const Index& BuiltIn() {
 
 // The size held nearest to the one asked for (the smaller of two as near).
 int HeldSize(int pixelSize) {
-  static std::set<int> said;
   int nearest = 0;
   for (int size : BuiltIn().Sizes()) {
     if (nearest == 0 || std::abs(size - pixelSize) < std::abs(nearest - pixelSize)) nearest = size;
   }
   if (nearest == 0) return pixelSize;
-  if (nearest != pixelSize && said.insert(pixelSize).second) {
-    std::fprintf(stderr, "zorb: no glyphs of size %d; its texts are drawn at size %d\n", pixelSize, nearest);
+  if (nearest != pixelSize) {
+    messages::Say(messages::Kind::kGlyphSize,
+                  messages::Formatted("no glyphs of size %d; its texts are drawn at size %d", pixelSize, nearest),
+                  std::to_string(pixelSize));
   }
   return nearest;
 }

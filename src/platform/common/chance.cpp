@@ -3,9 +3,9 @@
 // One documented generator with one seed makes a game repeatable: a replay sets the seed, the real
 // game takes it from the clock.
 #include <chrono>
-#include <optional>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/kit.h"
 
 namespace kit {
@@ -14,11 +14,8 @@ namespace {
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kIncrement = 1442695040888963407ULL;
 
-uint64_t state = 0;
-uint64_t seedInUse = 0;
-std::optional<uint64_t> requestedSeed;
-
 uint32_t Next() {
+  uint64_t& state = kit::state.chance.state;
   uint64_t old = state;
   state = old * kMultiplier + kIncrement;
   auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -27,21 +24,21 @@ uint32_t Next() {
 }
 
 void Seed(uint64_t seed) {
-  seedInUse = seed;
-  state = 0;
+  state.chance.seed = seed;
+  state.chance.state = 0;
   Next();
-  state += seed;
+  state.chance.state += seed;
   Next();
 }
 
 }  // namespace
 
-void SetRandomSeed(uint64_t seed) { requestedSeed = seed; }
-uint64_t RandomSeed() { return seedInUse; }
+void SetRandomSeed(uint64_t seed) { state.settings.seed = seed; }
+uint64_t RandomSeed() { return state.chance.seed; }
 
 void SeedRandom() {
-  if (requestedSeed) {
-    Seed(*requestedSeed);
+  if (state.settings.seed) {
+    Seed(*state.settings.seed);
     return;
   }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());

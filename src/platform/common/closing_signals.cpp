@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kClosingSignals[] = {SIGINT, SIGTERM};
 
+// Not part of the kit's state (kit_state.h): the backends take the signals, and a signal handler can
+// reach only what lies at a fixed place; the flag is an atomic a handler may set.
 struct State {
   bool taken[std::size(kClosingSignals)] = {};
 #if defined(_WIN32)

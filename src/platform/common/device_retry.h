@@ -1,5 +1,5 @@
-// device_retry.h -- when a backend looks again for an audio device that is missing or was lost, and the
-// rule that it says so once: the same for every backend's sound.
+// device_retry.h -- when a backend looks again for an audio device that is missing or was lost: the same
+// for every backend's sound. That it is said once is the rule of the message's kind (messages::kNoSound).
 #pragma once
 
 #include <cstdint>
@@ -12,20 +12,14 @@ constexpr int64_t kAudioRetryMicros = 3'000'000;
 
 class DeviceRetry {
  public:
-  // The device could not be opened or stopped working at now (microseconds). True the first time in the
-  // session, when the player is to be told; the game plays on silently meanwhile.
-  bool Failed(int64_t now) {
-    nextTry_ = now + kAudioRetryMicros;
-    const bool first = !said_;
-    said_ = true;
-    return first;
-  }
+  // The device could not be opened or stopped working at now (microseconds); the game plays on silently
+  // meanwhile.
+  void Failed(int64_t now) { nextTry_ = now + kAudioRetryMicros; }
   // Whether to look for the device again at now.
   bool Due(int64_t now) const { return now >= nextTry_; }
 
  private:
   int64_t nextTry_ = 0;
-  bool said_ = false;
 };
 
 }  // namespace kit

@@ -5,14 +5,15 @@
 // CR of a line end. The level format depends on exactly this.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -20,6 +21,8 @@ namespace {
 constexpr int kMaxLineBytes = 1022;
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace
 
 // A file, or bytes held in memory, with a look-ahead of two bytes.
 class LineReader {
@@ -72,23 +75,26 @@ class LineReader {
   size_t end_ = 0;
 };
 
-std::map<int, std::unique_ptr<LineReader>> openFiles;
-int nextHandle = 1;
+void CloseLineReader::operator()(LineReader* reader) const { delete reader; }
+
+namespace {
 
 LineReader* Find(int handle) {
-  auto it = openFiles.find(handle);
-  return it == openFiles.end() ? nullptr : it->second.get();
+  auto it = state.files.open.find(handle);
+  return it == state.files.open.end() ? nullptr : it->second.get();
+}
+
+using OpenReader = std::unique_ptr<LineReader, CloseLineReader>;
+
+int Keep(OpenReader reader) {
+  const int handle = state.files.nextHandle++;
+  state.files.open[handle] = std::move(reader);
+  return handle;
 }
 
 }  // namespace
 
-void ResetFiles() { openFiles.clear(); }
-
-int OpenBytesToRead(const std::string& bytes) {
-  const int handle = nextHandle++;
-  openFiles[handle] = std::make_unique<LineReader>(bytes);
-  return handle;
-}
+int OpenBytesToRead(const std::string& bytes) { return Keep(OpenReader(new LineReader(bytes))); }
 
 }  // namespace kit
 
@@ -99,12 +105,10 @@ int FileRead_open(const char* path, int /*async*/) {
   std::string why;
   std::FILE* file = files::OpenToRead(mapped, why);
   if (!file) {
-    kit::Complain("cannot open " + mapped + ": " + why);
+    messages::Say("cannot open " + mapped + ": " + why);
     return 0;
   }
-  int handle = kit::nextHandle++;
-  kit::openFiles[handle] = std::make_unique<kit::LineReader>(file);
-  return handle;
+  return kit::Keep(kit::OpenReader(new kit::LineReader(file)));
 }
 
 int FileRead_eof(int fileHandle) {
@@ -136,4 +140,4 @@ int FileRead_gets(char* buffer, int bufferSize, int fileHandle) {
   return length;
 }
 
-int FileRead_close(int fileHandle) { return kit::openFiles.erase(fileHandle) ? 0 : -1; }
+int FileRead_close(int fileHandle) { return kit::state.files.open.erase(fileHandle) ? 0 : -1; }

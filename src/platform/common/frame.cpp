@@ -7,47 +7,24 @@
 #include <string>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 
 namespace kit {
 namespace {
-
-// A frame: its calls in order, and the bytes of its texts.
-struct Frame {
-  std::vector<DrawCall> calls;
-  std::string texts;
-
-  std::string_view TextOf(const DrawCall& call) const {
-    return std::string_view(texts).substr(call.textAt, call.textLength);
-  }
-  void StartWith(DrawKind kind) {
-    calls.assign(1, DrawCall{.kind = kind, .top = 0, .bottom = kScreenHeight});
-    texts.clear();
-  }
-};
 
 // A frame of play takes some 330 calls. One that went on to this many without starting a new frame would
 // be drawing without end: its calls are drawn, and the buffer becomes the frame's start, so that the list
 // cannot grow without end.
 constexpr size_t kMaxCalls = 4096;
 
-Frame wanted;                   // what the buffer is to show
-Frame drawn;                    // what it shows
-bool drawnStartsWanted = true;  // wanted is drawn with calls added after it
-// Rows changed since the last take; at first all of them, for the first present.
-std::array<bool, kScreenHeight> changed = [] {
-  std::array<bool, kScreenHeight> all{};
-  all.fill(true);
-  return all;
-}();
-
 void StartBoth(DrawKind kind) {
-  wanted.StartWith(kind);
-  drawn.StartWith(kind);
-  drawnStartsWanted = true;
+  state.frame.wanted.StartWith(kind);
+  state.frame.drawn.StartWith(kind);
+  state.frame.drawnStartsWanted = true;
 }
 
 // Two calls draw the same pixels. What a kept buffer holds is not known, so it equals nothing.
-bool Same(const DrawCall& a, const Frame& aFrame, const DrawCall& b, const Frame& bFrame) {
+bool Same(const DrawCall& a, const FrameCalls& aFrame, const DrawCall& b, const FrameCalls& bFrame) {
   return a.kind == b.kind && a.kind != DrawKind::kKept && a.top == b.top && a.bottom == b.bottom && a.x == b.x &&
          a.y == b.y && a.handle == b.handle && a.keyed == b.keyed && a.color == b.color && a.size == b.size &&
          aFrame.TextOf(a) == bFrame.TextOf(b);
@@ -57,7 +34,7 @@ void Mark(std::array<bool, kScreenHeight>& rows, const DrawCall& call) {
   std::fill(rows.begin() + call.top, rows.begin() + call.bottom, true);
 }
 
-void Draw(const DrawCall& call, const Frame& frame, int first, int end) {
+void Draw(const DrawCall& call, const FrameCalls& frame, int first, int end) {
   first = std::max(first, call.top);
   end = std::min(end, call.bottom);
   if (first >= end) return;
@@ -83,6 +60,8 @@ void Draw(const DrawCall& call, const Frame& frame, int first, int end) {
 // up, and so do those between when their numbers agree; every call that does not pair up with its
 // equal marks its rows, in both frames.
 void DifferingRows(std::array<bool, kScreenHeight>& rows) {
+  const FrameCalls& drawn = state.frame.drawn;
+  const FrameCalls& wanted = state.frame.wanted;
   const std::vector<DrawCall>& a = drawn.calls;
   const std::vector<DrawCall>& b = wanted.calls;
   size_t start = 0;
@@ -109,12 +88,13 @@ void DifferingRows(std::array<bool, kScreenHeight>& rows) {
 }  // namespace
 
 void StartFrame() {
-  wanted.StartWith(DrawKind::kClear);
-  drawnStartsWanted = false;
+  state.frame.wanted.StartWith(DrawKind::kClear);
+  state.frame.drawnStartsWanted = false;
 }
 
 void AddDrawCall(const DrawCall& call, std::string_view text) {
-  if (wanted.calls.size() >= kMaxCalls) KeepBufferAsDrawn();
+  if (state.frame.wanted.calls.size() >= kMaxCalls) KeepBufferAsDrawn();
+  FrameCalls& wanted = state.frame.wanted;
   DrawCall added = call;
   added.textAt = static_cast<uint32_t>(wanted.texts.size());
   added.textLength = static_cast<uint32_t>(text.size());
@@ -123,7 +103,11 @@ void AddDrawCall(const DrawCall& call, std::string_view text) {
 }
 
 void DrawPendingCalls() {
-  if (drawnStartsWanted) {
+  State::Frame& frame = state.frame;
+  FrameCalls& wanted = frame.wanted;
+  FrameCalls& drawn = frame.drawn;
+  std::array<bool, kScreenHeight>& changed = frame.changed;
+  if (frame.drawnStartsWanted) {
     // Only calls added on top: drawn as they are, in order.
     for (size_t i = drawn.calls.size(); i < wanted.calls.size(); ++i) {
       Draw(wanted.calls[i], wanted, 0, kScreenHeight);
@@ -148,10 +132,11 @@ void DrawPendingCalls() {
   }
   drawn.calls = wanted.calls;
   drawn.texts = wanted.texts;
-  drawnStartsWanted = true;
+  frame.drawnStartsWanted = true;
 }
 
 void TakeChangedRows(std::vector<backend::RowSpan>& rows) {
+  std::array<bool, kScreenHeight>& changed = state.frame.changed;
   rows.clear();
   for (int first = 0; first < kScreenHeight;) {
     if (!changed[first]) {
@@ -168,12 +153,7 @@ void TakeChangedRows(std::vector<backend::RowSpan>& rows) {
 void KeepBufferAsDrawn() {
   DrawPendingCalls();
   StartBoth(DrawKind::kKept);
-  changed.fill(true);
-}
-
-void ResetFrame() {
-  StartBoth(DrawKind::kClear);
-  changed.fill(true);
+  state.frame.changed.fill(true);
 }
 
 }  // namespace kit

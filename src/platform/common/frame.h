@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,26 @@ struct DrawCall {
   uint32_t textLength = 0;
 };
 
+// A frame: its calls in order, and the bytes of its texts.
+struct FrameCalls {
+  std::vector<DrawCall> calls;
+  std::string texts;
+
+  std::string_view TextOf(const DrawCall& call) const {
+    return std::string_view(texts).substr(call.textAt, call.textLength);
+  }
+  void StartWith(DrawKind kind) {
+    calls.assign(1, DrawCall{.kind = kind, .top = 0, .bottom = kScreenHeight});
+    texts.clear();
+  }
+  // A frame that only clears the buffer: what a buffer holds when the kit opens.
+  static FrameCalls Cleared() {
+    FrameCalls frame;
+    frame.StartWith(DrawKind::kClear);
+    return frame;
+  }
+};
+
 // ClearDrawScreen: the frame starts again from black.
 void StartFrame();
 // Adds a call that draws into rows [call.top, call.bottom); text holds a text call's bytes.
@@ -47,9 +68,6 @@ void TakeChangedRows(std::vector<backend::RowSpan>& rows);
 // The back buffer's pixels are about to be written directly: it is brought up to date, and what it then
 // holds becomes the start of the frame.
 void KeepBufferAsDrawn();
-// Forgets every call: the buffer is black (the caller clears it), and every row counts as changed.
-void ResetFrame();
-
 // What draws a call into rows [first, end) of the back buffer, rows that lie within the call's own
 // (pictures.cpp and text.cpp).
 void DrawPictureRows(const DrawCall& call, int first, int end);

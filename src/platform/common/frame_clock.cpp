@@ -1,8 +1,7 @@
 // frame_clock.cpp -- the beat of 60 frames a second that ScreenFlip keeps, whatever the display's rate (a
 // multiple of it for a replay watched faster).
-#include <optional>
-
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 
 namespace kit {
 namespace {
@@ -10,19 +9,15 @@ namespace {
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr int64_t kFramesPerSecond = 60;
 
-std::optional<int64_t> epoch;
-int replaySpeed = 1;
-int epochSpeed = 1;
-
 }  // namespace
 
-void ResetFrameClock() { epoch.reset(); }
+void SetReplaySpeed(int speed) { state.settings.replaySpeed = speed < 1 ? 1 : speed; }
 
-void SetReplaySpeed(int speed) { replaySpeed = speed < 1 ? 1 : speed; }
-
-int PaceFactor() { return Replaying() ? replaySpeed : 1; }
+int PaceFactor() { return Replaying() ? state.settings.replaySpeed : 1; }
 
 int64_t NextPresentTime(int64_t now) {
+  std::optional<int64_t>& epoch = state.clock.epoch;
+  int& epochSpeed = state.clock.epochSpeed;
   // The first frame goes out at once: a player waits for the window, not for a beat. So does the first
   // at a new pace.
   if (!epoch || epochSpeed != PaceFactor()) {

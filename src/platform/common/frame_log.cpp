@@ -8,19 +8,15 @@
 
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/files.h"
 
 namespace kit {
-namespace {
-
-files::Output logFile("zorb");
-bool looked = false;
-
-}  // namespace
 
 void LogPresent(bool sent) {
-  if (!looked) {
-    looked = true;
+  files::Output& logFile = state.frameLog.file;
+  if (!state.frameLog.looked) {
+    state.frameLog.looked = true;
     if (const char* path = std::getenv("ZORB_FRAME_TIMES"); path && *path && logFile.Open(path)) {
       logFile.FlushEachLine();
     }

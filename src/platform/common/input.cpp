@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/kit.h"
 
 namespace kit {
@@ -40,20 +41,10 @@ bool IgnoredByHitKeyAll(int key) {
   return key == KEY_INPUT_CAPSLOCK || key == KEY_INPUT_KANA || key == KEY_INPUT_KANJI;
 }
 
-std::array<bool, 256> keys{};
-int controllerBits = 0;
-bool controllerActive = false;
-bool mouseHeld = false;
-int64_t lastReadMillis = -1;
-bool pollStreak = false;
-
-std::vector<backend::ControllerState> controllers;
-std::vector<backend::KeyEvent> keyEvents;
-std::array<bool, 256> pressedSinceRead{};  // by the key events since the last read
-std::array<bool, 256> tapsHeld{};          // taps read, held until the game next waits
-
 // A key pressed since the last read and let go again is held from this read on.
 void KeepTaps(std::array<bool, 256>& held) {
+  std::array<bool, 256>& tapsHeld = state.input.tapsHeld;
+  std::array<bool, 256>& pressedSinceRead = state.input.pressedSinceRead;
   for (int key = 1; key < 256; ++key) {
     tapsHeld[key] = tapsHeld[key] || (pressedSinceRead[key] && !held[key]);
     held[key] = held[key] || tapsHeld[key];
@@ -62,85 +53,76 @@ void KeepTaps(std::array<bool, 256>& held) {
 }
 
 void ReadControllerState() {
-  controllers.clear();
-  backend::ReadControllers(controllers);
-  const backend::ControllerState* pad = ControllerOne(controllers);
-  controllerBits = pad ? ControllerBits(*pad) : 0;
-  controllerActive = pad && ControllerHeld(*pad);
+  State::Input& input = state.input;
+  input.controllers.clear();
+  backend::ReadControllers(input.controllers);
+  const backend::ControllerState* pad = ControllerOne(input.controllers);
+  input.controllerBits = pad ? ControllerBits(*pad) : 0;
+  input.controllerActive = pad && ControllerHeld(*pad);
 }
 
 int64_t NowMillis() { return backend::NowMicros() / 1000; }
 
 // Brings the stored state up to date, reading the devices if the millisecond clock has moved on.
 void Sample() {
+  State::Input& input = state.input;
   WaitWhileInactive();
-  if (pollStreak && NowMillis() == lastReadMillis) {
+  if (input.pollStreak && NowMillis() == input.lastReadMillis) {
     EndTaps();  // the game waits for the input to change
     // A replay's input comes from the tape: waiting for the devices would only slow it down.
     if (!Replaying()) backend::IdlePoll();
     // Whatever woke the backend, the devices are read afresh only once the millisecond has moved on.
-    if (NowMillis() == lastReadMillis) backend::SleepUntil((lastReadMillis + 1) * 1000);
+    if (NowMillis() == input.lastReadMillis) backend::SleepUntil((input.lastReadMillis + 1) * 1000);
   }
-  pollStreak = true;
+  input.pollStreak = true;
   const int64_t now = NowMillis();
-  if (now == lastReadMillis) return;
-  lastReadMillis = now;
+  if (now == input.lastReadMillis) return;
+  input.lastReadMillis = now;
   PumpMessages();
   // Once the window is closed the last state stays: callers end their waits on ProcessMessage.
   if (backend::WindowClosed()) return;
-  backend::ReadKeyboard(keys);
-  KeepTaps(keys);
-  HideScreenKeys(keys);
+  backend::ReadKeyboard(input.keys);
+  KeepTaps(input.keys);
+  HideScreenKeys(input.keys);
   ReadControllerState();
-  mouseHeld = backend::MouseButtonHeld();
+  input.mouseHeld = backend::MouseButtonHeld();
 }
 
 int KeyboardWord() {
   int word = 0;
   for (const KeyBit& kb : kKeyBits) {
-    if (keys[kb.key]) word |= kb.bit;
+    if (state.input.keys[kb.key]) word |= kb.bit;
   }
   return word;
 }
 
 }  // namespace
 
-void EndPollStreak() { pollStreak = false; }
+void EndPollStreak() { state.input.pollStreak = false; }
 
 void PumpMessages() {
+  State::Input& input = state.input;
   backend::Pump();
-  keyEvents.clear();
-  backend::TakeKeyEvents(keyEvents);
-  for (const backend::KeyEvent& event : keyEvents) {
-    if (event.down && event.key > 0 && event.key < 256) pressedSinceRead[event.key] = true;
+  input.keyEvents.clear();
+  backend::TakeKeyEvents(input.keyEvents);
+  for (const backend::KeyEvent& event : input.keyEvents) {
+    if (event.down && event.key > 0 && event.key < 256) input.pressedSinceRead[event.key] = true;
   }
-  HandleScreenKeys(keyEvents);
+  HandleScreenKeys(input.keyEvents);
 }
 
 void EndTaps() {
   bool any = false;
-  for (bool& held : tapsHeld) any = std::exchange(held, false) || any;
-  if (any) lastReadMillis = -1;  // the next read is a fresh one, without them
+  for (bool& held : state.input.tapsHeld) any = std::exchange(held, false) || any;
+  if (any) state.input.lastReadMillis = -1;  // the next read is a fresh one, without them
 }
 
 void ForgetTaps() {
-  pressedSinceRead.fill(false);
+  state.input.pressedSinceRead.fill(false);
   EndTaps();
 }
 
 int HitKeyAll(int checkType);
-
-void ResetInput() {
-  keys.fill(false);
-  controllerBits = 0;
-  controllerActive = false;
-  mouseHeld = false;
-  lastReadMillis = -1;
-  pollStreak = false;
-  keyEvents.clear();
-  ForgetTaps();
-  ResetScreenKeys();
-}
 
 }  // namespace kit
 
@@ -148,7 +130,7 @@ int GetJoypadInputState(int inputType) {
   kit::Sample();
   int word = 0;
   if (inputType & 0x1000) word |= kit::KeyboardWord();
-  if ((inputType & 0xFFF) == 1) word |= kit::controllerBits;
+  if ((inputType & 0xFFF) == 1) word |= kit::state.input.controllerBits;
   word = kit::TapeAnswer(kit::TapeStream::kInputWord, word);
   kit::NoteInputWord(word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
@@ -160,7 +142,8 @@ int CheckHitKey(int keyCode) {
     if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
   }
   kit::Sample();
-  return kit::TapeAnswer(kit::TapeStream::kHitKey, keyCode >= 0 && keyCode < 256 && kit::keys[keyCode] ? 1 : 0);
+  return kit::TapeAnswer(kit::TapeStream::kHitKey,
+                         keyCode >= 0 && keyCode < 256 && kit::state.input.keys[keyCode] ? 1 : 0);
 }
 
 int CheckHitKeyAll(int checkType) {
@@ -171,13 +154,14 @@ int CheckHitKeyAll(int checkType) {
 namespace kit {
 
 int HitKeyAll(int checkType) {
+  const State::Input& input = state.input;
   if (checkType & DX_CHECKINPUT_KEY) {
     for (int key = 1; key < 256; ++key) {
-      if (keys[key] && !IgnoredByHitKeyAll(key)) return key;
+      if (input.keys[key] && !IgnoredByHitKeyAll(key)) return key;
     }
   }
-  if ((checkType & DX_CHECKINPUT_PAD) && controllerActive) return -1;
-  if ((checkType & DX_CHECKINPUT_MOUSE) && mouseHeld) return -1;
+  if ((checkType & DX_CHECKINPUT_PAD) && input.controllerActive) return -1;
+  if ((checkType & DX_CHECKINPUT_MOUSE) && input.mouseHeld) return -1;
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// kit_common.h -- state and helpers shared by the files of the kit's common half.
+// kit_common.h -- what the files of the kit's common half ask of each other (their state: kit_state.h).
 #pragma once
 
 #include <array>
@@ -42,7 +42,6 @@ void ForgetTaps();
 // The fullscreen keys: acts on their presses among the events, and takes them out of the held keys.
 void HandleScreenKeys(const std::vector<backend::KeyEvent>& events);
 void HideScreenKeys(std::array<bool, 256>& held);
-void ResetScreenKeys();
 
 // Controller 1 among the attached controllers (the first attached that can be read), or nullptr.
 const backend::ControllerState* ControllerOne(const std::vector<backend::ControllerState>& attached);
@@ -60,19 +59,13 @@ void EndPollStreak();
 // The observer set by a tool, or nullptr.
 Observer* CurrentObserver();
 
-// Writes one line to stderr, prefixed with the program's name.
-void Complain(const std::string& message);
-
 // When the next frame is to be presented: at once for the first, then on a 1/60 s beat.
 int64_t NextPresentTime(int64_t now);
-void ResetFrameClock();
 // How many times faster than real time frames and timed waits go: the replay's speed while replaying, else 1.
 int PaceFactor();
 
 // Says, once each, which sounds decoded in the background turned out unplayable (at each present).
 void SettleDecodedSounds();
-// Stops and forgets every sound.
-void ResetSounds();
 
 // Notes the time of a present when asked to (ZORB_FRAME_TIMES), and whether its pixels reached the display.
 void LogPresent(bool sent);
@@ -89,12 +82,8 @@ void TapeStopped();
 // The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
 const std::string* PlayerLevelFileFor(const char* path);
 
-// Parts of start-up and shutdown that belong to the other files of the common half.
+// Parts of start-up that belong to the other files of the common half.
 void FindMediaRoot();
 void SeedRandom();
-void ResetInput();
-void ResetPictures();
-void ResetText();
-void ResetFiles();
 
 }  // namespace kit

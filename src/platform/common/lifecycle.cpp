@@ -1,27 +1,20 @@
 // lifecycle.cpp -- the kit's life, step by step: start-up, the window opened, the first frame shown, each
 // frame shown, shutdown (each step answered by the backend: backend.h); and the window's settings.
-#include <cstdio>
-
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
-namespace {
 
-backend::WindowSettings settings;
-bool running = false;
-bool firstFrameShown = false;
-Observer* observer = nullptr;
-
-}  // namespace
-
-bool Running() { return running; }
+bool Running() { return state.life.running; }
+bool WindowLost() { return state.life.windowLost; }
 
 void WaitWhileInactive() {
   // A window opened without the focus (the player clicked elsewhere while it started) still shows its
   // first frame: the game stands still only after that, rather than in a black window.
-  if (!firstFrameShown || backend::WindowClosed() || backend::WindowActive()) return;
+  if (!state.life.firstFrameShown || backend::WindowClosed() || backend::WindowActive()) return;
   while (!backend::WindowClosed() && !backend::WindowActive()) {
     backend::WaitForEvents(backend::NowMicros() + 100'000);
   }
@@ -31,30 +24,28 @@ void WaitWhileInactive() {
 }
 
 void FramePresented(bool sent) {
-  if (!firstFrameShown) {
-    firstFrameShown = true;
+  if (!state.life.firstFrameShown) {
+    state.life.firstFrameShown = true;
     backend::FirstFrameShown();
   }
   backend::FrameShown(sent);
 }
 
-void SetWindowScale(int scale) { settings.scale = scale; }
-void SetStartFullscreen(bool fullscreen) { settings.fullscreen = fullscreen; }
+void SetWindowScale(int scale) { state.settings.window.scale = scale; }
+void SetStartFullscreen(bool fullscreen) { state.settings.window.fullscreen = fullscreen; }
 
-Observer* CurrentObserver() { return observer; }
-void SetObserver(Observer* o) { observer = o; }
-
-void Complain(const std::string& message) { std::fprintf(stderr, "zorb: %s\n", message.c_str()); }
+Observer* CurrentObserver() { return state.settings.observer; }
+void SetObserver(Observer* o) { state.settings.observer = o; }
 
 }  // namespace kit
 
 int SetWindowIconID(int id) {
-  kit::settings.iconId = id;
+  kit::state.settings.window.iconId = id;
   return 0;
 }
 
 int SetMainWindowText(const char* text) {
-  kit::settings.title = text ? text : "";
+  kit::state.settings.window.title = text ? text : "";
   return 0;
 }
 
@@ -64,34 +55,33 @@ int ChangeWindowMode(int windowed) {
 }
 
 int DxLib_Init() {
-  if (kit::running) return 0;
+  if (kit::state.life.running) return 0;
   std::string why;
-  if (!backend::Open(kit::settings, why)) {
-    kit::Complain("cannot start: " + why);
+  if (!backend::Open(kit::state.settings.window, why)) {
+    messages::Say("cannot start: " + why);
     return -1;
   }
   backend::StartUp();
-  kit::running = true;
-  kit::firstFrameShown = false;
+  // A new session: each of its messages said once is said afresh.
+  messages::ForgetSaidOnce();
+  kit::ResetState();
+  kit::state.life.running = true;
   kit::FindMediaRoot();
   kit::SeedRandom();
-  kit::ResetInput();
-  kit::ResetFrameClock();
   kit::TapeStarted();
   return 0;
 }
 
 int DxLib_End() {
-  if (!kit::running) return 0;
+  if (!kit::state.life.running) return 0;
+  // The recording is closed whole before anything else: whatever happens next, it has the game.
   kit::TapeStopped();
-  kit::ResetFiles();
-  kit::ResetText();
-  kit::ResetPictures();
-  kit::ResetInput();
-  kit::ResetSounds();
-  backend::Close();
-  kit::running = false;
-  return 0;
+  backend::ReleaseSounds();
+  const bool closed = backend::Close();
+  // After the backend has closed: until then it may show the back buffer again.
+  kit::ResetState();
+  kit::state.life.windowLost = !closed;
+  return closed ? 0 : -1;
 }
 
 int ProcessMessage() {

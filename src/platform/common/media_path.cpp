@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/system/executable_dir.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
@@ -38,10 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string mediaRoot = "media";
-std::optional<std::string> requestedRoot;
-bool mediaFound = true;
-
 using files::PathOf;
 using files::TextOf;
 
@@ -52,9 +50,6 @@ bool IsFolder(const fs::path& p) {
 
 // Screen width at the note's size, less a margin: a longer list ends with how many more are missing.
 constexpr size_t kNoteCharacters = 66;
-
-std::string mediaNote;
-bool keyRead = false;
 
 // The game's files the folder lacks.
 std::vector<std::string> MissingFrom(const fs::path& folder) {
@@ -80,20 +75,18 @@ std::string NoteOf(const std::vector<std::string>& missing) {
 }  // namespace
 
 void SetMediaRoot(const std::string& folder) {
-  requestedRoot = folder.empty() ? std::nullopt : std::optional<std::string>(folder);
+  state.settings.mediaFolder = folder.empty() ? std::nullopt : std::optional<std::string>(folder);
 }
-std::string MediaRoot() { return mediaRoot; }
-bool MediaFolderFound() { return mediaFound; }
+std::string MediaRoot() { return state.media.root; }
+bool MediaFolderFound() { return state.media.found; }
 
 void FindMediaRoot() {
-  mediaFound = true;
-  mediaNote.clear();
-  keyRead = false;
-  if (requestedRoot) {
-    mediaRoot = *requestedRoot;
-    if (!IsFolder(PathOf(mediaRoot))) {
-      Complain("media folder " + mediaRoot + " not found; the game runs without pictures and sound");
-      mediaFound = false;
+  State::Media& media = state.media;
+  if (state.settings.mediaFolder) {
+    media.root = *state.settings.mediaFolder;
+    if (!IsFolder(PathOf(media.root))) {
+      messages::Say("media folder " + media.root + " not found; the game runs without pictures and sound");
+      media.found = false;
     }
     return;
   }
@@ -116,23 +109,23 @@ void FindMediaRoot() {
     }
   }
   if (best) {
-    mediaRoot = TextOf(candidates[*best]);
-    if (!bestMissing.empty()) mediaNote = NoteOf(bestMissing);
+    media.root = TextOf(candidates[*best]);
+    if (!bestMissing.empty()) media.note = NoteOf(bestMissing);
     return;
   }
   std::string looked;
   for (const fs::path& candidate : candidates) looked.append(looked.empty() ? "" : ", ").append(TextOf(candidate));
-  Complain("no media folder with the game's files found (looked in " + looked +
-           "); the game runs without pictures and sound");
-  mediaRoot = "media";
-  mediaFound = false;
+  messages::Say("no media folder with the game's files found (looked in " + looked +
+                "); the game runs without pictures and sound");
+  media.root = "media";
+  media.found = false;
 }
 
 void DrawMediaNote() {
-  if (!mediaNote.empty() && !keyRead) DrawNote(mediaNote);
+  if (!state.media.note.empty() && !state.media.keyRead) DrawNote(state.media.note);
 }
 
-void NoteInputWord(int word) { keyRead = keyRead || word != 0; }
+void NoteInputWord(int word) { state.media.keyRead = state.media.keyRead || word != 0; }
 
 std::string MapPath(const char* path) {
   std::string p = path ? path : "";
@@ -140,7 +133,7 @@ std::string MapPath(const char* path) {
     if (c == '\\') c = '/';
   }
   const std::string prefix = "media/";
-  if (p.compare(0, prefix.size(), prefix) == 0) return mediaRoot + "/" + p.substr(prefix.size());
+  if (p.compare(0, prefix.size(), prefix) == 0) return state.media.root + "/" + p.substr(prefix.size());
   return p;
 }
 

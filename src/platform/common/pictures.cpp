@@ -10,9 +10,11 @@
 #include "platform/backend.h"
 #include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/common/stb_image_config.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -21,31 +23,6 @@ constexpr size_t kMaxPictureFileBytes = 64u << 20;
 // Ample for a 640 x 480 game, and it keeps a reskin's oversized picture (a 1-bit BMP of 8192 x 8192 is an
 // 8 MB file) from taking hundreds of megabytes once decoded.
 constexpr int64_t kMaxPicturePixels = 2048 * 2048;
-
-// A run of pixels in one row that are drawn even with the colour key on.
-struct Span {
-  int start;
-  int length;
-};
-
-// The decoder's own buffer, taken over as it is: a picture is converted in place, never copied.
-struct FreeDecoded {
-  void operator()(uint32_t* pixels) const { stbi_image_free(pixels); }
-};
-
-struct Picture {
-  std::string path;
-  int width = 0;
-  int height = 0;
-  uint32_t key = 0;                                 // the transparent colour when the picture was loaded
-  std::unique_ptr<uint32_t[], FreeDecoded> pixels;  // 0x00RRGGBB
-  std::vector<Span> spans;                          // opaque runs, row after row
-  std::vector<uint32_t> rowFirstSpan;               // height + 1 entries into spans
-};
-
-uint32_t backBuffer[kScreenWidth * kScreenHeight];
-uint32_t transColor = 0x000000;
-std::vector<Picture> pictures;
 
 uint32_t Rgb(int r, int g, int b) {
   return (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
@@ -137,12 +114,13 @@ bool Decode(Picture& picture, std::string& why) {
 // A picture is decoded when it is first drawn: the first frame then waits only for the pictures it
 // shows. Loading has judged the headers; what the decoder still refuses is said here, once.
 const Picture* Find(int handle) {
+  std::vector<Picture>& pictures = state.pictures.loaded;
   if (handle < 1 || handle > static_cast<int>(pictures.size())) return nullptr;
   Picture& picture = pictures[handle - 1];
   if (!picture.pixels && picture.width > 0) {
     std::string why;
     if (!Decode(picture, why)) {
-      Complain("cannot draw picture " + picture.path + ": " + why);
+      messages::Say("cannot draw picture " + picture.path + ": " + why);
       picture.pixels.reset();
       picture.width = 0;  // it draws nothing from now on
     }
@@ -160,20 +138,23 @@ inline void CopyClipped(uint32_t* dest, const uint32_t* src, int destX, int star
 
 }  // namespace
 
+void Picture::FreeDecoded::operator()(uint32_t* pixels) const { stbi_image_free(pixels); }
+
 const uint32_t* BackBuffer() {
   DrawPendingCalls();
-  return backBuffer;
+  return state.backBuffer.data();
 }
 
 uint32_t* WritableBackBuffer() {
   KeepBufferAsDrawn();
-  return backBuffer;
+  return state.backBuffer.data();
 }
 
-uint32_t* BackBufferPixels() { return backBuffer; }
+uint32_t* BackBufferPixels() { return state.backBuffer.data(); }
 
 void DrawPictureRows(const DrawCall& call, int first, int end) {
-  const Picture& picture = pictures[call.handle - 1];
+  const Picture& picture = state.pictures.loaded[call.handle - 1];
+  uint32_t* backBuffer = state.backBuffer.data();
   for (int y = first; y < end; ++y) {
     const int row = y - call.y;
     uint32_t* dest = backBuffer + static_cast<size_t>(y) * kScreenWidth;
@@ -240,22 +221,15 @@ int LoadPicture(const std::string& path, std::string& why) {
   picture.path = path;
   picture.width = static_cast<int>(columns);
   picture.height = static_cast<int>(rows);
-  picture.key = transColor;
-  pictures.push_back(std::move(picture));
-  return static_cast<int>(pictures.size());
-}
-
-void ResetPictures() {
-  pictures.clear();
-  transColor = 0;
-  std::memset(backBuffer, 0, sizeof backBuffer);
-  ResetFrame();
+  picture.key = state.pictures.transColor;
+  state.pictures.loaded.push_back(std::move(picture));
+  return static_cast<int>(state.pictures.loaded.size());
 }
 
 }  // namespace kit
 
 int SetTransColor(int red, int green, int blue) {
-  kit::transColor = kit::Rgb(red, green, blue);
+  kit::state.pictures.transColor = kit::Rgb(red, green, blue);
   return 0;
 }
 
@@ -263,7 +237,7 @@ int LoadGraph(const char* path, int /*notUse3DFlag*/) {
   std::string mapped = kit::MapPath(path);
   std::string why;
   int handle = kit::LoadPicture(mapped, why);
-  if (handle < 0 && kit::MediaFolderFound()) kit::Complain("cannot load picture " + mapped + ": " + why);
+  if (handle < 0 && kit::MediaFolderFound()) messages::Say("cannot load picture " + mapped + ": " + why);
   return handle;
 }
 
@@ -300,9 +274,9 @@ int ScreenFlip() {
   // Once the window is closed nobody sees the frames: a screen that goes on presenting (the start
   // animation) must not keep the program from ending.
   if (!backend::WindowClosed()) backend::SleepUntil(kit::NextPresentTime(backend::NowMicros()));
-  static std::vector<backend::RowSpan> changed;
+  std::vector<backend::RowSpan>& changed = kit::state.frame.rowsToSend;
   kit::TakeChangedRows(changed);
-  const bool sent = backend::Present(kit::backBuffer, changed);
+  const bool sent = backend::Present(kit::state.backBuffer.data(), changed);
   kit::LogPresent(sent);
   kit::FramePresented(sent);
   kit::SettleDecodedSounds();

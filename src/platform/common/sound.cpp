@@ -8,27 +8,16 @@
 
 #include "platform/backend.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
 
 // A sound effect is some kilobytes; this keeps a damaged or mistaken file from being read into memory.
 constexpr size_t kMaxSoundFileBytes = 32u << 20;
-
-struct Sound {
-  std::string path;
-  int decoded = -1;  // the backend's number
-  bool ready = false;
-  bool failed = false;
-  int firstVoice = 0;
-  std::vector<uint64_t> startedAt;  // per voice: the number of the play it started last, 0 for none
-};
-
-std::vector<Sound> sounds;
-int voicesInUse = 0;
-uint64_t plays = 0;
 
 // Whether a sound (perhaps decoded in the background) can play; a failure is said once.
 bool Ready(Sound& sound, bool wait) {
@@ -37,7 +26,7 @@ bool Ready(Sound& sound, bool wait) {
   const int state = backend::SoundReady(sound.decoded, wait, why);
   sound.ready = state > 0;
   sound.failed = state < 0;
-  if (sound.failed && !why.empty()) Complain("cannot load sound " + sound.path + ": " + why);
+  if (sound.failed && !why.empty()) messages::Say("cannot load sound " + sound.path + ": " + why);
   return sound.ready;
 }
 
@@ -53,14 +42,7 @@ int ChooseVoice(const Sound& sound) {
 }  // namespace
 
 void SettleDecodedSounds() {
-  for (Sound& sound : sounds) Ready(sound, false);
-}
-
-void ResetSounds() {
-  backend::ReleaseSounds();
-  sounds.clear();
-  voicesInUse = 0;
-  plays = 0;
+  for (Sound& sound : state.sounds.loaded) Ready(sound, false);
 }
 
 }  // namespace kit
@@ -73,27 +55,29 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
   if (files::ReadWhole(mapped, kit::kMaxSoundFileBytes, bytes, why))
     decoded = backend::DecodeSound(std::move(bytes), why);
   if (decoded < 0) {
-    if (!why.empty() && kit::MediaFolderFound()) kit::Complain("cannot load sound " + mapped + ": " + why);
+    if (!why.empty() && kit::MediaFolderFound()) messages::Say("cannot load sound " + mapped + ": " + why);
     return -1;
   }
   kit::Sound sound;
   sound.path = mapped;
   sound.decoded = decoded;
-  sound.firstVoice = kit::voicesInUse;
+  kit::State::Sounds& sounds = kit::state.sounds;
+  sound.firstVoice = sounds.voicesInUse;
   sound.startedAt.assign(static_cast<size_t>(std::max(1, bufferNum)), 0);
-  kit::voicesInUse += static_cast<int>(sound.startedAt.size());
-  kit::sounds.push_back(std::move(sound));
-  return static_cast<int>(kit::sounds.size()) - 1;
+  sounds.voicesInUse += static_cast<int>(sound.startedAt.size());
+  sounds.loaded.push_back(std::move(sound));
+  return static_cast<int>(sounds.loaded.size()) - 1;
 }
 
 int PlaySoundMem(int soundHandle, int /*playType*/, int /*topPositionFlag*/) {
-  if (soundHandle < 0 || soundHandle >= static_cast<int>(kit::sounds.size())) return -1;
-  kit::Sound& sound = kit::sounds[soundHandle];
+  kit::State::Sounds& sounds = kit::state.sounds;
+  if (soundHandle < 0 || soundHandle >= static_cast<int>(sounds.loaded.size())) return -1;
+  kit::Sound& sound = sounds.loaded[soundHandle];
   // A play of a sound still being decoded asks the backend to start its device; a backend whose device may
   // hang answers at once rather than keep the game waiting, and such a play is skipped.
   if (!kit::Ready(sound, true)) return -1;
   const int voice = kit::ChooseVoice(sound);
-  sound.startedAt[voice] = ++kit::plays;
+  sound.startedAt[voice] = ++sounds.plays;
   backend::PlayOnVoice(sound.decoded, sound.firstVoice + voice);
   return 0;
 }

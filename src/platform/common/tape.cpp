@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/files.h"
 
 namespace kit {
@@ -21,26 +22,16 @@ namespace {
 // About a second of main-loop passes: the most a crash can lose of an unchanging stretch of play.
 constexpr int kPassesBetweenWrites = 60;
 
-enum class Mode { kOff, kRecording, kReplaying };
-
-Mode mode = Mode::kOff;
-files::Output recordFile("zorb");
-bool recordToMemory = false;
-std::string recordedText;
-TapeRun pending[kTapeStreamCount];
-int passesSinceWrite = 0;
-std::vector<TapeRun> replayRuns[kTapeStreamCount];
-size_t replayNext[kTapeStreamCount];
-int lastAnswer[kTapeStreamCount];
-bool exhausted = false;
+using Mode = State::Tape::Mode;
 
 void Write(const std::string& text) {
-  if (recordFile.open()) recordFile.Write(text);
-  if (recordToMemory) recordedText += text;
+  State::Tape& tape = state.tape;
+  if (tape.file.open()) tape.file.Write(text);
+  if (tape.toMemory) tape.recorded += text;
 }
 
 void WriteRun(int stream) {
-  TapeRun& run = pending[stream];
+  TapeRun& run = state.tape.pending[stream];
   if (run.count > 0) Write(RunLine(stream, run));
   run.count = 0;
 }
@@ -48,29 +39,30 @@ void WriteRun(int stream) {
 // Hands every stream's answers so far to the file, so that a crash or a kill loses none of them.
 void WritePending() {
   for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  if (recordFile.open()) recordFile.Flush();
-  passesSinceWrite = 0;
+  if (state.tape.file.open()) state.tape.file.Flush();
+  state.tape.passesSinceWrite = 0;
 }
 
 }  // namespace
 
 bool RecordTo(const std::string& path) {
-  if (!recordFile.Open(path)) return false;
-  mode = Mode::kRecording;
+  if (!state.tape.file.Open(path)) return false;
+  state.tape.mode = Mode::kRecording;
   return true;
 }
 
 void RecordToMemory() {
-  recordToMemory = true;
-  recordedText.clear();
-  mode = Mode::kRecording;
+  state.tape.toMemory = true;
+  state.tape.recorded.clear();
+  state.tape.mode = Mode::kRecording;
 }
 
 std::string RecordedSoFar() {
-  std::string text = recordedText;
-  if (mode == Mode::kRecording && recordToMemory) {
+  const State::Tape& tape = state.tape;
+  std::string text = tape.recorded;
+  if (tape.mode == Mode::kRecording && tape.toMemory) {
     for (int s = 0; s < kTapeStreamCount; ++s) {
-      if (pending[s].count > 0) text += RunLine(s, pending[s]);
+      if (tape.pending[s].count > 0) text += RunLine(s, tape.pending[s]);
     }
   }
   return text;
@@ -88,62 +80,67 @@ bool ReplayFrom(const std::string& path, std::string& why) {
 }
 
 void StartReplay(const Recording& recording) {
-  mode = Mode::kReplaying;
-  recordToMemory = false;
+  State::Tape& tape = state.tape;
+  tape.mode = Mode::kReplaying;
+  tape.toMemory = false;
   SetRandomSeed(recording.seed);
   SetPlayerLevel(recording.level, "recording");
-  exhausted = false;
+  tape.exhausted = false;
   for (int s = 0; s < kTapeStreamCount; ++s) {
-    replayRuns[s] = recording.streams[static_cast<size_t>(s)];
-    replayNext[s] = 0;
-    lastAnswer[s] = 0;
+    tape.replayRuns[s] = recording.streams[static_cast<size_t>(s)];
+    tape.replayNext[s] = 0;
+    tape.lastAnswer[s] = 0;
   }
 }
 
-bool Replaying() { return mode == Mode::kReplaying; }
-bool ReplayExhausted() { return exhausted; }
+bool Replaying() { return state.tape.mode == Mode::kReplaying; }
+bool ReplayExhausted() { return state.tape.exhausted; }
 
 void TapeStarted() {
-  if (mode != Mode::kRecording) return;
-  for (TapeRun& run : pending) run = TapeRun{};
-  passesSinceWrite = 0;
-  recordedText.clear();
+  State::Tape& tape = state.tape;
+  if (tape.mode != Mode::kRecording) return;
+  for (TapeRun& run : tape.pending) run = TapeRun{};
+  tape.passesSinceWrite = 0;
+  tape.recorded.clear();
   Write(RecordingHead(RandomSeed(), PlayerLevel()));
-  if (recordFile.open()) recordFile.Flush();
+  if (tape.file.open()) tape.file.Flush();
 }
 
 void TapeStopped() {
-  if (mode == Mode::kReplaying) mode = Mode::kOff;
-  if (mode != Mode::kRecording) return;
+  State::Tape& tape = state.tape;
+  if (tape.mode == Mode::kReplaying) tape.mode = Mode::kOff;
+  if (tape.mode != Mode::kRecording) return;
   for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  if (recordFile.open()) recordFile.Close();
-  recordToMemory = false;
-  mode = Mode::kOff;
+  if (tape.file.open()) tape.file.Close();
+  tape.toMemory = false;
+  tape.mode = Mode::kOff;
 }
 
 int TapeAnswer(TapeStream stream, int live) {
+  State::Tape& tape = state.tape;
   const int s = static_cast<int>(stream);
-  if (mode == Mode::kRecording) {
-    TapeRun& run = pending[s];
+  if (tape.mode == Mode::kRecording) {
+    TapeRun& run = tape.pending[s];
     if (run.count > 0 && run.value != live) WritePending();
     run.value = live;
     ++run.count;
-    if (stream == TapeStream::kProcessMessage && ++passesSinceWrite >= kPassesBetweenWrites) WritePending();
+    if (stream == TapeStream::kProcessMessage && ++tape.passesSinceWrite >= kPassesBetweenWrites) WritePending();
     return live;
   }
-  if (mode != Mode::kReplaying) return live;
+  if (tape.mode != Mode::kReplaying) return live;
   // A window closed by the viewer ends the replay wherever it is.
-  if (stream == TapeStream::kProcessMessage && live != 0) exhausted = true;
-  std::vector<TapeRun>& runs = replayRuns[s];
-  while (!exhausted && replayNext[s] < runs.size() && runs[replayNext[s]].count == 0) ++replayNext[s];
-  if (exhausted || replayNext[s] >= runs.size()) {
+  if (stream == TapeStream::kProcessMessage && live != 0) tape.exhausted = true;
+  std::vector<TapeRun>& runs = tape.replayRuns[s];
+  size_t& next = tape.replayNext[s];
+  while (!tape.exhausted && next < runs.size() && runs[next].count == 0) ++next;
+  if (tape.exhausted || next >= runs.size()) {
     // Past its end, the recording behaves as a closed window: the last input stays held.
-    exhausted = true;
-    return stream == TapeStream::kProcessMessage ? -1 : lastAnswer[s];
+    tape.exhausted = true;
+    return stream == TapeStream::kProcessMessage ? -1 : tape.lastAnswer[s];
   }
-  --runs[replayNext[s]].count;
-  lastAnswer[s] = runs[replayNext[s]].value;
-  return lastAnswer[s];
+  --runs[next].count;
+  tape.lastAnswer[s] = runs[next].value;
+  return tape.lastAnswer[s];
 }
 
 }  // namespace kit

@@ -10,16 +10,12 @@
 #include "platform/backend.h"
 #include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
+#include "platform/common/kit_state.h"
 #include "platform/kit.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
-
-constexpr int kDefaultFontSize = 16;
-
-int fontSize = kDefaultFontSize;
-std::unordered_map<uint64_t, backend::Glyph> glyphCache;
-bool missingGlyphSaid = false;
 
 // What stands for a character the font has no glyph for: the outline of a full-width cell, so that a
 // player sees that something is missing, and where.
@@ -40,18 +36,17 @@ backend::Glyph MissingGlyphBox(int size) {
 }
 
 const backend::Glyph& GlyphFor(char32_t codepoint, int size) {
+  std::unordered_map<uint64_t, backend::Glyph>& glyphs = state.text.glyphs;
   uint64_t key = (static_cast<uint64_t>(size) << 32) | codepoint;
-  auto it = glyphCache.find(key);
-  if (it != glyphCache.end()) return it->second;
-  backend::Glyph& glyph = glyphCache[key];
+  auto it = glyphs.find(key);
+  if (it != glyphs.end()) return it->second;
+  backend::Glyph& glyph = glyphs[key];
   if (!backend::RenderGlyph(codepoint, size, glyph)) {
     glyph = MissingGlyphBox(size);
-    if (!missingGlyphSaid) {
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codepoint));
-      Complain(std::string("no glyph for ") + name + ": it is drawn as a box, as is every other character without one");
-      missingGlyphSaid = true;
-    }
+    messages::Say(messages::Kind::kMissingGlyph,
+                  messages::Formatted("no glyph for U+%04X: it is drawn as a box, as is every other character "
+                                      "without one",
+                                      static_cast<unsigned>(codepoint)));
   }
   return glyph;
 }
@@ -107,17 +102,11 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
 
 }  // namespace
 
-void ResetText() {
-  glyphCache.clear();
-  fontSize = kDefaultFontSize;
-  missingGlyphSaid = false;
-}
-
 void DrawText(int x, int y, uint32_t color, const char* text) {
   const std::string_view bytes(text);
   // The rows the text covers: the calls of a frame are compared by them.
   int top = kScreenHeight, bottom = 0;
-  LayOut(bytes, x, y, fontSize, [&](const backend::Glyph& glyph, int, int glyphY) {
+  LayOut(bytes, x, y, state.text.fontSize, [&](const backend::Glyph& glyph, int, int glyphY) {
     top = std::min(top, std::max(0, glyphY));
     bottom = std::max(bottom, std::min(kScreenHeight, glyphY + glyph.height));
   });
@@ -128,18 +117,18 @@ void DrawText(int x, int y, uint32_t color, const char* text) {
                .x = x,
                .y = y,
                .color = color & 0xFFFFFF,
-               .size = fontSize},
+               .size = state.text.fontSize},
               bytes);
 }
 
 void DrawNote(const std::string& text) {
   constexpr int kNoteSize = 18;  // the game's smallest size, which the atlas holds
-  const int gameSize = fontSize;
-  fontSize = kNoteSize;
+  const int gameSize = state.text.fontSize;
+  state.text.fontSize = kNoteSize;
   // Along the top, where no screen of the game draws a text of its own.
   DrawText(5, 5, 0x000000, text.c_str());
   DrawText(4, 4, 0xFFFFFF, text.c_str());
-  fontSize = gameSize;
+  state.text.fontSize = gameSize;
 }
 
 void DrawTextRows(const DrawCall& call, std::string_view text, int first, int end) {
@@ -152,7 +141,7 @@ void DrawTextRows(const DrawCall& call, std::string_view text, int first, int en
 
 int SetFontSize(int size) {
   if (size < 1 || size > 256) return -1;
-  kit::fontSize = size;
+  kit::state.text.fontSize = size;
   return 0;
 }
 

@@ -24,6 +24,7 @@ struct InputChange {
 struct Script {
   std::vector<InputChange> changes;      // in order of time
   std::optional<int64_t> closeAtMicros;  // the window is closed then
+  std::optional<int64_t> loseAtMicros;   // the window is lost then, as when its display goes away
   // (time, window active from then on). Keys held or let go while it is inactive send it no events.
   std::vector<std::pair<int64_t, bool>> activeChanges;
   bool controllerAttached = false;
@@ -37,6 +38,8 @@ void SetScript(const Script& script);
 void HoldKeys(const std::vector<int>& keys, uint32_t padButtons = 0);
 // Closes the window now, as its close button would.
 void CloseWindow();
+// Loses the window now, as when its display goes away: it counts as closed, and Close tells it was lost.
+void LoseWindow();
 // Makes the next Open fail, as it does without a display.
 void FailNextOpen();
 

@@ -24,6 +24,7 @@ bool failNextOpen = false;
 struct State {
   int64_t now = 0;
   bool closed = false;
+  bool lost = false;
   bool active = true;
   std::array<bool, 256> keys{};
   std::vector<backend::KeyEvent> keyEvents;  // the script's presses and releases, as a keyboard sends them
@@ -58,6 +59,7 @@ void ApplyScript() {
   }
   state.keys = held;
   if ((script.closeAtMicros && *script.closeAtMicros <= state.now) || closing_signals::Take()) state.closed = true;
+  if (script.loseAtMicros && *script.loseAtMicros <= state.now) state.closed = state.lost = true;
 }
 
 // The first moment after now at which the script changes something.
@@ -68,6 +70,7 @@ int64_t NextScriptEvent() {
     if (at > state.now) next = std::min(next, at);
   }
   if (script.closeAtMicros && *script.closeAtMicros > state.now) next = std::min(next, *script.closeAtMicros);
+  if (script.loseAtMicros && *script.loseAtMicros > state.now) next = std::min(next, *script.loseAtMicros);
   return next;
 }
 
@@ -91,6 +94,11 @@ void HoldKeys(const std::vector<int>& held, uint32_t padButtons) {
 void CloseWindow() {
   script.closeAtMicros = state.now;
   state.closed = true;
+}
+
+void LoseWindow() {
+  script.loseAtMicros = state.now;
+  state.closed = state.lost = true;
 }
 
 void FailNextOpen() { failNextOpen = true; }
@@ -122,7 +130,10 @@ void StartUp() {}
 void FirstFrameShown() {}
 void FrameShown(bool) {}
 
-void Close() { closing_signals::Stop(); }
+bool Close() {
+  closing_signals::Stop();
+  return !state.lost;
+}
 
 int64_t NowMicros() { return state.now; }
 

@@ -1,8 +1,6 @@
 // linux_backend.cpp -- the Linux backend's life: the steps of backend.h, each taken by the parts it is
 // named for. The window is window/ (Xlib and MIT-SHM), the sound sound/ (ALSA), the controllers
 // controllers/ (SDL2); the texts come from the glyph atlas built into the program (atlas/).
-#include <cstdlib>
-
 #include "platform/backend.h"
 #include "platform/common/closing_signals.h"
 #include "platform/linux/controllers/sdl_controllers.h"
@@ -31,12 +29,13 @@ void FirstFrameShown() {
 
 void FrameShown(bool) {}
 
-void Close() {
+bool Close() {
   alsa_sound::Close();
   sdl_controllers::Close();
   closing_signals::Stop();
-  // The game has ended and written what it had to; the player's shell learns that it did not end by choice.
-  if (x11::CloseWindow()) std::exit(1);
+  // A lost connection is told to the kit, and through it to the program's entry, which ends with status 1
+  // once everything has been closed and written: the player's shell learns that it did not end by choice.
+  return !x11::CloseWindow();
 }
 
 }  // namespace backend

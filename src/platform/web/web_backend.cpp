@@ -46,7 +46,7 @@ void StartUp() {}
 void FirstFrameShown() {}
 void FrameShown(bool) {}
 
-void Close() {}
+bool Close() { return true; }
 
 int64_t NowMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
 

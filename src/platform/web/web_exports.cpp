@@ -2,10 +2,11 @@
 // asks for (a game on the player's own level, a recorded game watched), with what it needs to show them.
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
-// recordingCode, recordingFromCode, play, watch, watchSpeed, recording, state, facts), which hands the strings
-// over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
-// Every function returns at once; those that return text return JSON, valid until the next call of any
-// of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
+// recordingCode, recordingFromCode, readRecording, fileLimits, play, watch, watchSpeed, recording, state,
+// facts; and maze, a generated maze, of maze_exports.cpp), which hands the strings over and parses the
+// answers; not through ccall, which cannot call into a game asleep between frames. Every function returns
+// at once; those that return text return JSON, valid until the next call of any of them. Nothing of a code
+// or a file is meant to reach the page as HTML (that is the page's care too).
 //
 // An instance of the module plays one game, as the page runs them. The game it plays is asked for with
 // play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
@@ -19,14 +20,18 @@
 //       the texts as zorb-level prints them.
 //   zorb_level_code(cells) -> {"code"} | {"error"}        the code of 300 cells, for PAGE#level=CODE
 //   zorb_level_from_code(codeOrLink) -> {"cells"} | {"error"}   a code, or a whole link, back to cells
-//   zorb_recording_code(recording) -> {"code"} | {"error"}      a recording's text (a file's, or
+//   zorb_recording_code(bytes, length) -> {"code"} | {"error"}  a recording's text (a file's, or
 //       zorb_recording's) to its code, for PAGE#watch=CODE
 //   zorb_recording_from_code(codeOrLink) -> {"recording", "level"} | {"error"}   the recording's text,
 //       ready for zorb_watch or a download, and its level's cells ("" for the game's own levels)
+//   zorb_read_recording(bytes, length) -> {"runs"} | {"error"}  a recording file's bytes read as
+//       zorb-replay reads them (a file holds more than a code: a link's limits are not a file's)
+//   zorb_file_limits() -> {"level", "recording"}   the largest level file and recording file, in bytes,
+//       that the desktop's tools read: the page refuses larger ones before reading them
 //   zorb_play(cells, name) -> {"ok"} | {"error"}   this instance's game on this level (300 cells; "" for
 //       the game's own), which every level key of the title plays; name is what the title calls it
-//   zorb_watch(recording) -> {"ok"} | {"error"}    this instance's game: a recording's text played back;
-//       the game's keys do nothing meanwhile
+//   zorb_watch(bytes, length) -> {"ok"} | {"error"}   this instance's game: a recording's text played
+//       back; the game's keys do nothing meanwhile
 //   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
@@ -49,6 +54,7 @@
 #include "platform/level_cells.h"
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_json.h"
 #include "replay/trace.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
@@ -90,24 +96,6 @@ class GameCounter : public kit::Observer {
 
 GameCounter counter;
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 const char* Answer(std::string json) {
   answer = std::move(json);
   return answer.c_str();
@@ -122,6 +110,9 @@ const char* Error(const std::string& why) { return Field("error", why); }
 std::string Pixel(bool has, int x, int y) {
   return has ? "[" + std::to_string(x) + "," + std::to_string(y) + "]" : "null";
 }
+
+// The bytes the page handed over, all of them (a file's may hold a NUL).
+std::string Bytes(const char* bytes, int length) { return std::string(bytes, length > 0 ? length : 0); }
 
 // What play and watch answer: the game is asked for, or it is too late to.
 const char* Ask(AskedGame game) {
@@ -181,13 +172,27 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_level_from_code(const char* codeOrLink) {
   return web::Field("cells", cells);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zorb_recording_code(const char* text) {
+EMSCRIPTEN_KEEPALIVE const char* zorb_recording_code(const char* bytes, int length) {
   kit::Recording recording;
   std::string code, why;
-  if (!kit::ParseRecording(text, recording, why) || !links::RecordingCode(recording, code, why)) {
+  if (!kit::ParseRecording(web::Bytes(bytes, length), recording, why) || !links::RecordingCode(recording, code, why)) {
     return web::Error(why);
   }
   return web::Field("code", code);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_read_recording(const char* bytes, int length) {
+  kit::Recording recording;
+  std::string why;
+  if (!kit::ParseRecording(web::Bytes(bytes, length), recording, why)) return web::Error(why);
+  size_t runs = 0;
+  for (const auto& stream : recording.streams) runs += stream.size();
+  return web::Answer("{\"runs\":" + std::to_string(runs) + "}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_file_limits() {
+  return web::Answer("{\"level\":" + std::to_string(level_check::kMaxLevelFileBytes) +
+                     ",\"recording\":" + std::to_string(kit::kMaxReplayInputBytes) + "}");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_recording_from_code(const char* codeOrLink) {
@@ -208,11 +213,11 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) 
   return web::Ask(std::move(game));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* text) {
+EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* bytes, int length) {
   web::AskedGame game;
   game.watch = true;
   std::string why;
-  if (!kit::ParseRecording(text, game.recording, why)) return web::Error(why);
+  if (!kit::ParseRecording(web::Bytes(bytes, length), game.recording, why)) return web::Error(why);
   return web::Ask(std::move(game));
 }
 

@@ -18,9 +18,15 @@ Module['zorbApi'] = (function() {
       Module['_free'](at);
     }
   }
-  function withText(text, use) { return withBytes(new TextEncoder().encode(String(text)), use); }
+  // Text as UTF-8; bytes (a file's) as they are.
+  function withText(text, use) {
+    return withBytes(text instanceof Uint8Array ? text : new TextEncoder().encode(String(text)), use);
+  }
   function textCall(name) {
     return function(text) { return withText(text, function(at) { return answer(call(name)(at)); }); };
+  }
+  function bytesCall(name) {
+    return function(text) { return withText(text, function(at, length) { return answer(call(name)(at, length)); }); };
   }
   return {
     // checkLevel(Uint8Array or array of bytes) -> {cells, playable, key, star, findings: [{text, error, cells}]}
@@ -29,8 +35,13 @@ Module['zorbApi'] = (function() {
     },
     levelCode: textCall('zorb_level_code'),                  // (cells) -> {code} | {error}
     levelFromCode: textCall('zorb_level_from_code'),         // (code or link) -> {cells} | {error}
-    recordingCode: textCall('zorb_recording_code'),          // (recording) -> {code} | {error}
+    recordingCode: bytesCall('zorb_recording_code'),         // (recording: text or bytes) -> {code} | {error}
     recordingFromCode: textCall('zorb_recording_from_code'), // (code or link) -> {recording, level} | {error}
+    // maze('daily' | 'daily:DATE' | 'maze' | 'maze:SEED[:DIFFICULTY]') -> {cells, name, word, date, seed,
+    // difficulty, version} | {error} (maze_exports.cpp); then play(cells, name)
+    maze: textCall('zorb_maze'),
+    readRecording: bytesCall('zorb_read_recording'),         // (a recording file's bytes) -> {runs} | {error}
+    fileLimits: function() { return answer(call('zorb_file_limits')()); },  // -> {level, recording}: bytes
     // play(cells or '', name) -> {ok} | {error}: this instance's game, asked for before it starts (in
     // onRuntimeInitialized); so is watch(recording)
     play: function(cells, name) {
@@ -38,7 +49,7 @@ Module['zorbApi'] = (function() {
         return withText(name || '', function(nameAt) { return answer(call('zorb_play')(cellsAt, nameAt)); });
       });
     },
-    watch: textCall('zorb_watch'),                           // (recording) -> {ok} | {error}
+    watch: bytesCall('zorb_watch'),                          // (recording: text or bytes) -> {ok} | {error}
     watchSpeed: function(speed) { call('zorb_watch_speed')(speed); },
     recording: function() { return answer(call('zorb_recording')()); },  // -> {recording}
     state: function() { return answer(call('zorb_state')()); },

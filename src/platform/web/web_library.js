@@ -53,6 +53,7 @@ var ZorbWebLibrary = {
     // Why the page holds the game still besides the focus (a pause, a question, the help), by name.
     heldBy: null,
     closed: false,
+    stopped: false,
     mouseButtons: 0,
     waiter: null,
     posted: [],
@@ -118,6 +119,8 @@ var ZorbWebLibrary = {
         quit: ZorbWeb.quit,
         // Ends the game at once, as closing its window would: the page starts another in its place.
         close: ZorbWeb.close,
+        // Lets the page go at once, the game ended or not (one that broke, or never started).
+        stop: ZorbWeb.stop,
         setMuted: ZorbWeb.setMuted,
         setFullscreen: ZorbWeb.setFullscreen,
         fullscreen: function() { return ZorbWeb.fullscreenWanted; },
@@ -129,13 +132,31 @@ var ZorbWebLibrary = {
       target.addEventListener(type, fn, !!capture);
       ZorbWeb.listeners.push([target, type, fn, !!capture]);
     },
-    // The game has ended: this instance lets the page go (a next game is another instance).
+    // The game has ended (or the page lets it go): this instance lets the page go, and nothing of the page
+    // keeps it (a next game is another instance). Its listeners, the port whose handler the page's event
+    // loop would hold on to, its timers, and what it drew with and played are all let go; its functions
+    // (zorbApi) still answer until the page drops the instance. Called again, it does nothing.
     stop: function() {
+      if (ZorbWeb.stopped) return;
+      ZorbWeb.stopped = true;
+      ZorbWeb.closed = true;
       ZorbWeb.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
       ZorbWeb.listeners = [];
       ZorbWeb.stopVoices();
       clearTimeout(ZorbWeb.silenceTimer);
+      ZorbWeb.sounds = [];
       if (ZorbWeb.audio && ZorbWeb.audio.state == 'running') ZorbWeb.audio.suspend();
+      ZorbWeb.audio = null;
+      if (ZorbWeb.channel) {
+        ZorbWeb.channel.port1.onmessage = null;
+        ZorbWeb.channel.port1.close();
+        ZorbWeb.channel.port2.close();
+        ZorbWeb.channel = null;
+      }
+      ZorbWeb.posted = [];
+      ZorbWeb.waiter = null;
+      ZorbWeb.context2d = null;
+      ZorbWeb.image = null;
     },
 
     active: function() {
@@ -170,6 +191,11 @@ var ZorbWebLibrary = {
     },
 
     onKey: function(e) {
+      // A key the page leaves to a control with the focus (Enter or Space on a button, any key in a field),
+      // or to another view, keeps what it does there; only a key the game holds is let go.
+      if (Module['keyForGame'] && !Module['keyForGame'](e) && !(e.type == 'keyup' && ZorbWeb.holds.has('k:' + e.code))) {
+        return;
+      }
       // What the layout types on the key: its one character (with the modifiers held, which is as near as a
       // browser tells the unshifted one), or none.
       var typed = e.key && Array.from(e.key).length == 1 ? e.key.codePointAt(0) : 0;
@@ -263,6 +289,7 @@ var ZorbWebLibrary = {
     },
 
     post: function(fn) {
+      if (!ZorbWeb.channel) return;
       ZorbWeb.posted.push(fn);
       ZorbWeb.channel.port2.postMessage(0);
     },

@@ -21,11 +21,12 @@ void FirstFrameShown() {
 
 void FrameShown(bool) {}
 
-void Close() {
+bool Close() {
   win32::CloseAudio();
   win32::CloseControllers();
   win32::CloseWindow();
   win32::CloseClock();
+  return true;
 }
 
 }  // namespace backend

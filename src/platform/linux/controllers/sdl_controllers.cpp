@@ -22,6 +22,7 @@
 #include "platform/linux/controllers/joystick_devices.h"
 #include "platform/linux/controllers/sdl_controllers_internal.h"
 #include "platform/linux/controllers/sdl_joystick_library.h"
+#include "platform/messages.h"
 #include "platform/system/xdg_folders.h"
 
 namespace sdl_controllers {
@@ -126,22 +127,22 @@ void LoadPlayerMappings() {
   if (stat(path.c_str(), &info) != 0) return;  // the usual case: the player has none
   std::string text, why;
   if (!files::ReadWhole(path, kMaxMappingBytes, text, why, true)) {
-    std::fprintf(stderr, "zorb: cannot read controller layouts from %s: %s\n", path.c_str(), why.c_str());
+    messages::Say("cannot read controller layouts from " + path + ": " + why);
     return;
   }
   SDL_RWops* memory = sdl.RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!memory || sdl.GameControllerAddMappingsFromRW(memory, 1) < 0) {
-    std::fprintf(stderr, "zorb: cannot read controller layouts from %s: %s\n", path.c_str(), sdl.GetError());
+    messages::Say("cannot read controller layouts from " + path + ": " + sdl.GetError());
   }
 }
 
-void CannotRead(const char* why) { std::fprintf(stderr, "zorb: controllers cannot be read (%s)\n", why); }
+void CannotRead(const std::string& why) { messages::Say("controllers cannot be read (" + why + ")"); }
 
 // Loads SDL2 if need be and starts its controllers; on failure says why, once, and stops watching.
 void StartSdl() {
   std::string why;
   if (!Load(why)) {
-    CannotRead(why.c_str());
+    CannotRead(why);
     StopWatching();
     return;
   }

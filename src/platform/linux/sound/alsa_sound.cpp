@@ -32,6 +32,7 @@
 #include "platform/linux/sound/mp3_decoder.h"
 #include "platform/linux/sound/sound_libraries.h"
 #include "platform/linux/sound/voice_mixer.h"
+#include "platform/messages.h"
 
 namespace alsa_sound {
 namespace {
@@ -90,6 +91,20 @@ struct State {
   }
 };
 State state;
+// The functions the sound thread takes instead of the library's (UseAlsa), or null.
+const AlsaLibrary* alsaInstead = nullptr;
+
+bool LoadAlsa(AlsaLibrary& alsa, std::string& why) {
+  const AlsaLibrary* instead = nullptr;
+  {
+    std::lock_guard<std::mutex> held(state.lock);
+    instead = alsaInstead;
+  }
+  if (!instead) return LoadAlsaLibrary(alsa, why);
+  alsa = *instead;
+  return true;
+}
+
 // ALSA prints its errors on stderr unless told otherwise (a machine without a card gets a screenful); the
 // game says in one line what went wrong instead, with the first thing ALSA said.
 __attribute__((format(printf, 5, 6))) void KeepAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/,
@@ -307,8 +322,8 @@ bool AwaitRetry() {
 // until the sound is closed, opening the device again whenever it cannot be opened or goes away.
 void PlayOnDevice(const std::string& name) {
   std::string why;
-  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) {
-    std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
+  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsa(state.alsa, why)) {
+    messages::Say(messages::Kind::kNoSound, "no audio device (" + why + "); the game plays without sound");
     {
       std::lock_guard<std::mutex> held(state.lock);
       GiveUp();
@@ -317,12 +332,11 @@ void PlayOnDevice(const std::string& name) {
     return;
   }
   state.alsa.LibErrorSetHandler(KeepAlsaError);
-  bool said = false;  // one line about the device for the whole run: a player hears the rest
+  // One line about the device for the whole session (the kind is said once): a player hears the rest.
   while (DecodeLoaded()) {
     Pcm pcm;
     if (!OpenDevice(name, pcm, why)) {
-      if (!said) std::fprintf(stderr, "zorb: no audio device (%s); the game plays without sound\n", why.c_str());
-      said = true;
+      messages::Say(messages::Kind::kNoSound, "no audio device (" + why + "); the game plays without sound");
       DeviceIs(Device::Retrying);
       if (!AwaitRetry()) return;
       continue;
@@ -331,9 +345,7 @@ void PlayOnDevice(const std::string& name) {
     const bool closed = MixUntilClosed(pcm, why);
     state.alsa.PcmClose(pcm.handle);
     if (closed) return;
-    if (!said)
-      std::fprintf(stderr, "zorb: the audio device stopped (%s); the game plays on without sound\n", why.c_str());
-    said = true;
+    messages::Say(messages::Kind::kNoSound, "the audio device stopped (" + why + "); the game plays on without sound");
     DeviceIs(Device::Retrying);
     if (!AwaitRetry()) return;
   }
@@ -389,6 +401,11 @@ void Close() {
   if (state.thread.joinable()) state.thread.join();
   held.lock();
   state.Reset();
+}
+
+void UseAlsa(const AlsaLibrary* functions) {
+  std::lock_guard<std::mutex> held(state.lock);
+  alsaInstead = functions;
 }
 
 }  // namespace alsa_sound

@@ -1,7 +1,9 @@
 // make.js -- the level workshop view: the 20 x 15 cells drawn with the game's own pictures, painted by
 // mouse, touch or keys, undone and redone, checked after every edit by the game's own checker (the
 // module's zorbApi.checkLevel) with the cells of each finding marked; then played at once, saved, opened
-// or shared. The level being made is kept in the browser's storage across visits.
+// or shared. The level being made, what Undo and Redo would bring back, and the level as last saved are
+// kept in the browser's storage across visits: a file opened in its place asks first where the level has
+// changes not saved, and is one Undo away, also after a reload.
 'use strict';
 
 (function(page) {
@@ -20,6 +22,10 @@
   // The enemies start in these quarters of the maze, in pixels: bottom right, top right, bottom left.
   var ENEMY_REGIONS = [[320, 240], [320, 0], [0, 240]];
   var STORED = 'zorb.level';
+  // {undone, redone, saved}: the levels Undo and Redo bring back, and the level as last saved (or opened).
+  var STORED_HISTORY = 'zorb.level.history';
+  // The most levels Undo keeps (each 300 bytes in the storage), and Redo.
+  var MOST_UNDONE = 100;
 
   var view = document.getElementById('make');
   var board = document.getElementById('make-board');
@@ -36,6 +42,7 @@
   var showCursor = false;
   var undone = [];
   var redone = [];
+  var saved = '';
   var findings = [];
   var pictures = null;
 
@@ -140,15 +147,39 @@
     document.getElementById('play-level').disabled = !report.playable;
   }
 
-  function changed() {
+  function keep() {
+    if (undone.length > MOST_UNDONE) undone.splice(0, undone.length - MOST_UNDONE);
+    if (redone.length > MOST_UNDONE) redone.splice(0, redone.length - MOST_UNDONE);
     try {
       localStorage.setItem(STORED, cells);
+      localStorage.setItem(STORED_HISTORY, JSON.stringify({undone: undone, redone: redone, saved: saved}));
     } catch (e) {
       // Not kept for the next visit; this one goes on with it.
     }
+  }
+  function changed() {
+    keep();
     check();
     draw();
     describeCursor();
+  }
+  // What the storage kept of an earlier visit: the level, its history and the level as saved, each only
+  // where it is whole.
+  function kept() {
+    var level = null;
+    var history = null;
+    try {
+      level = localStorage.getItem(STORED);
+      history = JSON.parse(localStorage.getItem(STORED_HISTORY) || 'null');
+    } catch (e) {
+      history = null;
+    }
+    var isLevel = function(text) { return typeof text == 'string' && /^[0-9]{300}$/.test(text); };
+    var levels = function(list) { return Array.isArray(list) ? list.filter(isLevel).slice(-MOST_UNDONE) : []; };
+    if (!isLevel(level)) return null;
+    history = history || {};
+    return {cells: level, undone: levels(history.undone), redone: levels(history.redone),
+      saved: isLevel(history.saved) ? history.saved : ''};
   }
 
   // Every edit goes through here: what it replaces can be undone.
@@ -224,6 +255,7 @@
     if (stroke.before != cells) {
       undone.push(stroke.before);
       redone = [];
+      keep();
     }
     stroke = null;
   }
@@ -312,21 +344,53 @@
     return api().checkLevel(page.module.FS.readFile('/media/map' + number + '.txt')).cells;
   }
 
-  // Opens a level's file: as the game reads it, saying so where that differs from its bytes.
+  // The question before a file takes the place of a level with changes not saved: run(true) to open it.
+  // Asked again while it is open (another file dropped), the question is of the newer file.
+  var replaceDialog = document.getElementById('replace-dialog');
+  var replaceAnswer = null;
+  function askToReplace(name, run) {
+    document.getElementById('replace-text').textContent = words('Open {0} in place of the level you are making? ' +
+      'Your level has changes you have not saved; Undo brings it back.', name);
+    replaceAnswer = run;
+    if (replaceDialog.open) return;
+    replaceDialog.returnValue = '';
+    replaceDialog.showModal();
+  }
+  replaceDialog.addEventListener('close', function() {
+    var run = replaceAnswer;
+    replaceAnswer = null;
+    if (run) run(replaceDialog.returnValue == 'open');
+  });
+
+  // Opens a level's file in the workshop: as the game reads it, saying so where that differs from its
+  // bytes. In place of a level with changes not saved, only once the author says so; either way the level
+  // it replaces is one Undo away.
   page.openLevelFile = function(bytes, name) {
-    var report = api().checkLevel(Array.from(bytes));
+    prepare();
+    var report = api().checkLevel(bytes);
     var text = new TextDecoder('latin1').decode(bytes);
     var exact = fileText(report.cells);
-    page.showView('make');
-    setCells(report.cells);
-    if (text != exact && text != exact.slice(0, -2)) {
-      page.notice(words('{0} is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads it ' +
-        '(see the findings). Saving it writes it as the game\'s own levels are kept.', name));
+    var open = function() {
+      setCells(report.cells);
+      saved = report.cells;
+      keep();
+      if (text != exact && text != exact.slice(0, -2)) {
+        page.notice(words('{0} is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads ' +
+          'it (see the findings). Saving it writes it as the game\'s own levels are kept.', name));
+      }
+    };
+    if (report.cells == cells || cells == saved) {
+      open();
+    } else {
+      askToReplace(name, function(yes) {
+        if (yes) open();
+        if (!view.hidden) canvas.focus({focusVisible: false});
+      });
     }
   };
   // A level from elsewhere (a link) taken into the editor; what was there can be undone.
   page.editCells = function(next) {
-    page.showView('make');
+    page.showView('make', 'push');
     setCells(next);
   };
   // Back from playing a level to the editor: the game on it ends.
@@ -334,11 +398,13 @@
     var asked = page.gameAsked();
     page.leaveGame();
     if (asked && asked.level && asked.level != cells) page.editCells(asked.level);
-    else page.showView('make');
+    else page.showView('make', 'push');
   };
 
   document.getElementById('save-level').addEventListener('click', function() {
     page.download(new Blob([fileText(cells)], {type: 'text/plain'}), 'level.txt');
+    saved = cells;
+    keep();
   });
   document.getElementById('open-level').addEventListener('click', function() {
     document.getElementById('open-file').click();
@@ -350,7 +416,7 @@
   });
   document.getElementById('play-level').addEventListener('click', function() {
     page.startGame({level: cells, name: 'your level', edited: true, startAtOnce: true});
-    page.showView('play');
+    page.showView('play', 'push');
   });
 
   // The grid as large as its room allows at the game's scale, on whole device pixels where it can.
@@ -383,13 +449,15 @@
     var module = page.module;
     if (ready || !module) return;
     ready = true;
-    var kept = null;
-    try {
-      kept = localStorage.getItem(STORED);
-    } catch (e) {
-      kept = null;
+    var earlier = kept();
+    if (earlier) {
+      cells = earlier.cells;
+      undone = earlier.undone;
+      redone = earlier.redone;
+      saved = earlier.saved;
+    } else {
+      cells = saved = shippedLevel(1);
     }
-    cells = kept && /^[0-9]{300}$/.test(kept) ? kept : shippedLevel(1);
     check();
     describeCursor();
     loadPictures(module).then(function(loaded) {
@@ -403,13 +471,10 @@
   page.addView({name: 'make', label: 'Make a level', element: view,
     show: function() {
       prepare();
-      if (location.hash != '#make') history.replaceState(null, '', '#make');
       place();
       requestAnimationFrame(place);
       if (cells) canvas.focus({focusVisible: false});
     },
-    hide: function() {
-      if (location.hash == '#make') history.replaceState(null, '', location.pathname + location.search);
-    }});
+    address: function() { return '#make'; }});
   page.levelCells = function() { return cells; };
 })(ZorbPage);

@@ -44,8 +44,8 @@ var ZorbPage = (function() {
   settingButton('mute-button', 'muted');
   settingButton('pixels-button', 'wholePixels');
 
-  // Views: {name, label, element, show(), hide()}. The first added is shown; the switcher appears with
-  // the second.
+  // Views: {name, label, element, show(), hide(), address()}. The first added is shown; the switcher
+  // appears with the second. address() is the fragment that stands for the view as it is ('' for none).
   var views = [];
   var current = null;
   var switcher = document.getElementById('views');
@@ -54,24 +54,41 @@ var ZorbPage = (function() {
     var button = document.createElement('button');
     button.type = 'button';
     button.textContent = page.words(view.label);
-    button.addEventListener('click', function() { page.showView(view.name); });
+    button.addEventListener('click', function() { page.showView(view.name, 'push'); });
     view.button = button;
     switcher.append(button);
     switcher.hidden = views.length < 2;
     if (!current) page.showView(view.name);
   };
-  page.showView = function(name) {
-    views.forEach(function(view) {
-      var shown = view.name == name;
-      if (!shown && view === current && view.hide) view.hide();
-      view.element.hidden = !shown;
-      view.button.setAttribute('aria-current', shown ? 'page' : 'false');
-      if (shown) current = view;
+  // Shows a view: the one shown before is hidden first, while it is still the current one, so that what
+  // it does on leaving (the address, the game held still) sees the page as it was. how: 'push' for a
+  // player's move (Back comes back to where they were), else the address is put right in place.
+  page.showView = function(name, how) {
+    var view = views.find(function(v) { return v.name == name; });
+    if (view !== current && current && current.hide) current.hide();
+    current = view;
+    views.forEach(function(v) {
+      v.element.hidden = v !== view;
+      v.button.setAttribute('aria-current', v === view ? 'page' : 'false');
     });
-    if (current.show) current.show();
+    if (view.show) view.show();
+    page.showAddress(how);
     if (page.layout) page.layout();
   };
   page.currentView = function() { return current && current.name; };
+
+  // The address says what the page shows: the view's fragment (#make; #level=CODE or #watch=CODE for a
+  // game that came by a link), none for the play view's own game. Written once the page has read the
+  // address it was opened with (share.js follows it), and only where it differs.
+  page.followsAddress = false;
+  page.showAddress = function(how) {
+    if (!page.followsAddress || !current) return;
+    var hash = current.address ? current.address() : '';
+    if (hash == location.hash) return;
+    var url = location.pathname + location.search + hash;
+    if (how == 'push') history.pushState(null, '', url);
+    else history.replaceState(null, '', url);
+  };
 
   // The help, in the page's language; on a touch screen its touch part first. Its text scrolls under a
   // Close that stays on screen; a tap outside it, Esc or Back closes it. While it is open the views hear
@@ -122,24 +139,35 @@ var ZorbPage = (function() {
   }
 
   // What the page says over the picture: a text, and buttons that each do something. Nothing hides it.
+  // Said again as it stands, it keeps its buttons (and the focus on one of them), each doing what it was
+  // last given.
   var message = document.getElementById('message');
+  var said = null;
   page.say = function(text, actions) {
+    actions = text && actions || [];
+    var key = JSON.stringify([text, actions.map(function(action) { return action.label; })]);
+    if (said && said.key == key) {
+      said.actions = actions;
+      return;
+    }
+    said = {key: key, actions: actions};
+    var saying = said;
     message.textContent = '';
     message.hidden = !text;
     if (!text) return;
     var words = document.createElement('p');
     words.textContent = text;
     message.append(words);
-    if (!actions || !actions.length) return;
+    if (!actions.length) return;
     var row = document.createElement('div');
     row.className = 'actions';
-    actions.forEach(function(action) {
+    actions.forEach(function(action, i) {
       var button = document.createElement('button');
       button.type = 'button';
       button.textContent = action.label;
       button.addEventListener('click', function(e) {
         e.stopPropagation();
-        action.run();
+        saying.actions[i].run();
       });
       row.append(button);
     });

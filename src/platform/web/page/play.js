@@ -3,7 +3,8 @@
 // player and the game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the
 // picture (loading and what failed, click to play, paused, back from a hidden tab, the question, the end).
 // A game is the title on the game's own levels, the title on a level of the player's, or a recorded game
-// watched: page.startGame.
+// watched: page.startGame, the one way every path starts a game (and so stops the one before, and lets its
+// instance go).
 'use strict';
 
 (function(page) {
@@ -28,10 +29,13 @@
   // Keys the page took: their keyup is the page's too.
   var taken = new Set();
   // What this game is: null (the game's own levels), {level, name, edited} or {watch, speed}; or a
-  // function of the new instance's zorbApi that says it (a link read at loading). next: the game to start
-  // once this one has ended.
+  // function of the new instance's zorbApi that says it (a link read at loading). Either may carry the
+  // address (hash) that stands for it. next: the game to start once this one has ended.
   var asked = null;
   var next = undefined;
+  // The instance of the module that runs the game (or ran the one that has ended, whose functions the
+  // page may still ask); start() makes each and lets the one before go.
+  var running = null;
 
   // The window's focus as its events tell it (the game hears the same events).
   var hasFocus = document.hasFocus();
@@ -41,6 +45,16 @@
   // The keys go to the game again; the ring shows only where the keyboard brought the focus.
   function focusGame() { screen.focus({focusVisible: false}); }
   function focused() { return hasFocus && document.visibilityState != 'hidden'; }
+  function dialogOpen() { return page.helpOpen() || !!document.querySelector('dialog[open]'); }
+  // A key that a control with the focus acts on: any key in a field (the share link, the workshop's
+  // choice of level), Enter and Space on a button or a link. Neither the page nor the game takes it.
+  function onControl(e) {
+    var target = e.target;
+    if (!target || !target.closest || target === screen) return false;
+    if (target.closest('input, select, textarea, [contenteditable]')) return true;
+    var acts = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
+    return acts && !!target.closest('button, a[href], summary');
+  }
 
   function refresh() {
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
@@ -63,8 +77,10 @@
         'Quit? Esc again to quit, any other key to go on'),
         [{label: words('Quit'), run: quit}, {label: words('Go on'), run: goOn}]);
     } else if (paused) {
-      page.say(words('Paused. P or a click goes on.'),
-        [{label: words('Go on'), run: function() { setPaused(false); }}]);
+      page.say(words('Paused. P or a click goes on.'), [{label: words('Go on'), run: function() {
+        setPaused(false);
+        focusGame();
+      }}]);
     } else if (away) {
       page.say(words('Paused — press a key or tap to go on'));
     } else if (!focused()) {
@@ -107,7 +123,6 @@
     if (state != 'playing' || asking) on = false;
     paused = on;
     hold('pause', on);
-    focusGame();
   }
   function setAway(on) {
     away = on;
@@ -143,23 +158,38 @@
   }
 
   // Starts the game asked for (see asked) in a fresh instance, once the one running has ended: it is
-  // closed as a window is, its recording kept up to there.
+  // closed as a window is, its recording kept up to there. Before the game's files have come, it is the
+  // first game.
   page.startGame = function(what) {
-    if (state == 'playing' && game()) {
+    if (!files) {
+      asked = what;
+    } else if (state == 'playing' || state == 'loading') {
       next = what;
-      game().hold('view', false);
-      game().close();
-    } else if (state == 'loading') {
-      next = what;
-    } else if (files) {
+      stopGame();
+    } else {
       asked = what;
       start();
     }
-    if (shown()) focusGame();
+    if (shown()) {
+      page.showAddress();
+      focusGame();
+    }
   };
+  // Ends the game that runs, as closing its window would; an instance still starting is closed at its
+  // first frame.
+  function stopGame() {
+    if (state != 'playing' || !game()) return;
+    game().hold('view', false);
+    game().close();
+  }
   page.gameAsked = function() { return asked; };
   page.gameState = function() { return state; };
-  page.leaveGame = function() { if (state == 'playing' && game()) game().close(); };
+  page.leaveGame = stopGame;
+  // The address that stands for the game playing, or about to.
+  page.gameAddress = function() {
+    var wanted = next !== undefined ? next : asked;
+    return (wanted && wanted.hash) || '';
+  };
 
   // The page's own keys, before the game hears them: what it takes, the game never sees.
   function take(e) {
@@ -169,15 +199,17 @@
   }
   function letter(e) { return e.key && e.key.length == 1 ? e.key.toLowerCase() : ''; }
   window.addEventListener('keydown', function(e) {
-    // The help (or the share dialog) has the keys while it is open (Esc closes it); the game stands still
+    // The help (or another dialog) has the keys while it is open (Esc closes it); the game stands still
     // meanwhile.
-    if (page.helpOpen() || document.getElementById('share-dialog').open) {
+    if (dialogOpen()) {
       e.stopImmediatePropagation();
       return;
     }
-    // The other views have their own keys; the game stands still meanwhile.
-    if (!shown()) return;
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    // The other views have their own keys, and a control with the focus its own (the game hears neither:
+    // keyForGame).
+    if (!shown() || onControl(e)) return;
+    // Tab moves the focus, whatever the page shows over the game: to the buttons of a message too.
+    if (e.ctrlKey || e.metaKey || e.altKey || e.code == 'Tab') return;
     var decide = e.code == 'Space' || e.code == 'Enter' || e.code == 'NumpadEnter';
     if (state == 'ended' || state == 'stopped') {
       if (decide && !e.repeat) afterEnd();
@@ -236,6 +268,12 @@
     focusGame();
   });
   pauseButton.addEventListener('click', function() { setPaused(!paused); });
+  // A button of the bars clicked with a pointer gives the keys back to the game; one pressed from the
+  // keyboard keeps the focus, so that Tab goes on from there (and Space or Enter presses it again).
+  document.addEventListener('click', function(e) {
+    var button = e.target && e.target.closest && e.target.closest('#bar button, #game-bar button');
+    if (button && e.detail > 0 && shown() && !dialogOpen()) focusGame();
+  });
   // A click is what lets a browser go fullscreen; the keys go to the game again after it.
   document.getElementById('fullscreen-button').addEventListener('click', function() {
     if (game()) game().setFullscreen(!game().fullscreen());
@@ -271,10 +309,35 @@
     return audio;
   }
 
-  // Runs a game in a fresh instance of the module, from the files fetched once.
+  // Lets an instance go: its listeners, port and timers (all it holds of the page) are let go, and its
+  // hooks do nothing more, though its game may still be winding down. The page holds it no longer once
+  // the next instance is running (window.Module, page.module).
+  function letGo(module) {
+    if (!module) return;
+    module.letGo = true;
+    if (module.zorbWeb) module.zorbWeb.stop();
+  }
+
+  // Why a fresh instance would not start, in the player's words.
+  function notStarted(e) {
+    var what = String(e && e.message || e);
+    if (e instanceof RangeError || /out of memory/i.test(what)) {
+      return words('the browser has no memory left for another game ({0}). Reload the page; if it stays so, ' +
+        'close other tabs first.', what);
+    }
+    return words('the game\'s code would not start in this browser ({0}).', what);
+  }
+
+  // Runs a game in a fresh instance of the module, from the files fetched once; the instance before it
+  // is let go.
   function start() {
+    letGo(running);
     state = 'loading';
     paused = asking = away = false;
+    // Each hook of this instance does nothing once it is let go.
+    var mine = function(hook) {
+      return function() { if (!module.letGo) return hook.apply(null, arguments); };
+    };
     var module = {
       canvas: picture,
       screen: screen,
@@ -285,12 +348,12 @@
       noAudioDecoding: true,
       instantiateWasm: function(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then(function(instance) { receive(instance, files.code); },
-          function(e) { fail(words('the game\'s code would not start in this browser ({0}).', e.message)); });
+          mine(function(e) { fail(notStarted(e)); }));
         return {};
       },
       getPreloadedPackage: function() { return files.data; },
-      onPresent: pictureChanged,
-      onRuntimeInitialized: function() {
+      onPresent: mine(pictureChanged),
+      onRuntimeInitialized: mine(function() {
         page.module = module;
         if (typeof asked == 'function') asked = asked(module.zorbApi);
         var answer = null;
@@ -304,9 +367,10 @@
           page.notice(words('This game cannot be played: {0}', answer.error));
           asked = null;
         }
+        if (shown()) page.showAddress();
         if (page.onModule) page.onModule(module);
-      },
-      onFirstFrame: function() {
+      }),
+      onFirstFrame: mine(function() {
         performance.mark('zorb: first frame');
         state = 'playing';
         if (next !== undefined) {
@@ -315,8 +379,9 @@
         }
         // A level of the player's starts at once: its key on the title, then its dot count.
         if (asked && asked.level && asked.startAtOnce) {
-          game().press('page:start', 'KeyZ');
-          setTimeout(function() { game().release('page:start'); }, 120);
+          var web = module.zorbWeb;
+          web.press('page:start', 'KeyZ');
+          setTimeout(function() { web.release('page:start'); }, 120);
         }
         if (!shown()) game().hold('view', true);
         if (focused()) focusedOnce = true;
@@ -325,33 +390,39 @@
         refresh();
         if (page.onFirstFrame) page.onFirstFrame();
         page.keepOffline();
-      },
-      onActiveChange: function(active) {
+      }),
+      onActiveChange: mine(function(active) {
         if (active) focusedOnce = true;
         refresh();
-      },
-      onGameEnded: function() {
+      }),
+      // Keys the page leaves to a control, or to another view, are not the game's.
+      keyForGame: function(e) { return shown() && !dialogOpen() && !onControl(e); },
+      onGameEnded: mine(function() {
         state = 'ended';
         if (next !== undefined) {
           asked = next;
           next = undefined;
-          start();
+          // Once this instance's stack has unwound: the errors the next one makes as it starts (its file
+          // system makes some) keep the stack they were made on, and would keep this instance with it.
+          queueMicrotask(start);
           return;
         }
         refresh();
-      },
-      onAbort: function(what) {
+      }),
+      onAbort: mine(function(what) {
         state = 'stopped';
         failure = String(what);
+        // A game that broke lets the page go at once, as one that ended does.
+        if (module.zorbWeb) module.zorbWeb.stop();
         refresh();
-      },
+      }),
     };
-    window.Module = module;
+    running = window.Module = module;
     refresh();
     performance.mark('zorb: start');
-    window.createZorb(module).catch(function(e) {
-      if (state == 'loading') fail(words('the game\'s code would not start ({0}).', e && e.message || e));
-    });
+    window.createZorb(module).catch(mine(function(e) {
+      if (state == 'loading') fail(notStarted(e));
+    }));
   }
 
   function fail(text) {
@@ -367,7 +438,8 @@
       refresh();
       focusGame();
     },
-    hide: function() { if (game()) game().hold('view', true); }});
+    hide: function() { if (game()) game().hold('view', true); },
+    address: page.gameAddress});
   refresh();
   if (!ZorbGameFiles) {
     state = 'failed';
@@ -379,7 +451,6 @@
     picture.getContext('2d', {alpha: false}).fillRect(0, 0, picture.width, picture.height);
     ZorbGameFiles.then(function(got) {
       files = got;
-      asked = page.firstGame || null;
       start();
     }, function(e) { fail(e.message); });
   }

@@ -1,8 +1,9 @@
-// share.js -- games and levels that come and go by links and files: the links the page opens with
-// (#make, #level=CODE, #watch=CODE), the bar under the picture (watching a game: pause, restart, speed and
-// time; after a game: watch it again, share it, download it; a level of the player's: back to its
-// editor; in fullscreen: the way out), the share dialog, downloads, and files opened or dropped on the
-// page. Nothing of a link or a file reaches the page as HTML: what the page says of them is text.
+// share.js -- games and levels that come and go by links and files: the address the page follows
+// (#make, #level=CODE, #watch=CODE, as opened, followed, or gone back and forth to), the bar under the
+// picture (watching a game: pause, restart, speed and time; after a game: watch it again, share it,
+// download it; a level of the player's: back to its editor; in fullscreen: the way out), the share
+// dialog, downloads, and files opened or dropped on the page. Nothing of a link or a file reaches the page
+// as HTML: what the page says of them is text.
 'use strict';
 
 (function(page) {
@@ -87,9 +88,11 @@
     var asked = page.gameAsked();
     return asked && asked.watch ? asked.watch : api().recording().recording;
   }
+  // A watched game again from its start, under its link's address if it came by one.
   function watchAgain() {
-    page.startGame({watch: recording()});
-    page.showView('play');
+    var asked = page.gameAsked();
+    page.startGame(asked && asked.watch ? {watch: asked.watch, hash: asked.hash} : {watch: recording()});
+    page.showView('play', 'push');
   }
   function shareGame() {
     var answer = api().recordingCode(recording());
@@ -172,59 +175,107 @@
     watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: {0}.',
       game: function(answer) { return {watch: answer.recording}; }},
   };
-  function linkedGame(hash) {
-    var found = /^#(level|watch)=(.*)$/.exec(hash);
+  // The code of a link's fragment as a player's link carries it: percent-encoded by the browser (so that
+  // what is said of it quotes the characters the player sees, not "%"), with what mail or chat wrapped into
+  // it (spaces, line ends) or put after it ('.', ')', ',' ...): a code is written with A-Z a-z 0-9 - _
+  // only, and its check tells whether what is left is whole. {kind, code, hash}, or null.
+  function readFragment(hash) {
+    var text = hash.replace(/^#/, '');
+    try {
+      text = decodeURIComponent(text);
+    } catch (e) {
+      // A "%" not followed by a character's code: read as written.
+    }
+    var found = /^\s*(level|watch)=([\s\S]*)$/.exec(text);
     if (!found) return null;
-    var kind = LINKS[found[1]];
-    return function(zorbApi) {
-      var answer = zorbApi[kind.decode](found[2]);
-      if (!answer.error) return kind.game(answer);
-      page.notice(words(kind.failed, answer.error));
-      return null;
-    };
+    var code = found[2].replace(/\s+/g, '').replace(/[^A-Za-z0-9_-]+$/, '');
+    return {kind: found[1], code: code, hash: '#' + found[1] + '=' + code};
   }
-  function followLink() {
+  function linkedGame(link) {
+    var kind = LINKS[link.kind];
+    var game = function(zorbApi) {
+      var answer = zorbApi[kind.decode](link.code);
+      if (answer.error) {
+        page.notice(words(kind.failed, answer.error));
+        return null;
+      }
+      var asked = kind.game(answer);
+      asked.hash = link.hash;
+      return asked;
+    };
+    game.hash = link.hash;
+    return game;
+  }
+  // The page as its address says, after a link is followed or the player goes Back or Forward (a change
+  // of the fragment either way): #make the workshop; a link's game played, unless it is the one playing;
+  // anything else the play view, on the player's own game where a link's game played.
+  function followAddress() {
+    page.followsAddress = true;
     if (location.hash == '#make') {
       page.showView('make');
       return;
     }
-    var game = linkedGame(location.hash);
-    if (!game) return;
-    page.notice('');
-    if (page.module) page.startGame(game);
-    else page.firstGame = game;
+    var link = readFragment(location.hash);
+    if (link && page.gameAddress() != link.hash) {
+      page.notice('');
+      page.startGame(linkedGame(link));
+    } else if (!link && page.gameAddress()) {
+      page.startGame(null);
+    }
     page.showView('play');
   }
-  window.addEventListener('hashchange', followLink);
-  followLink();
+  window.addEventListener('hashchange', followAddress);
+  followAddress();
 
-  // A file opened or dropped: a recording is watched, anything else is opened as a level.
+  // A file opened or dropped goes to the view it is meant for: a recording is watched wherever it comes,
+  // anything else is a level, which only the workshop opens. Its first bytes say which, and its size is
+  // held to the desktop's limits for each (the module's) before it is read whole. The bytes go to the
+  // module as they are: what is said of them quotes the file, not what decoding it would make of it.
   var recordingStart = new TextEncoder().encode('zorb-recording');
   function isRecording(bytes) {
     return recordingStart.every(function(b, i) { return bytes[i] == b; });
   }
-  page.openFile = function(file) {
-    if (!api()) return;
-    file.arrayBuffer().then(function(buffer) {
-      var bytes = new Uint8Array(buffer);
-      page.notice('');
-      if (!isRecording(bytes)) {
+  page.openFile = function(file, view) {
+    var zorbApi = api();
+    if (!zorbApi) return;
+    var limits = zorbApi.fileLimits();
+    var unreadable = function() { page.notice(words('{0} could not be read.', file.name)); };
+    var open = function(recorded, bytes) {
+      if (!recorded) {
         page.openLevelFile(bytes, file.name);
         return;
       }
-      var text = new TextDecoder().decode(bytes);
-      var checked = api().recordingCode(text);
+      var checked = api().readRecording(bytes);
       if (checked.error) {
         page.notice(words('{0} cannot be watched: {1}.', file.name, checked.error));
         return;
       }
-      page.startGame({watch: text});
-      page.showView('play');
-    }, function() { page.notice(words('{0} could not be read.', file.name)); });
+      // What a recording's comments hold aside, it is ASCII: as text it plays the same.
+      page.startGame({watch: new TextDecoder().decode(bytes)});
+      page.showView('play', 'push');
+    };
+    file.slice(0, recordingStart.length).arrayBuffer().then(function(head) {
+      page.notice('');
+      var recorded = isRecording(new Uint8Array(head));
+      var limit = recorded ? limits.recording : limits.level;
+      var megabytes = Math.round(limit / (1024 * 1024));
+      if (!recorded && view != 'make') {
+        page.notice(words('{0} is not a recorded game, so it is not played. A level file opens in "Make a ' +
+          'level": drop it there, or use its "Open…" button.', file.name));
+      } else if (file.size > limit) {
+        page.notice(recorded ?
+          words('{0} cannot be opened: the file is too large (a recording is at most {1} MB).', file.name,
+            megabytes) :
+          words('{0} cannot be opened: the file is too large (a level file is at most {1} MB).', file.name,
+            megabytes));
+      } else {
+        file.arrayBuffer().then(function(buffer) { open(recorded, new Uint8Array(buffer)); }, unreadable);
+      }
+    }, unreadable);
   };
   var picker = document.getElementById('open-file');
   picker.addEventListener('change', function() {
-    if (picker.files.length) page.openFile(picker.files[0]);
+    if (picker.files.length) page.openFile(picker.files[0], 'make');
     picker.value = '';
   });
   window.addEventListener('dragover', function(e) {
@@ -233,6 +284,6 @@
   window.addEventListener('drop', function(e) {
     if (!e.dataTransfer || !e.dataTransfer.files.length) return;
     e.preventDefault();
-    page.openFile(e.dataTransfer.files[0]);
+    page.openFile(e.dataTransfer.files[0], page.currentView());
   });
 })(ZorbPage);

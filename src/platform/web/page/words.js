@@ -90,7 +90,10 @@ var ZorbWords = (function() {
       'zorb.wasmが壊れているか途中で切れているか、ゲームのコードではありません。もう一度試してください。直らなければ、' +
       'サーバーが壊れたコピーを送っています。'],
     ['the game\'s code would not start in this browser ({0}).', 'このブラウザーではゲームのコードが動きませんでした ({0})。'],
-    ['the game\'s code would not start ({0}).', 'ゲームのコードが動きませんでした ({0})。'],
+    ['the browser has no memory left for another game ({0}). Reload the page; if it stays so, close other tabs ' +
+      'first.',
+      'ブラウザーに次のゲームのためのメモリーが残っていません ({0})。ページを再読み込みしてください。直らなければ、' +
+      '先にほかのタブを閉じてください。'],
     // What a screen reader hears of the game.
     ['{0} dots', 'ドット{0}個'],
     ['Score: {0}', '得点 {0}点'],
@@ -106,6 +109,14 @@ var ZorbWords = (function() {
     ['The game of this link cannot be watched: {0}.', 'このリンクのゲームは見られません: {0}。'],
     ['{0} cannot be watched: {1}.', '{0}は再生できません: {1}。'],
     ['{0} could not be read.', '{0}を読み込めませんでした。'],
+    ['{0} is not a recorded game, so it is not played. A level file opens in "Make a level": drop it there, or ' +
+      'use its "Open…" button.',
+      '{0}は記録されたゲームではないので、再生しません。レベルのファイルは「レベルを作る」で開きます: そこに落とすか、' +
+      '「開く…」ボタンを使ってください。'],
+    ['{0} cannot be opened: the file is too large (a recording is at most {1} MB).',
+      '{0}は開けません: ファイルが大きすぎます(記録は{1} MBまでです)。'],
+    ['{0} cannot be opened: the file is too large (a level file is at most {1} MB).',
+      '{0}は開けません: ファイルが大きすぎます(レベルのファイルは{1} MBまでです)。'],
     ['{0} — a recorded game', '{0} — 記録されたゲーム'],
     ['{0} — a shared level', '{0} — 共有されたレベル'],
     ['{0} — your level', '{0} — あなたのレベル'],
@@ -147,6 +158,11 @@ var ZorbWords = (function() {
       'ください)。保存すると、ゲームのレベルと同じ形で書きます。'],
     ['This level cannot be shared: {0}', 'このレベルは共有できません: {0}'],
     ['A link to this level:', 'このレベルへのリンク:'],
+    ['Open {0} in place of the level you are making? Your level has changes you have not saved; Undo brings it ' +
+      'back.',
+      '作っているレベルの代わりに{0}を開きますか？ まだ保存していない変更があります。「元に戻す」で戻せます。'],
+    ['Open it', '開く'],
+    ['Keep my level', '自分のレベルを残す'],
   ];
 
   // The help, part by part: [the part's name (its element's data-words), English, Japanese], as markup.

@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/device_retry.h"
+#include "platform/messages.h"
 #include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
@@ -90,20 +91,19 @@ class SoundThread {
  private:
   void LookForDevice() {
     present_ = waveOutGetNumDevs() > 0;
-    if (!present_ && retry_.Failed(backend::NowMicros())) {
-      std::fprintf(stderr, "zorb: no audio device; the game plays without sound until one is found\n");
-    }
+    if (present_) return;
+    retry_.Failed(backend::NowMicros());
+    messages::Say(messages::Kind::kNoSound, "no audio device; the game plays without sound until one is found");
   }
 
   void Lost(const char* call, MMRESULT result) {
     CloseVoices();
     present_ = false;
-    if (retry_.Failed(backend::NowMicros())) {
-      std::fprintf(stderr,
-                   "zorb: the audio device failed (%s: waveOut error %u); the game plays without sound "
-                   "until it works again\n",
-                   call, result);
-    }
+    retry_.Failed(backend::NowMicros());
+    messages::Say(messages::Kind::kNoSound,
+                  messages::Formatted("the audio device failed (%s: waveOut error %u); the game plays without sound "
+                                      "until it works again",
+                                      call, result));
   }
 
   static void Close(Voice& voice) {
@@ -157,20 +157,17 @@ class SoundThread {
     if (result != MMSYSERR_NOERROR) Lost("waveOutWrite", result);
   }
 
-  void Refused(const Pcm& pcm) {
-    for (const Pcm* said : refused_) {
-      if (said == &pcm) return;
-    }
-    refused_.push_back(&pcm);
-    std::fprintf(stderr, "zorb: the audio device refuses a sound of %d Hz and %d channels; it is not heard\n",
-                 pcm.sampleRate, pcm.channels);
+  static void Refused(const Pcm& pcm) {
+    messages::Say(messages::Kind::kSoundFormat,
+                  messages::Formatted("the audio device refuses a sound of %d Hz and %d channels; it is not heard",
+                                      pcm.sampleRate, pcm.channels),
+                  messages::Formatted("%d %d", pcm.sampleRate, pcm.channels));
   }
 
   std::shared_ptr<Shared> shared_;
   std::vector<Voice> voices_;
   bool present_ = false;
   kit::DeviceRetry retry_;
-  std::vector<const Pcm*> refused_;  // said once each
 };
 
 DWORD WINAPI RunSoundThread(void* parameter) {
@@ -213,8 +210,8 @@ void OpenAudio() {
   state.thread = CreateThread(nullptr, 0, RunSoundThread, shared, 0, nullptr);
   if (!state.thread) {
     delete shared;
-    std::fprintf(stderr, "zorb: cannot start the sound thread (%s); the game plays without sound\n",
-                 windows_api::ErrorText(GetLastError()).c_str());
+    messages::Say("cannot start the sound thread (" + windows_api::ErrorText(GetLastError()) +
+                  "); the game plays without sound");
   }
 }
 
@@ -227,7 +224,7 @@ void CloseAudio() {
     }
     SetEvent(state.shared->wake);
     if (WaitForSingleObject(state.thread, kCloseWaitMillis) != WAIT_OBJECT_0) {
-      std::fprintf(stderr, "zorb: the audio driver does not answer; the game closes without waiting for it\n");
+      messages::Say("the audio driver does not answer; the game closes without waiting for it");
     }
     CloseHandle(state.thread);
   }
