@@ -342,3 +342,65 @@ test('the view and the address agree both ways: the bar and links set both, a re
   assert.deepEqual(problems, []);
   await close();
 });
+
+test('the help has an entry of its own in the history: Back closes it and leaves the view, the address and the ' +
+    'game as they were, Forward opens it again; what the page came to show meanwhile is in the address once it ' +
+    'closes; an address typed while it is open closes it and is followed', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url,
+    {viewport: {width: 1280, height: 800}});
+  const own = {view: 'play', hash: '', game: 'own'};
+  const make = {view: 'make', hash: '#make', game: 'own'};
+  const watched = {view: 'play', hash: '', game: 'watch'};
+  const helpOpen = () => page.$eval('#help', (h) => h.open);
+  const opens = () => waitFor(page, () => document.getElementById('help').open, undefined, 5000);
+  // Closed, and given the time a change of the address would take to be followed.
+  const closes = async () => {
+    await waitFor(page, () => !document.getElementById('help').open, undefined, 5000);
+    await sleep(300);
+  };
+  await page.click('#views button:nth-child(2)');
+  assert.deepEqual(await where(page), make);
+  await page.evaluate(() => { window.before = window.Module; });
+  await page.click('#help-button');
+  assert.equal(await helpOpen(), true);
+  await page.evaluate(() => history.back());
+  await closes();
+  assert.deepEqual(await where(page), make);
+  assert.equal(await page.evaluate(() => window.Module === window.before), true, 'the game was started again');
+  await travel(page, 'back', own);
+  await travel(page, 'forward', make);
+  await page.evaluate(() => history.forward());
+  await opens();
+  await page.click('#help .close');
+  await closes();
+  assert.deepEqual(await where(page), make);
+
+  // A recording dropped while the help is open on the workshop: played on the play view, which is in the
+  // address, a step after the workshop, once the help has closed.
+  await page.click('#help-button');
+  await page.evaluate(() => ZorbPage.openFile(new File(['zorb-recording 1\nseed 1\nP 0 4000\nJ 0 4000\nK 0 4000\n' +
+    'A 0 4000\n'], 'long.rec'), 'make'));
+  await waitFor(page, () => ZorbPage.currentView() == 'play' && ZorbPage.gameState() == 'playing' &&
+    Module.zorbApi.state().watching);
+  assert.equal(await helpOpen(), true);
+  await page.click('#help .close');
+  await closes();
+  assert.deepEqual(await where(page), watched);
+  await travel(page, 'back', {...make, game: 'watch'});
+  await travel(page, 'forward', watched);
+
+  // An address typed while the help is open; Back to the help as it was left.
+  await page.click('#help-button');
+  await page.evaluate(() => { location.hash = '#make'; });
+  await waitFor(page, () => ZorbPage.currentView() == 'make');
+  await closes();
+  assert.deepEqual(await where(page), {...make, game: 'watch'});
+  await page.evaluate(() => history.back());
+  await waitFor(page, () => ZorbPage.currentView() == 'play');
+  await opens();
+  await page.keyboard.press('Escape');
+  await closes();
+  assert.deepEqual(await where(page), watched);
+  assert.deepEqual(problems, []);
+  await close();
+});

@@ -79,16 +79,30 @@ var ZorbPage = (function() {
 
   // The address says what the page shows: the view's fragment (#make; #level=CODE or #watch=CODE for a
   // game that came by a link), none for the play view's own game. Written once the page has read the
-  // address it was opened with (share.js follows it), and only where it differs.
+  // address it was opened with (share.js follows it), and only where it differs. While the help's entry is
+  // on top of the history it waits: the entry under the help keeps the address the help was opened on, so
+  // that Back (or closing the help) lands where the player was; what changed meanwhile is written then.
   page.followsAddress = false;
+  // Where the help's entry is (the help, below), and how the address waiting for it is written.
+  var helpEntry = 'none';
+  var addressDue = null;
   page.showAddress = function(how) {
     if (!page.followsAddress || !current) return;
+    if (helpEntry != 'none') {
+      addressDue = how == 'push' || addressDue == 'push' ? 'push' : 'replace';
+      return;
+    }
     var hash = current.address ? current.address() : '';
     if (hash == location.hash) return;
     var url = location.pathname + location.search + hash;
     if (how == 'push') history.pushState(null, '', url);
     else history.replaceState(null, '', url);
   };
+  function writeDueAddress() {
+    var how = addressDue;
+    addressDue = null;
+    if (how) page.showAddress(how);
+  }
 
   // The help, in the page's language; on a touch screen its touch part first. Its text scrolls under a
   // Close that stays on screen; a tap outside it, Esc or Back closes it. While it is open the views hear
@@ -97,33 +111,63 @@ var ZorbPage = (function() {
   help.querySelector('section').lang = ZorbWords.language;
   page.helpOpen = function() { return help.open; };
   page.onHelp = null;
-  // Back closes the help: it has an entry of its own in the history while it is open, taken off again
-  // when it closes otherwise.
-  var helpInHistory = false;
-  page.openHelp = function() {
-    if (help.open) return;
+  // The help has an entry of its own in the history, on top of the view's, with the same address: the
+  // page at that entry (gone back or forward to, or reloaded) has the help open, and anywhere else closed.
+  // So Back closes it and leaves the view as it was. helpEntry: 'none'; 'on top' while the help is open
+  // on its entry; 'leaving' once the help closed otherwise and history.back() takes its entry off.
+  var helpAddress = '';
+  function showHelp() {
     help.showModal();
     help.querySelector('.help-text').scrollTop = 0;
+    if (page.onHelp) page.onHelp(true);
+  }
+  function pushHelpEntry() {
     try {
       history.pushState({zorbHelp: true}, '');
-      helpInHistory = true;
+      helpEntry = 'on top';
+      helpAddress = location.href;
     } catch (e) {
       // A page the browser keeps from its history (a sandboxed frame): Esc and Close still close it.
     }
-    if (page.onHelp) page.onHelp(true);
+  }
+  page.openHelp = function() {
+    if (help.open) return;
+    showHelp();
+    // Opened again before the entry of the last one is off: it takes a new one then.
+    if (helpEntry == 'none') pushHelpEntry();
   };
+  function atHelpEntry() { return !!(history.state && history.state.zorbHelp); }
   window.addEventListener('popstate', function() {
-    if (!helpInHistory) return;
-    helpInHistory = false;
-    help.close();
+    var was = helpEntry;
+    if (atHelpEntry()) {
+      // Forward (or Back) to the help's entry: the help as it was.
+      helpEntry = 'on top';
+      helpAddress = location.href;
+      if (!help.open) showHelp();
+      return;
+    }
+    helpEntry = 'none';
+    if (was == 'none') return;
+    if (was == 'leaving' && help.open) pushHelpEntry();
+    else if (help.open) help.close();
+    // Another address than the help's (one typed, or gone to from the help's entry) is the page's to
+    // follow (share.js); else the address that waited is written over the help's own.
+    if (location.href == helpAddress) writeDueAddress();
+    else addressDue = null;
   });
   help.addEventListener('close', function() {
-    if (helpInHistory) {
-      helpInHistory = false;
+    if (helpEntry == 'on top') {
+      helpEntry = 'leaving';
       history.back();
     }
     if (page.onHelp) page.onHelp(false);
   });
+  // Reloaded on the help's entry: the help as it was.
+  if (atHelpEntry()) {
+    helpEntry = 'on top';
+    helpAddress = location.href;
+    showHelp();
+  }
   // A tap or click outside it, on the backdrop (where the browser does not close it itself).
   help.addEventListener('click', function(e) {
     var box = help.getBoundingClientRect();
