@@ -396,8 +396,20 @@ const CORRIDOR = ['11111111111111111111', '10000000411111111111', '1111111111111
   ...Array(3).fill('11111111111115551111'), ...Array(4).fill('11111111111111111111'),
   ...Array(3).fill('11155511111111555111'), ...Array(2).fill('11111111111111111111')].join('\r\n') + '\r\n';
 
-test('a screen reader hears the dot count chosen, the score as it changes and the result', async () => {
-  const {page, close} = await openGame(session.browser, session.server.url);
+// The seam: what the live region still says as each instance of the module is made.
+const heardAtEachStart = () => {
+  window.heardAtStart = [];
+  let factory = null;
+  Object.defineProperty(window, 'createZorb', {configurable: true, set: (f) => { factory = f; },
+    get: () => factory && ((module) => {
+      window.heardAtStart.push(document.getElementById('game-said').textContent);
+      return factory(module);
+    })});
+};
+
+test('a screen reader hears the dot count chosen, the score as it changes and the result; nothing of a game once ' +
+    'the next starts', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {beforeLoad: heardAtEachStart});
   const heard = () => page.$eval('#game-said', (p) => p.textContent);
   const hears = (pattern) => page.waitForFunction((s) => new RegExp(s).test(document.getElementById('game-said')
     .textContent), {timeout: 10000}, pattern.source).catch(async () => assert.fail(`it hears "${await heard()}"`));
@@ -416,5 +428,8 @@ test('a screen reader hears the dot count chosen, the score as it changes and th
     document.getElementById('game-said').textContent != f, {timeout: 10000}, first);
   await hears(/^Cleared! Score: \d+$/);
   await page.keyboard.up('ArrowRight');
+  await page.evaluate(() => ZorbPage.startGame(null));
+  await page.waitForFunction(() => window.heardAtStart.length == 2, {timeout: 10000});
+  assert.deepEqual(await page.evaluate(() => window.heardAtStart), ['', '']);
   await close();
 });

@@ -310,12 +310,16 @@
   }
 
   // Lets an instance go: its listeners, port and timers (all it holds of the page) are let go, and its
-  // hooks do nothing more, though its game may still be winding down. The page holds it no longer once
-  // the next instance is running (window.Module, page.module).
+  // hooks do nothing more, though its game may still be winding down; what a screen reader heard of its
+  // game is taken back, and the page asks it nothing more. The page holds it no longer once the next
+  // instance is running (window.Module, page.module).
   function letGo(module) {
     if (!module) return;
     module.letGo = true;
     if (module.zorbWeb) module.zorbWeb.stop();
+    clearTimeout(factsDue);
+    factsDue = 0;
+    said.textContent = '';
   }
 
   // Why a fresh instance would not start, in the player's words.
