@@ -8,6 +8,7 @@ import {spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import vm from 'node:vm';
 import {fileURLToPath} from 'node:url';
 import {firstFrame, frames, openGame, serve, servedPage} from './harness.mjs';
 import {presents, press, readBmp, sleep} from './game.mjs';
@@ -74,7 +75,81 @@ test('in a Japanese browser the page is in Japanese: its language, the bar, the 
   assert.equal(await page.$eval('#share-text', (t) => t.textContent), 'このレベルへのリンク:');
   assert.deepEqual(await page.$$eval('#share-dialog button', (all) => all.map((b) => b.textContent)), ['コピー', '閉じる']);
   await page.click('#share-close');
+  // A file over a level with changes not saved: the question, and a refusal that names the file.
+  await page.click('#clear-button');
+  const open = (name, text, view) => page.evaluate((n, t, v) => ZorbPage.openFile(new File([t], n), v), name, text, view);
+  await open('迷路.txt', '1'.repeat(20), 'make');
+  await page.waitForFunction(() => document.getElementById('replace-dialog').open, {timeout: 5000});
+  assert.equal(await page.$eval('#replace-text', (t) => t.textContent),
+    '作っているレベルの代わりに迷路.txtを開きますか？ まだ保存していない変更があります。「元に戻す」で戻せます。');
+  assert.deepEqual(await page.$$eval('#replace-dialog button', (all) => all.map((b) => b.textContent)),
+    ['開く', '自分のレベルを残す']);
+  await page.click('#replace-keep');
+  await open('写真.png', 'PNG', 'play');
+  await page.waitForFunction(() => !document.getElementById('notice').hidden, {timeout: 5000});
+  assert.match(await page.$eval('#notice p', (p) => p.textContent), /^写真\.pngは記録されたゲームではないので、再生しません。/);
   await close();
+});
+
+// The English of each call of words(...) in a script: the string literals its first argument is made of,
+// those joined by + as one, each side of a ?: on its own; not those of a call inside it, nor those compared.
+function wordsCalled(source) {
+  const found = [];
+  const call = /\bwords\(/g;
+  while (call.exec(source)) {
+    let chain = null;
+    let compared = false;
+    const end = (keep) => {
+      if (chain !== null && keep && !compared) found.push(chain);
+      chain = null;
+    };
+    // The parentheses open inside it: true for a call's, false for a group's.
+    const open = [];
+    let last = '';
+    for (let i = call.lastIndex; i < source.length; ++i) {
+      const c = source[i];
+      const ours = !open.includes(true);
+      if (c == "'") {
+        let text = '';
+        for (++i; source[i] != "'"; ++i) text += source[i] == '\\' ? source[++i] : source[i];
+        if (ours) chain = (chain || '') + text;
+      } else if (c == '(') {
+        open.push(/[\w)\]]/.test(last));
+      } else if ((c == ')' || c == ',') && !open.length) {
+        break;
+      } else if (c == ')') {
+        open.pop();
+      } else if (ours && /[=!<>]/.test(c)) {
+        end(false);
+        compared = true;
+      } else if (ours && c == '?') {
+        end(false);
+        compared = false;
+      } else if (ours && c != '+' && !/\s/.test(c)) {
+        end(true);
+      }
+      if (!/\s/.test(c)) last = c;
+    }
+    end(true);
+  }
+  return found;
+}
+
+test('every word of the page has its Japanese: the markup\'s texts and names, and what the scripts say', () => {
+  const page = path.join(repo, 'src/platform/web/page');
+  const japanese = vm.runInNewContext(fs.readFileSync(path.join(page, 'words.js'), 'utf8') + ';ZorbWords',
+    {navigator: {language: 'ja'}});
+  const body = fs.readFileSync(path.join(page, 'index.html'), 'utf8').replace(/^[\s\S]*<body>/, '')
+    .replace(/<!--[\s\S]*?-->|<script[\s\S]*?<\/script>/g, '');
+  const english = [...body.matchAll(/>([^<]+)</g)].map((m) => m[1].replace(/\s+/g, ' ').trim())
+    .concat([...body.matchAll(/\s(?:title|aria-label|aria-roledescription)="([^"]*)"/g)].map((m) => m[1]))
+    .filter((text) => /[a-z]/.test(text));
+  for (const script of fs.readdirSync(page).filter((name) => name.endsWith('.js') && name != 'words.js')) {
+    english.push(...wordsCalled(fs.readFileSync(path.join(page, script), 'utf8')));
+  }
+  assert.ok(english.length > 100, `only ${english.length} words found`);
+  const kept = (text) => japanese.say(text, '{0}', '{1}', '{2}') == text;
+  assert.deepEqual([...new Set(english.filter(kept))], [], 'words said in English in a Japanese page');
 });
 
 test('the pad\'s buttons are named by what they do, A among them; hidden and out of reach without touch', async () => {
