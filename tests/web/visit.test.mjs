@@ -63,11 +63,12 @@ const clickSaid = (page, label) => page.$$eval('#message button', (buttons, l) =
 
 // Each way a game starts, how many games it plays in one visit, how the page is readied for it, one
 // game's start, and how the last game shows that it plays. Following links plays 500 (about 30 ms a game
-// here); the others 100 (30 to 110 ms a game), which shows a leak of an instance a game as plainly: a leak
-// keeps every one of them, and the listeners and heap grow with each.
+// here), the visit that once ran out of memory at about 120; the others 40 (30 to 110 ms a game), which
+// shows a leak of what each way does as plainly: an instance kept is seen at once, a listener kept a game
+// within the first ten, and the heap's bound grows with the games (HEAP_BOUND).
 const level = (rows) => `#level=${rows}`;
 const PATHS = [
-  ['Esc Esc then Space', 100, null, async (page) => {
+  ['Esc Esc then Space', 40, null, async (page) => {
     await press(page, 'Escape', 20);
     await press(page, 'Escape', 20);
     await ended(page);
@@ -76,7 +77,7 @@ const PATHS = [
     await press(page, 'KeyZ');
     await sceneIs(page, 5);
   }],
-  ['"Play this level" then Esc', 100, async (page) => {
+  ['"Play this level" then Esc', 40, async (page) => {
     await page.click('#views button:nth-child(2)');
     await waitFor(page, () => document.getElementById('make').classList.contains('ready'));
   }, async (page) => {
@@ -86,7 +87,7 @@ const PATHS = [
     await sceneIs(page, 5);
     assert.equal((await page.evaluate(() => Module.zorbApi.state())).level, 1);
   }],
-  ['Watch again', 100, async (page) => {
+  ['Watch again', 40, async (page) => {
     await press(page, 'Escape', 20);
     await press(page, 'Escape', 20);
     await ended(page);
@@ -98,7 +99,7 @@ const PATHS = [
     await ended(page);
     assert.equal(await message(page), 'The game you watched has ended.');
   }],
-  ['Restart', 100, async (page, codes) => {
+  ['Restart', 40, async (page, codes) => {
     await page.evaluate((code) => { location.hash = '#watch=' + code; }, codes.longGame);
     await waitFor(page, () => Module.zorbApi.state().watching && !document.getElementById('watch-controls').hidden);
   }, async (page) => {
@@ -114,6 +115,11 @@ const PATHS = [
     await sceneIs(page, 5);
   }],
 ];
+
+// How much the heap may grow from the fifth game to the last (MB): about 0.3 to 0.6 MB of its own (what
+// the page and V8 settle into, the seam's list of instances), and no more than 6 KB a game. A kept instance
+// holds about 90 KB of JavaScript alone; 40 games show a leak of 26 KB a game, 500 of 7.
+const HEAP_BOUND = (games) => 1 + 0.006 * games;
 
 for (const [path, games, ready, step, plays] of PATHS) {
   test(`${games} games in one visit, each started by ${path}: every instance let go, the listeners and the heap ` +
@@ -143,7 +149,7 @@ for (const [path, games, ready, step, plays] of PATHS) {
     assert.ok(last.alive <= 2, `${last.alive} of ${last.made} instances still alive`);
     assert.ok(last.listeners <= warm.listeners + 2, `listeners ${warm.listeners} after 5 games, ${last.listeners} ` +
       `after ${games}`);
-    assert.ok(last.heapMB <= warm.heapMB + 4, `heap ${warm.heapMB.toFixed(1)} MB after 5 games, ` +
+    assert.ok(last.heapMB <= warm.heapMB + HEAP_BOUND(games), `heap ${warm.heapMB.toFixed(1)} MB after 5 games, ` +
       `${last.heapMB.toFixed(1)} MB after ${games}`);
     await plays(page);
     assert.deepEqual(problems, []);
