@@ -20,13 +20,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb [--scale N] [--fullscreen] [--level FILE|CODE] [--record FILE | --replay FILE|CODE]\n"
-    "            [--trace FILE]\n"
+    "usage: zorb [--scale N] [--fullscreen] [--lang en|ja] [--level FILE|CODE]\n"
+    "            [--record FILE | --replay FILE|CODE] [--trace FILE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
+    "  --lang en|ja       the game's words in English or in Japanese (the default)\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
     "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE); or a maze:\n"
     "                     daily (today's, by the UTC date), daily:YYYY-MM-DD, maze (a new one),\n"
@@ -73,6 +74,11 @@ int Run(int argc, char** argv) {
               : 0;
       if (scale < 1 || scale > 16) return Fail("--scale takes a whole number from 1 to 16, not " + value);
       kit::SetWindowScale(scale);
+      continue;
+    }
+    if (arg == "--lang") {
+      if (i + 1 == argc) return command_line::UsageError("--lang wants en or ja", kUsage);
+      if (!command_line::SetLanguage(argv[++i])) return 2;
       continue;
     }
     if (arg == "--record" || arg == "--replay" || arg == "--trace" || arg == "--level") {

@@ -195,6 +195,22 @@ class BadOptions(Files):
                 self.assertEqual(done.stderr, f"zorb: --scale takes a whole number from 1 to 16, not {value}\n")
 
 
+    def test_a_language_other_than_en_or_ja_is_refused_in_one_line(self):
+        script = self.write("idle.script", "end 100\n")
+        for value in ("fr", "EN", "", "en-US"):
+            for program, args in (("zorb", ()), ("zorb-replay", (script,))):
+                with self.subTest(program=program, value=value):
+                    done = self.run_program(PATHS[program], *args, "--lang", value)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr,
+                                     f"{program}: --lang takes en (English) or ja (Japanese), not {value}\n")
+        for program, args in (("zorb", ()), ("zorb-replay", (script,))):
+            with self.subTest(program=program, value=None):
+                done = self.run_program(PATHS[program], *args, "--lang")
+                self.assertEqual(done.returncode, 2)
+                self.assertTrue(done.stderr.startswith(f"{program}: --lang wants"), done.stderr)
+
+
 class Mazes(Files):
     """Generated mazes asked for by a word: zorb-level prints their level files and codes and checks them as
     any level, zorb-replay plays a script on one, every program refuses a word that asks for no maze in one
