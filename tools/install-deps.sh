@@ -4,16 +4,21 @@
 #
 #   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
 #                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
+#   tools/install-deps.sh bench   that and Google Benchmark, for tools/bench.sh
 #   tools/install-deps.sh test    that and what the tests, the tools, the cross build and the package need
+#   tools/install-deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
+#                                 what packs the package and the zips
 set -eu
 
 # Building and playing.
 play="build-essential cmake pkg-config git libx11-dev libxext-dev libxrandr-dev libxinerama-dev libasound2-dev
   libmpg123-dev libsdl2-dev libstb-dev"
+# The benchmarks (tools/bench.sh).
+bench="libbenchmark-dev"
 
 # The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
 # Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).
-test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3"
+test_build="googletest libgtest-dev $bench clang libclang-rt-14-dev python3"
 # The glyph atlas's tool, which renders the game's characters from IPAGothic (the game needs none of it).
 test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
@@ -22,18 +27,25 @@ test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # without EWMH (twm).
 test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland twm"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
-# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
-test_package="dpkg-dev file lintian appstream"
+# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli; and
+# the desktop's view of a recording: the shared MIME database, xdg-mime with what it asks (mimetype), and
+# the desktop entries' cache of file types.
+test_package="dpkg-dev file lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils"
 # The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
 # of nodejs (NodeSource's), where Debian's npm conflicts with it.
 test_web="emscripten chromium nodejs"
 command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
+# A release: the three builds (Emscripten links with node), the package (dpkg-shlibdeps, file), the zips
+# (Python).
+release="g++-mingw-w64-x86-64-posix emscripten nodejs dpkg-dev file python3"
 
 case "${1:-}" in
   play) packages="$play" ;;
+  bench) packages="$play $bench" ;;
   test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
+  release) packages="$play $release" ;;
   *)
-    echo "usage: tools/install-deps.sh play|test" >&2
+    echo "usage: tools/install-deps.sh play|bench|test|release" >&2
     exit 2
     ;;
 esac

@@ -21,10 +21,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb [--scale N] [--fullscreen] [--lang en|ja] [--level FILE|CODE]\n"
-    "            [--record FILE | --replay FILE|CODE] [--trace FILE]\n"
+    "            [--record FILE | --replay FILE|CODE] [--trace FILE] [FILE|CODE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
+    "  FILE|CODE          a recorded game to show (a file that starts with \"zorb-recording\") or a level to\n"
+    "                     play (any other file), as a file manager opens one; a code, a link or a maze as\n"
+    "                     --level and --replay take them, by its kind\n"
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
     "  --lang en|ja       the game's words in English or in Japanese (the default)\n"
@@ -57,10 +60,10 @@ int PlayGame() {
 }
 
 int Run(int argc, char** argv) {
-  std::string record, replay, tracePath, level;
+  std::string record, replay, tracePath, level, opened;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+    if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
     if (arg == "--fullscreen") {
       kit::SetStartFullscreen(true);
       continue;
@@ -86,15 +89,27 @@ int Run(int argc, char** argv) {
       (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
-    return command_line::UsageError("unknown option " + arg, kUsage);
+    if (!arg.empty() && arg[0] == '-') return command_line::UsageError("unknown option " + arg, kUsage);
+    if (!opened.empty()) return Fail("one file at a time: " + opened + " and " + arg);
+    opened = arg;
+  }
+  std::string why;
+  if (!opened.empty()) {
+    if (!level.empty() || !replay.empty()) return Fail(opened + " is opened alone: not with --level or --replay");
+    code_arguments::Opens opens;
+    if (!code_arguments::WhatItOpens(opened, opens, why)) return Fail(why);
+    if (opens == code_arguments::Opens::kRecording && !record.empty())
+      return Fail(opened + " is a recorded game, shown as it was: --record does not go with it");
+    (opens == code_arguments::Opens::kRecording ? replay : level) = opened;
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   if (!level.empty() && !replay.empty())
     return Fail("--level and --replay do not go together: a recording brings its level");
-  std::string why;
   if (!replay.empty()) {
     kit::Recording recording;
-    if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadRecording(replay, recording, notes, why)) return Fail(why);
+    for (const std::string& note : notes) messages::Say(note);
     kit::StartReplay(recording);
   }
   if (!level.empty()) {
@@ -104,11 +119,13 @@ int Run(int argc, char** argv) {
     for (const std::string& note : notes) messages::Say(note);
     kit::SetPlayerLevel(cells, name);
   }
+  // The outputs last, once everything else is known to be good; each is only claimed until the game writes
+  // it, so that one that cannot be had (or a game that cannot start) leaves the others as they were.
+  files::Output traceFile;
+  if (!tracePath.empty() && !traceFile.Claim(tracePath)) return 2;
   if (!record.empty() && !kit::RecordTo(record)) return 2;
   if (tracePath.empty()) return PlayGame();
 
-  files::Output traceFile;
-  if (!traceFile.Open(tracePath)) return 2;
   // A line at a time, so that whoever watches the file sees each frame as it is presented. A file that
   // cannot be written is said once; the game plays on.
   traceFile.FlushEachLine();

@@ -139,8 +139,9 @@ test('every word of the page has its Japanese: the markup\'s texts and names, an
   const page = path.join(repo, 'src/platform/web/page');
   const japanese = vm.runInNewContext(fs.readFileSync(path.join(page, 'words.js'), 'utf8') + ';ZorbWords',
     {navigator: {language: 'ja'}});
+  // The body, without its comments, its scripts, and what is not for translating (the version).
   const body = fs.readFileSync(path.join(page, 'index.html'), 'utf8').replace(/^[\s\S]*<body>/, '')
-    .replace(/<!--[\s\S]*?-->|<script[\s\S]*?<\/script>/g, '');
+    .replace(/<!--[\s\S]*?-->|<script[\s\S]*?<\/script>|<(\w+)[^>]*\stranslate="no"[^>]*>[\s\S]*?<\/\1>/g, '');
   const english = [...body.matchAll(/>([^<]+)</g)].map((m) => m[1].replace(/\s+/g, ' ').trim())
     .concat([...body.matchAll(/\s(?:title|aria-label|aria-roledescription)="([^"]*)"/g)].map((m) => m[1]))
     .filter((text) => /[a-z]/.test(text));
