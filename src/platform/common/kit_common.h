@@ -25,12 +25,20 @@ bool MediaFolderFound();
 // The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
 // folder that holds none of them is not the game's.
 extern const std::array<const char*, 29> kMediaFiles;
-// Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the line
-// that says what its media folder lacks; nothing when the folder is whole.
-void DrawMediaNote();
+// Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the lines
+// that say what the game goes without: what its media folder lacks, then what messages.h shows in the
+// window (no sound); nothing when it lacks nothing.
+void DrawTitleNotes();
 void NoteInputWord(int word);
-// Draws a line of the kit's own along the top of the picture, in white with a black shadow.
-void DrawNote(const std::string& text);
+// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i);
+// The text one character a string, as the glyphs every program holds (the built-in atlas: ASCII, kana, the
+// generated mazes' names) draw it at the size: a character they lack, a control character or a byte that
+// is no UTF-8 becomes one '?'. So a text of the player's shows the same on every platform, never as boxes.
+std::vector<std::string> AtlasCharacters(const std::string& text, int size);
+// Draws the text as lines of the kit's own along the top of the picture, from line on (0 the topmost),
+// in white with a black shadow, wrapped to the picture's width; returns the line after its last.
+int DrawNote(const std::string& text, int line);
 
 // Handles the window's pending messages, and the kit's own keys and the taps among them.
 void PumpMessages();
@@ -76,6 +84,8 @@ void LogPresent(bool sent);
 enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
 int TapeAnswer(TapeStream stream, int live);
 bool Replaying();
+// The viewer ends the replay: from now on it behaves as a closed window, wherever the recording was.
+void EndReplay();
 void TapeStarted();
 void TapeStopped();
 

@@ -99,6 +99,8 @@ void StartReplay(const Recording& recording) {
 }
 
 bool Replaying() { return state.tape.mode == Mode::kReplaying; }
+
+void EndReplay() { state.tape.exhausted = true; }
 bool ReplayExhausted() { return state.tape.exhausted; }
 
 void TapeStarted() {

@@ -127,10 +127,26 @@ fit::Monitor MonitorFacts(HWND hwnd) {
   return fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
 }
 
-// The window where the kit's rule opens it on its monitor.
+// The top-left corners of the game's other windows (another zorb.exe's) that are on the screen.
+std::vector<fit::Rect> OtherGameWindows() {
+  std::vector<fit::Rect> corners;
+  for (HWND other = nullptr; (other = FindWindowExW(nullptr, other, kWindowClass, nullptr)) != nullptr;) {
+    RECT rect{};
+    if (other == state.window || !IsWindowVisible(other) || IsIconic(other) || !GetWindowRect(other, &rect)) continue;
+    corners.push_back(fit::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+  }
+  return corners;
+}
+
+// The window where the kit's rule opens it on its monitor, cascaded from the game's windows already open
+// there: a second zorb.exe leaves the first one's title bar in sight.
 void PlaceAtStart(int requestedScale) {
   const SIZE frame = FrameSize(state.window);
-  const fit::Rect place = fit::OpeningPlace(MonitorFacts(state.window), requestedScale, frame.cx, frame.cy);
+  const fit::Monitor monitor = MonitorFacts(state.window);
+  const fit::Rect centred = fit::OpeningPlace(monitor, requestedScale, frame.cx, frame.cy);
+  // The title bar and the border above the client area: the frame's height less the bottom border.
+  const int titleBar = frame.cy - frame.cx / 2;
+  const fit::Rect place = fit::CascadedPlace(centred, OtherGameWindows(), monitor, titleBar, frame.cx, frame.cy);
   SetWindowPos(state.window, nullptr, place.x, place.y, place.width + frame.cx, place.height + frame.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
