@@ -96,3 +96,59 @@ export async function busyFor(page, ms) {
   const after = [(await page.metrics()).TaskDuration, await yields()];
   return {busy: (after[0] - before[0]) * 1000 / (Date.now() - start), yields: after[1].map((n, i) => n - before[1][i])};
 }
+
+// Steers the hero into the nearest enemy, by the shortest way through the maze as the page's state shows it
+// (floor, dots and the key; key walls once the key is taken; never the star), one arrow held at a time:
+// first along the cross axis to the middle of its corridor, then on. Returns the scene it ended on (8: the
+// game is over), or throws after timeout ms.
+export async function walkIntoEnemy(page, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let held = null;
+  const hold = async (key) => {
+    if (key === held) return;
+    if (held) await page.keyboard.up(held);
+    if (key) await page.keyboard.down(key);
+    held = key;
+  };
+  while (Date.now() < until) {
+    const step = await page.evaluate(() => {
+      const s = Module.zorbApi.state();
+      if (s.scene < 1 || s.scene > 4) return {scene: s.scene};
+      const passable = (c) => c == '0' || c == '3' || c >= '5' || (c == '2' && s.keyTaken);
+      const cellOf = (x, y) => [Math.floor((x + 16) / 32), Math.floor((y + 16) / 32)];
+      const [column, row] = cellOf(s.playerX, s.playerY);
+      const goals = new Set(s.enemies.map(([x, y]) => cellOf(x, y).join(',')));
+      // Breadth first from the hero's cell; the first step of the way to the nearest enemy.
+      const first = new Map([[column + ',' + row, null]]);
+      const queue = [[column, row]];
+      let found = null;
+      while (queue.length && !found) {
+        const [c, r] = queue.shift();
+        for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+          const next = [c + dc, r + dr];
+          const key = next.join(',');
+          if (first.has(key) || !passable(s.grid[next[1]][next[0]])) continue;
+          first.set(key, first.get(c + ',' + r) || next);
+          if (goals.has(key)) found = first.get(key);
+          queue.push(next);
+        }
+      }
+      if (!found) return {key: null};
+      const dx = found[0] * 32 - s.playerX;
+      const dy = found[1] * 32 - s.playerY;
+      // Off the middle of its corridor by more than a step: back to it first.
+      if (dx != 0 && Math.abs(dy) > 4) return {key: dy > 0 ? 'ArrowDown' : 'ArrowUp'};
+      if (dy != 0 && Math.abs(dx) > 4) return {key: dx > 0 ? 'ArrowRight' : 'ArrowLeft'};
+      if (dx != 0) return {key: dx > 0 ? 'ArrowRight' : 'ArrowLeft'};
+      return {key: dy > 0 ? 'ArrowDown' : 'ArrowUp'};
+    });
+    if (step.scene !== undefined) {
+      await hold(null);
+      return step.scene;
+    }
+    await hold(step.key);
+    await sleep(5);
+  }
+  await hold(null);
+  throw new Error('the hero met no enemy in time');
+}

@@ -26,7 +26,8 @@ ZORB_WEB_DIR="$build_dir" node --test "$source_dir/tests/web/maze_gen.test.mjs"
 echo "== the page in Chromium"
 reference="$build_dir/reference"
 mkdir -p "$reference"
-"$native" "$source_dir/tests/web/screens.script" --media "$source_dir/media" \
+# In English, as the page speaks to the tests' browser (an English one).
+"$native" "$source_dir/tests/web/screens.script" --media "$source_dir/media" --lang en \
   --screenshot "1:$reference/title.bmp" --screenshot "60:$reference/count.bmp" >/dev/null
 cd "$source_dir/tests/web"
 # The packages come from the lock file; installed again only when it changed.
