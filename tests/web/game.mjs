@@ -1,6 +1,6 @@
 // game.mjs -- playing the game in the page from a test or a measurement: levels of our own, keys held
-// or tapped, the way from the title into play, the desktop's reference screens, and how busy the page's
-// main thread is.
+// or tapped, the way from the title into play, the hero steered into an enemy, the page's clock set to a
+// day, the desktop's reference screens, and how busy the page's main thread is.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -98,7 +98,8 @@ export async function busyFor(page, ms) {
 }
 
 // Steers the hero into the nearest enemy, by the shortest way through the maze as the page's state shows it
-// (floor, dots and the key; key walls once the key is taken; never the star), one arrow held at a time:
+// (floor, dots and the key; key walls once the key is taken, which it takes first where no enemy is on its
+// side of them; never the star), one arrow held at a time:
 // first along the cross axis to the middle of its corridor, then on. Returns the scene it ended on (8: the
 // game is over), or throws after timeout ms.
 export async function walkIntoEnemy(page, timeout = 30000) {
@@ -117,30 +118,35 @@ export async function walkIntoEnemy(page, timeout = 30000) {
       const passable = (c) => c == '0' || c == '3' || c >= '5' || (c == '2' && s.keyTaken);
       const cellOf = (x, y) => [Math.floor((x + 16) / 32), Math.floor((y + 16) / 32)];
       const [column, row] = cellOf(s.playerX, s.playerY);
-      const goals = new Set(s.enemies.map(([x, y]) => cellOf(x, y).join(',')));
-      // Breadth first from the hero's cell; the first step of the way to the nearest enemy.
-      const first = new Map([[column + ',' + row, null]]);
-      const queue = [[column, row]];
-      let found = null;
-      while (queue.length && !found) {
-        const [c, r] = queue.shift();
-        for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
-          const next = [c + dc, r + dr];
-          const key = next.join(',');
-          if (first.has(key) || !passable(s.grid[next[1]][next[0]])) continue;
-          first.set(key, first.get(c + ',' + r) || next);
-          if (goals.has(key)) found = first.get(key);
-          queue.push(next);
+      // Breadth first from the hero's cell: the first step of the way to the nearest of the goals, or null.
+      const firstStep = (goals) => {
+        const first = new Map([[column + ',' + row, null]]);
+        const queue = [[column, row]];
+        while (queue.length) {
+          const [c, r] = queue.shift();
+          for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+            const next = [c + dc, r + dr];
+            const key = next.join(',');
+            if (first.has(key) || !passable(s.grid[next[1]][next[0]])) continue;
+            first.set(key, first.get(c + ',' + r) || next);
+            if (goals.has(key)) return first.get(key);
+            queue.push(next);
+          }
         }
-      }
+        return null;
+      };
+      // No enemy on this side of the key walls: the key first, which opens them.
+      const found = firstStep(new Set(s.enemies.map(([x, y]) => cellOf(x, y).join(',')))) ||
+        (s.keyTaken ? null : firstStep(new Set([cellOf(s.keyX, s.keyY).join(',')])));
       if (!found) return {key: null};
-      const dx = found[0] * 32 - s.playerX;
-      const dy = found[1] * 32 - s.playerY;
-      // Off the middle of its corridor by more than a step: back to it first.
-      if (dx != 0 && Math.abs(dy) > 4) return {key: dy > 0 ? 'ArrowDown' : 'ArrowUp'};
-      if (dy != 0 && Math.abs(dx) > 4) return {key: dx > 0 ? 'ArrowRight' : 'ArrowLeft'};
-      if (dx != 0) return {key: dx > 0 ? 'ArrowRight' : 'ArrowLeft'};
-      return {key: dy > 0 ? 'ArrowDown' : 'ArrowUp'};
+      // Off the middle of its cell across the way by more than a step: back to it first.
+      const across = found[0] != column ? row * 32 - s.playerY : column * 32 - s.playerX;
+      if (Math.abs(across) > 4) {
+        if (found[0] != column) return {key: across > 0 ? 'ArrowDown' : 'ArrowUp'};
+        return {key: across > 0 ? 'ArrowRight' : 'ArrowLeft'};
+      }
+      if (found[0] != column) return {key: found[0] > column ? 'ArrowRight' : 'ArrowLeft'};
+      return {key: found[1] > row ? 'ArrowDown' : 'ArrowUp'};
     });
     if (step.scene !== undefined) {
       await hold(null);
@@ -152,3 +158,18 @@ export async function walkIntoEnemy(page, timeout = 30000) {
   await hold(null);
   throw new Error('the hero met no enemy in time');
 }
+
+// The page's clock set to a moment (an ISO time), before anything of the page runs, for openGame's beforeLoad
+// (or evaluateOnNewDocument); a later load of the same tab takes the moment its sessionStorage holds, if a
+// test put one there (a day later, say).
+export const clockAt = (at) => [(first) => {
+  const RealDate = Date;
+  const shift = RealDate.parse(sessionStorage.getItem('test-clock') || first) - RealDate.now();
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      if (args.length) super(...args);
+      else super(RealDate.now() + shift);
+    }
+    static now() { return RealDate.now() + shift; }
+  };
+}, at];

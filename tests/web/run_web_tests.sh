@@ -37,6 +37,6 @@ cd "$source_dir/tests/web"
 # test is met by another.
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
   layout.test.mjs conventions.test.mjs visit.test.mjs
-echo "== the functions the page calls, the level workshop and shared games, against the native build"
+echo "== the functions the page calls, the level workshop, shared games and generated mazes, against the native build"
 ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
-  node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs
+  node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs mazes.test.mjs

@@ -84,7 +84,9 @@
     }
     var days = {};
     if (kept && typeof kept == 'object' && kept.days && typeof kept.days == 'object') {
-      Object.keys(kept.days).forEach(function(date) { if (isDay(date, kept.days[date])) days[date] = kept.days[date]; });
+      Object.keys(kept.days).forEach(function(date) {
+        if (isDay(date, kept.days[date])) days[date] = kept.days[date];
+      });
     }
     return days;
   }
