@@ -104,6 +104,7 @@ export async function openGame(browser, url, options = {}) {
   page.on('console', (m) => { if (m.type() == 'error') problems.push(m.text()); });
   // A function, or [function, its arguments...].
   if (options.beforeLoad) await page.evaluateOnNewDocument(...[options.beforeLoad].flat());
+  if (options.timezone) await page.emulateTimezone(options.timezone);
   await page.setViewport(options.viewport ||
     (options.touch ? {width: 800, height: 900, hasTouch: true, isMobile: true} : {width: 1400, height: 1100}));
   await page.bringToFront();

@@ -37,12 +37,17 @@ const grid = (page) => page.evaluate(() => Module.zorbApi.state().grid.join(''))
 const sceneIs = (page, scene) => waitFor(page, (s) => Module.zorbApi && Module.zorbApi.state().scene == s, scene);
 const message = (page) => page.$eval('#message', (m) => m.hidden ? '' : m.querySelector('p').textContent);
 // A game on the maze the page shows, from the dot-count screen (where the bar's buttons start it) to its end:
-// 10 dots, and the hero walks into an enemy. The card follows.
+// 10 dots, and the hero walks into an enemy. The card follows. The time the module gives is that of play,
+// from the maze's first frame to the result's (give or take the frames this side takes to see either).
 async function playToTheEnd(page) {
   await sceneIs(page, 5);
   await press(page, 'Space');
   await waitFor(page, () => Module.zorbApi.state().scene == 1);
+  const start = await page.evaluate(() => Module.zorbApi.state().frame);
   assert.equal(await walkIntoEnemy(page), 8);
+  const took = await page.evaluate(() => Module.zorbApi.state().frame) - start;
+  const {playFrames} = await page.evaluate(() => Module.zorbApi.facts().result);
+  assert.ok(Math.abs(playFrames - took) <= 15, `${playFrames} frames of play, ${took} seen`);
   try {
     await waitFor(page, () => /Best of the day/.test(document.querySelector('#message p')?.textContent), undefined,
       5000);
@@ -56,8 +61,9 @@ test('today\'s maze is zorb-level --daily\'s for the date of the page\'s clock; 
   const days = ['2027-03-01', '2027-03-05'];
   const mazes = [];
   for (const day of days) {
+    // A minute before midnight in UTC, and already the next day in Tokyo: the day is UTC's.
     const {page, problems, close} = await openGame(session.browser, session.server.url,
-      {beforeLoad: clockAt(`${day}T23:59:00Z`)});
+      {beforeLoad: clockAt(`${day}T23:59:00Z`), timezone: 'Asia/Tokyo'});
     await page.click('#daily-button');
     await gameRunning(page);
     await sceneIs(page, 5);
