@@ -43,11 +43,13 @@ async function playToTheEnd(page) {
   await sceneIs(page, 5);
   await press(page, 'Space');
   await waitFor(page, () => Module.zorbApi.state().scene == 1);
-  const start = await page.evaluate(() => Module.zorbApi.state().frame);
+  const [start, ended] = await page.evaluate(() => [Module.zorbApi.state().frame, Module.zorbApi.facts().results]);
   assert.equal(await walkIntoEnemy(page), 8);
   const took = await page.evaluate(() => Module.zorbApi.state().frame) - start;
+  // The result is the module's from the frame that shows it, which may come after the scene is seen.
+  await waitFor(page, (n) => Module.zorbApi.facts().results > n, ended);
   const {playFrames} = await page.evaluate(() => Module.zorbApi.facts().result);
-  assert.ok(Math.abs(playFrames - took) <= 15, `${playFrames} frames of play, ${took} seen`);
+  assert.ok(Math.abs(playFrames - took) <= 10, `${playFrames} frames of play, ${took} seen`);
   try {
     await waitFor(page, () => /Best of the day/.test(document.querySelector('#message p')?.textContent), undefined,
       5000);
