@@ -1,4 +1,4 @@
-// recording.h -- a recorded game as the kit's tape keeps it, and its text form: the file that
+// recording.h -- a recorded game as the kit's recorder keeps it, and its text form: the file that
 // zorb --record writes and a replay reads.
 //
 //   zorb-recording 1
@@ -20,10 +20,10 @@
 
 namespace kit {
 
-constexpr int kTapeStreamCount = 4;
+constexpr int kRecordingStreamCount = 4;
 
 // The same answer, count times in a row.
-struct TapeRun {
+struct RecordingRun {
   int value = 0;
   long long count = 0;
 };
@@ -31,7 +31,7 @@ struct TapeRun {
 struct Recording {
   uint64_t seed = 0;
   std::string level;  // 300 cells (level_cells.h) when the game was played on the player's own level, else ""
-  std::array<std::vector<TapeRun>, kTapeStreamCount> streams;
+  std::array<std::vector<RecordingRun>, kRecordingStreamCount> streams;
 };
 
 // True when text claims to be a recording (of any version) rather than an input script.
@@ -41,9 +41,9 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
 // The whole text of a recording, which ParseRecording reads back as the same recording.
 std::string RecordingText(const Recording& recording);
 
-// The parts of the text that the tape writes as the game goes: the lines before the first run, and one run.
+// The parts of the text that the recorder writes as the game goes: the lines before the first run, and one run.
 std::string RecordingHead(uint64_t seed, const std::string& level);
-std::string RunLine(int stream, const TapeRun& run);
+std::string RunLine(int stream, const RecordingRun& run);
 
 // A word of a recording or script quoted for a one-line message: unprintable bytes escaped, long words cut.
 std::string QuotedWord(const std::string& word);

@@ -288,7 +288,7 @@ std::string CodeClaimingRuns(uint64_t runs) {
   encoder.EncodeBits(1, 1);
   encoder.EncodeEven(false);  // no level
   links::NumberModel counts;
-  for (int s = 0; s < kit::kTapeStreamCount; ++s) counts.Encode(encoder, (s == 1 ? runs : 0) + 1);
+  for (int s = 0; s < kit::kRecordingStreamCount; ++s) counts.Encode(encoder, (s == 1 ? runs : 0) + 1);
   return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
 }
 

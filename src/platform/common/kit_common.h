@@ -70,14 +70,14 @@ void SettleDecodedSounds();
 // Notes the time of a present when asked to (ZORB_FRAME_TIMES), and whether its pixels reached the display.
 void LogPresent(bool sent);
 
-// The answers of the input calls pass through the tape, which records or replays them.
+// The answers of the input calls pass through the recorder, which records or replays them.
 // One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
 // asked about) and CheckHitKeyAll.
-enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
-int TapeAnswer(TapeStream stream, int live);
+enum class RecordingStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
+int RecorderAnswer(RecordingStream stream, int live);
 bool Replaying();
-void TapeStarted();
-void TapeStopped();
+void RecorderStarted();
+void RecorderStopped();
 
 // The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
 const std::string* PlayerLevelFileFor(const char* path);

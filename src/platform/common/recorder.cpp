@@ -1,4 +1,4 @@
-// tape.cpp -- recording a game and playing it back: the seed, the player's level and every answer the
+// recorder.cpp -- recording a game and replaying a recording: the seed, the player's level and every answer the
 // input calls gave.
 //
 // With the seed and the level fixed, the game depends on the outside world only through what
@@ -22,47 +22,47 @@ namespace {
 // About a second of main-loop passes: the most a crash can lose of an unchanging stretch of play.
 constexpr int kPassesBetweenWrites = 60;
 
-using Mode = State::Tape::Mode;
+using Mode = State::Recorder::Mode;
 
 void Write(const std::string& text) {
-  State::Tape& tape = state.tape;
-  if (tape.file.open()) tape.file.Write(text);
-  if (tape.toMemory) tape.recorded += text;
+  State::Recorder& recorder = state.recorder;
+  if (recorder.file.open()) recorder.file.Write(text);
+  if (recorder.toMemory) recorder.recorded += text;
 }
 
 void WriteRun(int stream) {
-  TapeRun& run = state.tape.pending[stream];
+  RecordingRun& run = state.recorder.pending[stream];
   if (run.count > 0) Write(RunLine(stream, run));
   run.count = 0;
 }
 
 // Hands every stream's answers so far to the file, so that a crash or a kill loses none of them.
 void WritePending() {
-  for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  if (state.tape.file.open()) state.tape.file.Flush();
-  state.tape.passesSinceWrite = 0;
+  for (int s = 0; s < kRecordingStreamCount; ++s) WriteRun(s);
+  if (state.recorder.file.open()) state.recorder.file.Flush();
+  state.recorder.passesSinceWrite = 0;
 }
 
 }  // namespace
 
 bool RecordTo(const std::string& path) {
-  if (!state.tape.file.Open(path)) return false;
-  state.tape.mode = Mode::kRecording;
+  if (!state.recorder.file.Open(path)) return false;
+  state.recorder.mode = Mode::kRecording;
   return true;
 }
 
 void RecordToMemory() {
-  state.tape.toMemory = true;
-  state.tape.recorded.clear();
-  state.tape.mode = Mode::kRecording;
+  state.recorder.toMemory = true;
+  state.recorder.recorded.clear();
+  state.recorder.mode = Mode::kRecording;
 }
 
 std::string RecordedSoFar() {
-  const State::Tape& tape = state.tape;
-  std::string text = tape.recorded;
-  if (tape.mode == Mode::kRecording && tape.toMemory) {
-    for (int s = 0; s < kTapeStreamCount; ++s) {
-      if (tape.pending[s].count > 0) text += RunLine(s, tape.pending[s]);
+  const State::Recorder& recorder = state.recorder;
+  std::string text = recorder.recorded;
+  if (recorder.mode == Mode::kRecording && recorder.toMemory) {
+    for (int s = 0; s < kRecordingStreamCount; ++s) {
+      if (recorder.pending[s].count > 0) text += RunLine(s, recorder.pending[s]);
     }
   }
   return text;
@@ -80,67 +80,68 @@ bool ReplayFrom(const std::string& path, std::string& why) {
 }
 
 void StartReplay(const Recording& recording) {
-  State::Tape& tape = state.tape;
-  tape.mode = Mode::kReplaying;
-  tape.toMemory = false;
+  State::Recorder& recorder = state.recorder;
+  recorder.mode = Mode::kReplaying;
+  recorder.toMemory = false;
   SetRandomSeed(recording.seed);
   SetPlayerLevel(recording.level, "recording");
-  tape.exhausted = false;
-  for (int s = 0; s < kTapeStreamCount; ++s) {
-    tape.replayRuns[s] = recording.streams[static_cast<size_t>(s)];
-    tape.replayNext[s] = 0;
-    tape.lastAnswer[s] = 0;
+  recorder.exhausted = false;
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
+    recorder.replayRuns[s] = recording.streams[static_cast<size_t>(s)];
+    recorder.replayNext[s] = 0;
+    recorder.lastAnswer[s] = 0;
   }
 }
 
-bool Replaying() { return state.tape.mode == Mode::kReplaying; }
-bool ReplayExhausted() { return state.tape.exhausted; }
+bool Replaying() { return state.recorder.mode == Mode::kReplaying; }
+bool ReplayExhausted() { return state.recorder.exhausted; }
 
-void TapeStarted() {
-  State::Tape& tape = state.tape;
-  if (tape.mode != Mode::kRecording) return;
-  for (TapeRun& run : tape.pending) run = TapeRun{};
-  tape.passesSinceWrite = 0;
-  tape.recorded.clear();
+void RecorderStarted() {
+  State::Recorder& recorder = state.recorder;
+  if (recorder.mode != Mode::kRecording) return;
+  for (RecordingRun& run : recorder.pending) run = RecordingRun{};
+  recorder.passesSinceWrite = 0;
+  recorder.recorded.clear();
   Write(RecordingHead(RandomSeed(), PlayerLevel()));
-  if (tape.file.open()) tape.file.Flush();
+  if (recorder.file.open()) recorder.file.Flush();
 }
 
-void TapeStopped() {
-  State::Tape& tape = state.tape;
-  if (tape.mode == Mode::kReplaying) tape.mode = Mode::kOff;
-  if (tape.mode != Mode::kRecording) return;
-  for (int s = 0; s < kTapeStreamCount; ++s) WriteRun(s);
-  if (tape.file.open()) tape.file.Close();
-  tape.toMemory = false;
-  tape.mode = Mode::kOff;
+void RecorderStopped() {
+  State::Recorder& recorder = state.recorder;
+  if (recorder.mode == Mode::kReplaying) recorder.mode = Mode::kOff;
+  if (recorder.mode != Mode::kRecording) return;
+  for (int s = 0; s < kRecordingStreamCount; ++s) WriteRun(s);
+  if (recorder.file.open()) recorder.file.Close();
+  recorder.toMemory = false;
+  recorder.mode = Mode::kOff;
 }
 
-int TapeAnswer(TapeStream stream, int live) {
-  State::Tape& tape = state.tape;
+int RecorderAnswer(RecordingStream stream, int live) {
+  State::Recorder& recorder = state.recorder;
   const int s = static_cast<int>(stream);
-  if (tape.mode == Mode::kRecording) {
-    TapeRun& run = tape.pending[s];
+  if (recorder.mode == Mode::kRecording) {
+    RecordingRun& run = recorder.pending[s];
     if (run.count > 0 && run.value != live) WritePending();
     run.value = live;
     ++run.count;
-    if (stream == TapeStream::kProcessMessage && ++tape.passesSinceWrite >= kPassesBetweenWrites) WritePending();
+    if (stream == RecordingStream::kProcessMessage && ++recorder.passesSinceWrite >= kPassesBetweenWrites)
+      WritePending();
     return live;
   }
-  if (tape.mode != Mode::kReplaying) return live;
+  if (recorder.mode != Mode::kReplaying) return live;
   // A window closed by the viewer ends the replay wherever it is.
-  if (stream == TapeStream::kProcessMessage && live != 0) tape.exhausted = true;
-  std::vector<TapeRun>& runs = tape.replayRuns[s];
-  size_t& next = tape.replayNext[s];
-  while (!tape.exhausted && next < runs.size() && runs[next].count == 0) ++next;
-  if (tape.exhausted || next >= runs.size()) {
+  if (stream == RecordingStream::kProcessMessage && live != 0) recorder.exhausted = true;
+  std::vector<RecordingRun>& runs = recorder.replayRuns[s];
+  size_t& next = recorder.replayNext[s];
+  while (!recorder.exhausted && next < runs.size() && runs[next].count == 0) ++next;
+  if (recorder.exhausted || next >= runs.size()) {
     // Past its end, the recording behaves as a closed window: the last input stays held.
-    tape.exhausted = true;
-    return stream == TapeStream::kProcessMessage ? -1 : tape.lastAnswer[s];
+    recorder.exhausted = true;
+    return stream == RecordingStream::kProcessMessage ? -1 : recorder.lastAnswer[s];
   }
   --runs[next].count;
-  tape.lastAnswer[s] = runs[next].value;
-  return tape.lastAnswer[s];
+  recorder.lastAnswer[s] = runs[next].value;
+  return recorder.lastAnswer[s];
 }
 
 }  // namespace kit

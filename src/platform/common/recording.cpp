@@ -1,4 +1,4 @@
-// recording.cpp -- the text form of a recording: written line by line by the tape, read back whole.
+// recording.cpp -- the text form of a recording: written line by line by the recorder, read back whole.
 #include "platform/recording.h"
 
 #include <cstdio>
@@ -10,10 +10,10 @@ namespace kit {
 namespace {
 
 constexpr const char* kMagic = "zorb-recording 1";
-constexpr char kStreamLetters[kTapeStreamCount] = {'P', 'J', 'K', 'A'};
+constexpr char kStreamLetters[kRecordingStreamCount] = {'P', 'J', 'K', 'A'};
 
 int StreamOf(const std::string& word) {
-  for (int s = 0; s < kTapeStreamCount; ++s) {
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
     if (word.size() == 1 && kStreamLetters[s] == word[0]) return s;
   }
   return -1;
@@ -61,7 +61,7 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
       continue;
     }
     const int stream = StreamOf(word);
-    TapeRun run;
+    RecordingRun run;
     if (stream < 0) return fail("unknown entry " + QuotedWord(word));
     if (!(fields >> run.value >> run.count) || run.count <= 0 || !(fields >> std::ws).eof()) {
       return fail("expected: " + word + " VALUE COUNT");
@@ -91,15 +91,15 @@ std::string RecordingHead(uint64_t seed, const std::string& level) {
   return head;
 }
 
-std::string RunLine(int stream, const TapeRun& run) {
+std::string RunLine(int stream, const RecordingRun& run) {
   return std::string(1, kStreamLetters[stream]) + " " + std::to_string(run.value) + " " + std::to_string(run.count) +
          "\n";
 }
 
 std::string RecordingText(const Recording& recording) {
   std::string text = RecordingHead(recording.seed, recording.level);
-  for (int s = 0; s < kTapeStreamCount; ++s) {
-    for (const TapeRun& run : recording.streams[static_cast<size_t>(s)]) text += RunLine(s, run);
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
+    for (const RecordingRun& run : recording.streams[static_cast<size_t>(s)]) text += RunLine(s, run);
   }
   return text;
 }
