@@ -65,7 +65,7 @@ class PlayersLevel(unittest.TestCase):
 
     def test_a_file_a_code_and_a_link_each_play_on_every_level_key_and_the_title_names_them(self):
         path = os.path.join(folder, "star_box.txt")
-        code = tool("tools/level_checker/zorb-level", "--link", path)
+        code = tool("tools/level_check/zorb-level", "--link", path)
         for given, key, name_shown in ((path, "x", True), (code, "q", True),
                                         ("https://zorbgame.example/play/#level=" + code, "z", True)):
             with self.subTest(given=given[:40], key=key):
@@ -93,7 +93,7 @@ class PlayersLevel(unittest.TestCase):
 
     def test_a_level_that_cannot_be_read_is_said_in_one_line_with_status_two(self):
         # (Before the window opens: a window would say so on stderr when it cannot.)
-        code = tool("tools/level_checker/zorb-level", "--link", os.path.join(MEDIA, "map1.txt"))
+        code = tool("tools/level_check/zorb-level", "--link", os.path.join(MEDIA, "map1.txt"))
         for given, said in (
                 (os.path.join(folder, "missing.txt"), "missing.txt: no such file"),
                 (folder, "is a folder"),
@@ -129,13 +129,13 @@ class GeneratedMazes(unittest.TestCase):
                                ("maze:48213", ("--generate", "48213:3"))):
             with self.subTest(given=given):
                 game = self.play(given)
-                self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", *printed).split())
+                self.assertEqual(last_grid(game), tool("tools/level_check/zorb-level", *printed).split())
                 self.assertEqual(game.error_text(), "")
                 game.cleanup()
         # Today's: the UTC date's, whichever of the two dates the game started on around midnight.
         before = today()
         game = self.play("daily")
-        mazes = [tool("tools/level_checker/zorb-level", "--daily", date).split() for date in {before, today()}]
+        mazes = [tool("tools/level_check/zorb-level", "--daily", date).split() for date in {before, today()}]
         self.assertIn(last_grid(game), mazes)
 
     def test_a_new_maze_is_named_on_stderr_and_its_seed_plays_it_again(self):
@@ -143,7 +143,7 @@ class GeneratedMazes(unittest.TestCase):
         said = re.fullmatch(r"zorb: 迷路 #(\d+) ★★★, a new maze: --level maze:(\d+):3 plays it again\n", game.error_text())
         self.assertIsNotNone(said, game.error_text())
         self.assertEqual(said.group(1), said.group(2))
-        self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", "--generate", said.group(1) + ":3").split())
+        self.assertEqual(last_grid(game), tool("tools/level_check/zorb-level", "--generate", said.group(1) + ":3").split())
 
 
 class RecordedGame(unittest.TestCase):

@@ -36,5 +36,5 @@ cd "$source_dir/tests/web"
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
   layout.test.mjs conventions.test.mjs visit.test.mjs
 echo "== the functions the page calls, the level workshop and shared games, against the native build"
-ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
+ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_check/zorb-level" \
   node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs
