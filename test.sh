@@ -4,7 +4,7 @@
 # threads of the sound and the window under ThreadSanitizer, then each fuzz target for a short while.
 set -eu
 cd "$(dirname "$0")"
-tools/install-deps.sh test
+tools/install_deps.sh test
 jobs="$(nproc)"
 
 # As players build it (Release), with every warning an error and the tests and benchmarks built too.

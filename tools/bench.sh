@@ -5,7 +5,7 @@
 # Google Benchmark (--benchmark_filter=Maze for the mazes alone).
 set -eu
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install_deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORB_BENCHMARKS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target zorb_bench
 exec build-bench/bench/zorb_bench --benchmark_min_time=0.5 "$@"
