@@ -28,6 +28,6 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^(e2e
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORB_WERROR=ON -DZORB_TESTS=ON -DZORB_TSAN=ON >/dev/null
 cmake --build build-tsan -j"$jobs" --target zorb zorb_sound_tests
-TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/zorb_sound_tests
+TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/linux/zorb_sound_tests
 TSAN_OPTIONS="halt_on_error=1:exitcode=66" python3 tests/e2e/start_and_close_test.py --zorb build-tsan/zorb
 tests/fuzz/run.sh build-asan 20
