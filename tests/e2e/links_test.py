@@ -1,4 +1,4 @@
-"""test_links.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
+"""links_test.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
 link: the title says which level is loaded, every level key plays it, a bad one is refused before any
 window opens, and a recorded game's code replays to its last screen; and with a generated maze: today's, a
 date's, a seed's or a new one, played on the maze zorb-level prints for it."""

@@ -1,4 +1,4 @@
-"""test_e2e.py -- the real zorb on a real X server with a window manager, driven by xdotool keys and
+"""game_test.py -- the real zorb on a real X server with a window manager, driven by xdotool keys and
 checked by screenshots, exit codes and (through --trace) the game state behind what is seen."""
 
 import json

@@ -1,4 +1,4 @@
-"""test_screens.py -- the window on displays of different sizes, fullscreen and back, and windows of any size
+"""display_sizes_test.py -- the window on displays of different sizes, fullscreen and back, and windows of any size
 (as a player or a tiling window manager makes them): the whole picture shows, sharp and centred, and the game
 goes on."""
 
@@ -6,7 +6,7 @@ import unittest
 
 import harness
 from harness import TracedZorb, wait_until
-from test_e2e import media
+from game_test import media
 
 BLACK = (0, 0, 0)
 
