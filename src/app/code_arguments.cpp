@@ -55,7 +55,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
       return false;
     }
     name = "link";
-    bytes = levels::LevelFileBytes(cells);
+    bytes = level_cells::LevelFileBytes(cells);
   } else {
     if (!files::ReadWhole(argument, level_check::kMaxLevelFileBytes, bytes, why, true)) {
       why = argument + ": " + why;
@@ -67,7 +67,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
   cells = report.Cells();
   const std::string shortName = code ? "the level" : argument;
   const std::string checkIt = (code ? std::string("zorb-level with the code") : "zorb-level " + argument) + " says";
-  if (bytes != levels::LevelFileBytes(cells)) {
+  if (bytes != level_cells::LevelFileBytes(cells)) {
     notes.push_back(shortName + " is played as the game reads it, which is not as it looks (" + checkIt + " where)");
   }
   for (const level_check::Finding& finding : report.findings) {

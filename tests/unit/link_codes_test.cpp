@@ -35,7 +35,7 @@ bool UrlSafe(const std::string& code) {
 }
 
 // A level of one cell kind throughout.
-std::string Uniform(char cell) { return std::string(levels::kCells, cell); }
+std::string Uniform(char cell) { return std::string(level_cells::kCells, cell); }
 
 // The level of a level file, as the game's loader reads it.
 std::string CellsOfFile(const std::string& path) { return level_check::CheckLevel(ReadFile(path)).Cells(); }
@@ -44,7 +44,7 @@ std::string CellsOfFile(const std::string& path) { return level_check::CheckLeve
 std::string RandomCells(const std::string& digits, unsigned seed) {
   std::mt19937 chance(seed);
   std::string cells;
-  for (int i = 0; i < levels::kCells; ++i) cells += digits[chance() % digits.size()];
+  for (int i = 0; i < level_cells::kCells; ++i) cells += digits[chance() % digits.size()];
   return cells;
 }
 
@@ -57,7 +57,7 @@ class LevelCodes : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelCodes, GiveBackEveryCellWithinTheirSizeAlsoFromALink) {
   const std::string& cells = GetParam().cells;
-  ASSERT_TRUE(levels::AreLevelCells(cells));
+  ASSERT_TRUE(level_cells::AreLevelCells(cells));
   const std::string code = links::LevelCode(cells);
   EXPECT_LE(code.size(), links::kLongestLevelCode);
   EXPECT_TRUE(UrlSafe(code)) << code;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using fit::Rect;
+using screen_fit::Rect;
 
 struct PlaceCase {
   const char* name;
@@ -21,7 +21,7 @@ struct PlaceCase {
 class PicturePlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PicturePlace, LargestWholeMultipleCentredOrShrunkToFit) {
-  EXPECT_EQ(fit::PicturePlace(GetParam().width, GetParam().height), GetParam().place);
+  EXPECT_EQ(screen_fit::PicturePlace(GetParam().width, GetParam().height), GetParam().place);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PicturePlace,
@@ -47,7 +47,7 @@ class StartingScale : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartingScale, LargestMultipleWhoseWindowFits) {
   const StartCase& c = GetParam();
-  EXPECT_EQ(fit::StartingScale(c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.scale);
+  EXPECT_EQ(screen_fit::StartingScale(c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OpeningCase {
   const char* name;
-  fit::Monitor monitor;
+  screen_fit::Monitor monitor;
   int requestedScale;
-  fit::Rect place;  // the window's corner (its frame's) and its client area's size
+  screen_fit::Rect place;  // the window's corner (its frame's) and its client area's size
 };
 
 class OpeningPlace : public ::testing::TestWithParam<OpeningCase> {};
@@ -69,7 +69,7 @@ class OpeningPlace : public ::testing::TestWithParam<OpeningCase> {};
 // A frame of 16 x 48 around the client area, as a window manager's border and title bar.
 TEST_P(OpeningPlace, CentredOnTheUsableAreaWithItsCornerInside) {
   const OpeningCase& c = GetParam();
-  EXPECT_EQ(fit::OpeningPlace(c.monitor, c.requestedScale, 16, 48), c.place);
+  EXPECT_EQ(screen_fit::OpeningPlace(c.monitor, c.requestedScale, 16, 48), c.place);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,8 +103,8 @@ class MonitorAt : public ::testing::TestWithParam<MonitorCase> {};
 // A 1366 x 768 laptop panel, lower than a 1920 x 1080 monitor on its right.
 TEST_P(MonitorAt, ThePointsMonitorElseThePrimary) {
   const MonitorCase& c = GetParam();
-  const std::vector<fit::Rect> monitors = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
-  EXPECT_EQ(fit::MonitorAt(monitors, c.primary, c.x, c.y), c.chosen);
+  const std::vector<screen_fit::Rect> monitors = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
+  EXPECT_EQ(screen_fit::MonitorAt(monitors, c.primary, c.x, c.y), c.chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
@@ -118,11 +118,11 @@ INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
                            return std::string(info.param.name);
                          });
 
-TEST(MonitorAt, NoMonitors) { EXPECT_EQ(fit::MonitorAt({}, 0, 0, 0), -1); }
+TEST(MonitorAt, NoMonitors) { EXPECT_EQ(screen_fit::MonitorAt({}, 0, 0, 0), -1); }
 
 // A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
 std::vector<uint32_t> NumberedPicture() {
-  std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);
+  std::vector<uint32_t> picture(screen_fit::kPictureWidth * screen_fit::kPictureHeight);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i) + 1;
   return picture;
 }
@@ -147,8 +147,8 @@ TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
   const int pitchPixels = width + 3;  // rows padded, as a window surface's may be
   std::vector<uint32_t> dest(static_cast<size_t>(pitchPixels) * height, kPadding);
   const std::vector<uint32_t> picture = NumberedPicture();
-  const Rect place = fit::PicturePlace(width, height);
-  fit::ScaleAll(picture.data(), dest.data(), pitchPixels * 4, width, height, place);
+  const Rect place = screen_fit::PicturePlace(width, height);
+  screen_fit::ScaleAll(picture.data(), dest.data(), pitchPixels * 4, width, height, place);
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < pitchPixels; ++x) {
@@ -156,9 +156,9 @@ TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
       if (x >= width) {
         expected = kPadding;
       } else if (x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height) {
-        const int sx = (x - place.x) * fit::kPictureWidth / place.width;
-        const int sy = (y - place.y) * fit::kPictureHeight / place.height;
-        expected = picture[sy * fit::kPictureWidth + sx];
+        const int sx = (x - place.x) * screen_fit::kPictureWidth / place.width;
+        const int sy = (y - place.y) * screen_fit::kPictureHeight / place.height;
+        expected = picture[sy * screen_fit::kPictureWidth + sx];
       }
       wrong += dest[static_cast<size_t>(y) * pitchPixels + x] != expected;
     }
@@ -176,10 +176,10 @@ TEST(ScaleRows, DrawsOnlyTheRowsTheSourceRowsCover) {
   const int width = 1920, height = 1080;
   std::vector<uint32_t> dest(static_cast<size_t>(width) * height, kPadding);
   const std::vector<uint32_t> picture = NumberedPicture();
-  const Rect place = fit::PicturePlace(width, height);  // twice, 60 rows down
-  fit::ScaleRows(picture.data(), 100, 102, dest.data(), width * 4, place);
+  const Rect place = screen_fit::PicturePlace(width, height);  // twice, 60 rows down
+  screen_fit::ScaleRows(picture.data(), 100, 102, dest.data(), width * 4, place);
   int first = 0, end = 0;
-  fit::CoveredRows(place, 100, 102, first, end);
+  screen_fit::CoveredRows(place, 100, 102, first, end);
   EXPECT_EQ(first, 260);
   EXPECT_EQ(end, 264);
   for (int y = 0; y < height; ++y) {
@@ -195,21 +195,21 @@ class PartialRedraw : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
   const int width = GetParam().width, height = GetParam().height;
-  const Rect place = fit::PicturePlace(width, height);
+  const Rect place = screen_fit::PicturePlace(width, height);
   std::vector<uint32_t> picture = NumberedPicture();
   std::vector<uint32_t> shown(static_cast<size_t>(width) * height, kPadding);
-  fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
+  screen_fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
   std::mt19937 random(GetParam().width * 1000 + GetParam().height);
   for (int round = 0; round < 40; ++round) {
-    int first = std::uniform_int_distribution<int>(0, fit::kPictureHeight - 1)(random);
-    int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, fit::kPictureHeight))(random);
+    int first = std::uniform_int_distribution<int>(0, screen_fit::kPictureHeight - 1)(random);
+    int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, screen_fit::kPictureHeight))(random);
     // The frame changes in rows [first, end) only; they alone are redrawn.
     for (int y = first; y < end; ++y) {
-      for (int x = 0; x < fit::kPictureWidth; ++x) picture[y * fit::kPictureWidth + x] += 0x01000000;
+      for (int x = 0; x < screen_fit::kPictureWidth; ++x) picture[y * screen_fit::kPictureWidth + x] += 0x01000000;
     }
-    fit::ScaleRows(picture.data(), first, end, shown.data(), width * 4, place);
+    screen_fit::ScaleRows(picture.data(), first, end, shown.data(), width * 4, place);
     std::vector<uint32_t> whole(shown.size(), kPadding);
-    fit::ScaleAll(picture.data(), whole.data(), width * 4, width, height, place);
+    screen_fit::ScaleAll(picture.data(), whole.data(), width * 4, width, height, place);
     int stale = 0;
     for (size_t i = 0; i < shown.size(); ++i) stale += shown[i] != whole[i];
     ASSERT_EQ(stale, 0) << "after rows [" << first << ", " << end << ") at " << width << " x " << height;
@@ -217,7 +217,6 @@ TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PartialRedraw,
-                         ::testing::Values(ScaleCase{700, 200}, ScaleCase{10, 480}, ScaleCase{639, 479}),
-                         SizeName());
+                         ::testing::Values(ScaleCase{700, 200}, ScaleCase{10, 480}, ScaleCase{639, 479}), SizeName());
 
 }  // namespace

@@ -91,7 +91,7 @@ void FindMediaRoot() {
     return;
   }
   std::vector<fs::path> candidates = {fs::path("media")};
-  const std::string exeDir = os::ExecutableDir();
+  const std::string exeDir = executable_dir::ExecutableDir();
   const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
   if (!exeDir.empty()) {
     candidates.push_back(PathOf(exeDir) / "media");

@@ -58,12 +58,12 @@ bool IsGameLevelFile(const char* path) {
 
 void SetPlayerLevel(const std::string& cells, const std::string& name) {
   State::PlayerLevel& level = state.playerLevel;
-  if (!levels::AreLevelCells(cells)) {
+  if (!level_cells::AreLevelCells(cells)) {
     level = State::PlayerLevel{};
     return;
   }
   level.cells = cells;
-  level.fileBytes = levels::LevelFileBytes(cells);
+  level.fileBytes = level_cells::LevelFileBytes(cells);
   level.shownName = ShownName(name);
 }
 

@@ -52,11 +52,11 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
     }
     if (word == "level") {
       std::string row;
-      if (!(fields >> row) || !(fields >> std::ws).eof() || row.size() != levels::kColumns ||
+      if (!(fields >> row) || !(fields >> std::ws).eof() || row.size() != level_cells::kColumns ||
           row.find_first_not_of("0123456789") != std::string::npos) {
         return fail("expected: level and a row of 20 cells 0-9");
       }
-      if (recording.level.size() == levels::kCells) return fail("a level has 15 rows, and this is a 16th");
+      if (recording.level.size() == level_cells::kCells) return fail("a level has 15 rows, and this is a 16th");
       recording.level += row;
       continue;
     }
@@ -76,8 +76,9 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
     why = "the recording has no seed line";
     return false;
   }
-  if (!recording.level.empty() && recording.level.size() != levels::kCells) {
-    why = "the recording's level has " + std::to_string(recording.level.size() / levels::kColumns) + " rows, not 15";
+  if (!recording.level.empty() && recording.level.size() != level_cells::kCells) {
+    why =
+        "the recording's level has " + std::to_string(recording.level.size() / level_cells::kColumns) + " rows, not 15";
     return false;
   }
   return true;
@@ -85,8 +86,8 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
 
 std::string RecordingHead(uint64_t seed, const std::string& level) {
   std::string head = std::string(kMagic) + "\nseed " + std::to_string(seed) + "\n";
-  for (size_t at = 0; at + levels::kColumns <= level.size(); at += levels::kColumns) {
-    head += "level " + level.substr(at, levels::kColumns) + "\n";
+  for (size_t at = 0; at + level_cells::kColumns <= level.size(); at += level_cells::kColumns) {
+    head += "level " + level.substr(at, level_cells::kColumns) + "\n";
   }
   return head;
 }

@@ -157,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_check_level(const uint8_t* bytes, int leng
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_level_code(const char* cells) {
-  if (!levels::AreLevelCells(cells)) return web::Error("a level is 300 cells, each a digit 0-9");
+  if (!level_cells::AreLevelCells(cells)) return web::Error("a level is 300 cells, each a digit 0-9");
   return web::Field("code", links::LevelCode(cells));
 }
 
@@ -202,7 +202,7 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) 
   web::AskedGame game;
   game.level = cells;
   game.name = name;
-  if (!game.level.empty() && !levels::AreLevelCells(game.level)) {
+  if (!game.level.empty() && !level_cells::AreLevelCells(game.level)) {
     return web::Error("a level is 300 cells, each a digit 0-9");
   }
   return web::Ask(std::move(game));

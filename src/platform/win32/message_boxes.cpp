@@ -24,7 +24,7 @@ Boxes boxes;
 
 void Show(const std::string& text) {
   if (text.empty()) return;
-  MessageBoxW(nullptr, windows_api::Widen(text).c_str(), L"zorb",
+  MessageBoxW(nullptr, windows_text::Widen(text).c_str(), L"zorb",
               MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TASKMODAL);
 }
 

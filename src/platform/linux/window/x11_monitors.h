@@ -12,6 +12,6 @@ namespace x11_monitors {
 
 // Each monitor's area in the screen's pixels, and which of them is the primary (0 when none says so).
 // Empty when the display tells of none: the caller takes the whole screen as one monitor.
-std::vector<fit::Rect> Read(Display* display, int& primary);
+std::vector<screen_fit::Rect> Read(Display* display, int& primary);
 
 }  // namespace x11_monitors

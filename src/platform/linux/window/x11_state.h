@@ -49,13 +49,13 @@ struct State {
   bool convert = false;
   x11_pixels::Format format;
   Atom atoms[kAtomCount] = {};
-  fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
-                       // when no window manager frames it)
+  screen_fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
+                              // when no window manager frames it)
 
   // Fullscreen and the pointer (x11_window.cpp).
   bool fullscreen = false;
-  fit::Rect windowed;  // without a window manager, fullscreen is the window made as large as the monitor:
-                       // where it goes back to
+  screen_fit::Rect windowed;  // without a window manager, fullscreen is the window made as large as the monitor:
+                              // where it goes back to
   Cursor blankCursor = 0;
   bool cursorHidden = false;
   int pointerX = 0;
@@ -85,7 +85,7 @@ struct State {
   int completionType = -1;
   XImage* image = nullptr;        // the scaled picture's size, in the visual's pixels
   std::vector<uint32_t> staging;  // the scaled picture as 0x00RRGGBB, while convert
-  fit::Rect place;                // where the image lies in the window
+  screen_fit::Rect place;         // where the image lies in the window
   XShmSegmentInfo segment{};
   bool shared = false;
   int unread = 0;  // shared-memory puts the server has not yet said it has read

@@ -149,27 +149,27 @@ bool ChooseVisual() {
 
 // The monitor holding the point (or the primary one), with the part of it that the window manager keeps
 // clear of panels.
-fit::Monitor MonitorAt(int x, int y) {
+screen_fit::Monitor MonitorAt(int x, int y) {
   const int screen = DefaultScreen(state.display);
   int primary = 0;
-  const std::vector<fit::Rect> monitors = x11_monitors::Read(state.display, primary);
-  const int chosen = fit::MonitorAt(monitors, primary, x, y);
-  fit::Monitor monitor;
-  monitor.area = chosen >= 0
-                     ? monitors[static_cast<size_t>(chosen)]
-                     : fit::Rect{0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
+  const std::vector<screen_fit::Rect> monitors = x11_monitors::Read(state.display, primary);
+  const int chosen = screen_fit::MonitorAt(monitors, primary, x, y);
+  screen_fit::Monitor monitor;
+  monitor.area =
+      chosen >= 0 ? monitors[static_cast<size_t>(chosen)]
+                  : screen_fit::Rect{0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
   monitor.usable = monitor.area;
   // The desktop's work area spans every monitor: the monitor's share of it.
   const std::vector<long> area = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
   if (area.size() == 4 && area[2] > 0 && area[3] > 0) {
-    monitor.usable = fit::Intersection(monitor.area, {static_cast<int>(area[0]), static_cast<int>(area[1]),
-                                                      static_cast<int>(area[2]), static_cast<int>(area[3])});
+    monitor.usable = screen_fit::Intersection(monitor.area, {static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                                             static_cast<int>(area[2]), static_cast<int>(area[3])});
   }
   return monitor;
 }
 
 // The monitor the pointer is on, where the player looks when starting the game.
-fit::Monitor PointersMonitor() {
+screen_fit::Monitor PointersMonitor() {
   ::Window root = 0, child = 0;
   int x = 0, y = 0, inX = 0, inY = 0;
   unsigned int buttons = 0;
@@ -211,7 +211,7 @@ void SetIcon(int iconId) {
 }
 
 // What window managers and tools read of the window.
-void DescribeWindow(const backend::WindowSettings& settings, const fit::Rect& place) {
+void DescribeWindow(const backend::WindowSettings& settings, const screen_fit::Rect& place) {
   const auto* title = settings.title.c_str();
   const int titleLength = static_cast<int>(settings.title.size());
   // The title in UTF-8 for the window managers that read it (_NET_WM_NAME), and in Latin-1, the only text
@@ -295,11 +295,11 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   // One round trip for every name, rather than one each.
   XInternAtoms(state.display, const_cast<char**>(kAtomNames), kAtomCount, False, state.atoms);
 
-  const fit::Monitor monitor = PointersMonitor();
-  state.windowed = fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
+  const screen_fit::Monitor monitor = PointersMonitor();
+  state.windowed = screen_fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
   state.fullscreen = settings.fullscreen;
   const bool managerFullscreen = state.fullscreen && ManagerDoesFullscreen();
-  const fit::Rect opening = state.fullscreen && !managerFullscreen ? monitor.area : state.windowed;
+  const screen_fit::Rect opening = state.fullscreen && !managerFullscreen ? monitor.area : state.windowed;
 
   XSetWindowAttributes attributes{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
@@ -369,7 +369,7 @@ void PointerAt(int x, int y) {
 
 void UpdateCursor() {
   if (!state.window) return;
-  const fit::Rect place = fit::PicturePlace(state.geometry.width, state.geometry.height);
+  const screen_fit::Rect place = screen_fit::PicturePlace(state.geometry.width, state.geometry.height);
   const bool hide = state.fullscreen && state.pointerX >= place.x && state.pointerX < place.x + place.width &&
                     state.pointerY >= place.y && state.pointerY < place.y + place.height;
   if (hide == state.cursorHidden) return;
@@ -403,7 +403,7 @@ void SetFullscreen(bool on) {
     if (on) {
       state.windowed = state.geometry;
       // The monitor the window is on (its middle), not the whole screen across every monitor.
-      const fit::Rect monitor =
+      const screen_fit::Rect monitor =
           x11::MonitorAt(state.geometry.x + state.geometry.width / 2, state.geometry.y + state.geometry.height / 2)
               .area;
       XMoveResizeWindow(state.display, state.window, monitor.x, monitor.y, monitor.width, monitor.height);

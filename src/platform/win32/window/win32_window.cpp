@@ -84,8 +84,8 @@ bool FitCanvas() {
   state.canvasWidth = size.cx;
   state.canvasHeight = size.cy;
   if (state.shownPixels) {
-    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
-                  fit::PicturePlace(state.canvasWidth, state.canvasHeight));
+    screen_fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth,
+                         state.canvasHeight, screen_fit::PicturePlace(state.canvasWidth, state.canvasHeight));
   } else {
     std::fill_n(state.canvasPixels, static_cast<size_t>(state.canvasWidth) * state.canvasHeight,
                 0u);  // black until the first frame
@@ -121,16 +121,17 @@ SIZE FrameSize(HWND hwnd) {
 }
 
 // The monitor the window is on, as the kit's rules take it, in its pixels.
-fit::Monitor MonitorFacts(HWND hwnd) {
+screen_fit::Monitor MonitorFacts(HWND hwnd) {
   const MONITORINFO info = MonitorOf(hwnd);
-  auto rect = [](const RECT& r) { return fit::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
-  return fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
+  auto rect = [](const RECT& r) { return screen_fit::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+  return screen_fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
 }
 
 // The window where the kit's rule opens it on its monitor.
 void PlaceAtStart(int requestedScale) {
   const SIZE frame = FrameSize(state.window);
-  const fit::Rect place = fit::OpeningPlace(MonitorFacts(state.window), requestedScale, frame.cx, frame.cy);
+  const screen_fit::Rect place =
+      screen_fit::OpeningPlace(MonitorFacts(state.window), requestedScale, frame.cx, frame.cy);
   SetWindowPos(state.window, nullptr, place.x, place.y, place.width + frame.cx, place.height + frame.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -142,7 +143,7 @@ bool HideCursorHere() {
   GetCursorPos(&at);
   ScreenToClient(state.window, &at);
   const SIZE size = ClientSize();
-  const fit::Rect place = fit::PicturePlace(size.cx, size.cy);
+  const screen_fit::Rect place = screen_fit::PicturePlace(size.cx, size.cy);
   return at.x >= place.x && at.x < place.x + place.width && at.y >= place.y && at.y < place.y + place.height;
 }
 
@@ -243,7 +244,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
     return false;
   }
   state.window =
-      CreateWindowExW(0, kWindowClass, windows_api::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
+      CreateWindowExW(0, kWindowClass, windows_text::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
                       CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
   if (!state.window) {
     why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
@@ -313,15 +314,15 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   state.shownPixels = pixels;
   if ((changed.empty() && !first) || !FitCanvas()) return false;
   GdiFlush();  // GDI is done with the canvas before its pixels change
-  const fit::Rect place = fit::PicturePlace(state.canvasWidth, state.canvasHeight);
+  const screen_fit::Rect place = screen_fit::PicturePlace(state.canvasWidth, state.canvasHeight);
   int top = 0, bottom = state.canvasHeight;
   if (first) {
-    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
-                  place);
+    screen_fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth,
+                         state.canvasHeight, place);
   } else {
     for (const RowSpan& rows : changed)
-      fit::ScaleRows(state.shownPixels, rows.first, rows.end, state.canvasPixels, state.canvasWidth * 4, place);
-    fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
+      screen_fit::ScaleRows(state.shownPixels, rows.first, rows.end, state.canvasPixels, state.canvasWidth * 4, place);
+    screen_fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
   }
   HDC dc = GetDC(state.window);
   ShowFrame(dc, top, bottom);
