@@ -125,6 +125,11 @@ class Picture:
         return Picture(width, abs(height), bytes(rgb))
 
 
+def media(name):
+    """A picture of the shipped media folder."""
+    return Picture.from_bmp(os.path.join(MEDIA, name))
+
+
 def title_shown(shot):
     """The title picture above the labels, and red in each of the three label boxes."""
     title = Picture.from_bmp(os.path.join(MEDIA, "taitoru.bmp"))

@@ -1,7 +1,11 @@
+#!/usr/bin/env python3
 """links_test.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
 link: the title says which level is loaded, every level key plays it, a bad one is refused before any
 window opens, and a recorded game's code replays to its last screen; and with a generated maze: today's, a
-date's, a seed's or a new one, played on the maze zorb-level prints for it."""
+date's, a seed's or a new one, played on the maze zorb-level prints for it.
+
+    links_test.py [--zorb PATH] [unittest options]
+"""
 
 import datetime
 import json
@@ -170,4 +174,4 @@ class RecordedGame(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.run_tests()
