@@ -22,9 +22,11 @@ uint32_t* BackBufferPixels();
 
 // False when start-up found no media folder (and said so once).
 bool MediaFolderFound();
-// The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
-// folder that holds none of them is not the game's.
-extern const std::array<const char*, 29> kMediaFiles;
+// The files the game loads from its media folder, by their names there (shell/media_files.h: the pictures,
+// the sound, the levels). A folder that holds none of them is not the game's.
+const std::vector<std::string>& MediaFiles();
+// The game's own name of level n's file ("media\\map1.txt" for 1).
+std::string GameLevelFile(int level);
 // Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the line
 // that says what its media folder lacks; nothing when the folder is whole.
 void DrawMediaNote();

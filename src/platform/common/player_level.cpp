@@ -4,7 +4,6 @@
 // The game keeps choosing its level by the title's keys and opening "media\mapN.txt"; the kit answers
 // every one of them with the player's level, so the game itself needs to know nothing of it.
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/common/kit_state.h"
 #include "platform/kit.h"
 #include "platform/level_cells.h"
+#include "shell/media_files.h"
 
 namespace kit {
 namespace {
@@ -50,8 +50,10 @@ std::string ShownName(const std::string& name) {
 }
 
 bool IsGameLevelFile(const char* path) {
-  return std::strlen(path) == std::strlen("media\\map1.txt") && std::strncmp(path, "media\\map", 9) == 0 &&
-         path[9] >= '1' && path[9] <= '4' && std::strcmp(path + 10, ".txt") == 0;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (GameLevelFile(level) == path) return true;
+  }
+  return false;
 }
 
 }  // namespace
