@@ -30,7 +30,7 @@ target_include_directories(zorb_system_web PUBLIC src)
 set(ZORB_HEADLESS_SYSTEM zorb_system_web zorb_kit_atlas)
 
 # The page's backend: canvas, keys, pads and WebAudio.
-add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp)
+add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_keys.cpp ${ZORB_WEB_DIR}/web_sound.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
 target_link_libraries(zorb_kit_web PUBLIC zorb_system_web zorb_kit_atlas zorb_backend_rules)
 
