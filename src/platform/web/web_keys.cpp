@@ -16,7 +16,7 @@ struct PlacedKey {
 
 // Where a US keyboard has each: which of the kit's keys a key is, from that and the character its layout
 // types, is the common half's rule (keyboard_layout.h). F11 is none of them: it is the browser's own
-// fullscreen, which browsers keep from pages.
+// fullscreen, which browsers keep from pages, and the picture refits to it all the same.
 constexpr PlacedKey kPlacedKeys[] = {
     {"Escape", KEY_INPUT_ESCAPE},
     {"Digit1", KEY_INPUT_1},
