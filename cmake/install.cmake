@@ -1,5 +1,6 @@
 # install.cmake -- what `cmake --install` puts in place on Linux: the game and the level checker, the
-# media, the desktop entry with its icons and metainfo, the manual pages, and the licences.
+# media, the desktop entry with its icons, metainfo and recordings' file type, the manual pages, and the
+# licences.
 
 # The installed game finds its media from its own folder: the tree can be moved, or unpacked from a
 # package, anywhere.
@@ -15,6 +16,8 @@ install(TARGETS zorb zorb-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY media DESTINATION ${CMAKE_INSTALL_DATADIR}/zorb)
 
 install(FILES res/zorb.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${ZORB_APP_ID}.desktop)
+# Recordings as a file type of their own, which the desktop entry opens: a double-click replays one.
+install(FILES res/zorb.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${ZORB_APP_ID}.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES res/icons/zorb-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME zorb.png)

@@ -55,9 +55,25 @@ target_link_options(zorb PRIVATE
   "SHELL:--js-library ${ZORB_WEB_DIR}/web_library.js"
   # The media packed with LZ4 and unpacked file by file as the game opens them: a tenth of the bytes for
   # the page to receive and copy before the first frame.
-  -sLZ4
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media@/media")
-set_target_properties(zorb PROPERTIES SUFFIX .js LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js")
+  -sLZ4)
+# File by file, in the order of their names: a folder would be packed in the order its file system lists it,
+# which differs from one checkout to another.
+file(GLOB ZORB_WEB_MEDIA RELATIVE ${CMAKE_SOURCE_DIR}/media CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
+list(SORT ZORB_WEB_MEDIA)
+set(ZORB_WEB_MEDIA_FILES "")
+foreach(name IN LISTS ZORB_WEB_MEDIA)
+  target_link_options(zorb PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/media/${name}@/media/${name}")
+  list(APPEND ZORB_WEB_MEDIA_FILES ${CMAKE_SOURCE_DIR}/media/${name})
+endforeach()
+set_target_properties(zorb PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${ZORB_WEB_DIR}/web_library.js;${ZORB_WEB_DIR}/web_exports.js;${ZORB_WEB_MEDIA_FILES}")
+# The packer names each package of media with a random id, which only a page that keeps packages in
+# IndexedDB reads (this one does not): made from the package's bytes instead, so that a build is the same
+# every time.
+add_custom_command(TARGET zorb POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSTEP=package_id -DJS=${CMAKE_BINARY_DIR}/zorb.js -DDATA=${CMAKE_BINARY_DIR}/zorb.data
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+  VERBATIM)
 
 # The page's maze function alone, for node: the tests (tests/web/maze_gen.test.mjs) ask it for mazes as the
 # page does, through Module.zorbApi.maze.
@@ -90,7 +106,7 @@ list(JOIN ZORB_PAGE_NAMES "," ZORB_PAGE_NAME_LIST)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DSTEP=page -DFROM=${ZORB_PAGE_DIR}/index.html -DTO=${CMAKE_BINARY_DIR}/index.html
-    -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+    -DVERSION=${ZORB_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   # With an extension, so that a web server shows it as text.
   COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/LICENSE -DTO=${CMAKE_BINARY_DIR}/LICENSE.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
@@ -101,9 +117,19 @@ add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -DSTEP=worker -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZORB_PAGE_DIR}/sw.js
     -DFILES=${ZORB_PAGE_NAME_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   DEPENDS ${ZORB_PAGE_INSIDE} ${ZORB_PAGE_FILES} ${ZORB_PAGE_TEXTS} ${ZORB_PAGE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
-  COMMENT "Copying the page around the game")
+  COMMENT "Copying the page around the game" VERBATIM)
 # The worker's version covers the game's own files too.
 add_dependencies(zorb-page zorb)
+
+# zorb-page.zip: those files and the worker, for any static host, to be unpacked as they are into its
+# folder; packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(zorb-page-zip ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-page.zip
+    --from ${CMAKE_BINARY_DIR} --time ${ZORB_SOURCE_DATE_EPOCH} ${ZORB_PAGE_NAMES} sw.js
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/zorb-page.zip
+  COMMENT "Packing zorb-page.zip" VERBATIM)
+add_dependencies(zorb-page-zip zorb-page)
 
 # The bare page that tools/measure_web.mjs measures beside the game: the floor, built and served the same way.
 add_subdirectory(tools/bare_client)

@@ -1,10 +1,13 @@
 # web_page_files.cmake -- build steps of the page's files, run as cmake -P:
 #   -DSTEP=text -DFROM=file -DTO=file      copies a text file with a UTF-8 byte order mark, so that a browser
 #                                          reads it as UTF-8 from any server, charset or not
-#   -DSTEP=page -DFROM=index.html -DTO=file
+#   -DSTEP=page -DFROM=index.html -DTO=file -DVERSION=text
 #                                          writes the page with its style sheet and its own scripts (those
 #                                          beside FROM) inside it: one file for the browser to hand over
-#                                          before anything shows, not eight
+#                                          before anything shows, not eight; and the version in its help
+#   -DSTEP=package_id -DJS=zorb.js -DDATA=zorb.data
+#                                          names the media's package in zorb.js by its bytes, where the
+#                                          packer gives it a random id
 #   -DSTEP=worker -DDIR=dir -DTEMPLATE=sw.js -DFILES=a,b,...
 #                                          writes DIR/sw.js with the page's files and a version that is a hash
 #                                          of their contents: a new build is a new worker, which takes its files
@@ -47,7 +50,14 @@ elseif(STEP STREQUAL "page")
     endif()
     string(REPLACE "${tag}" "<${element}>\n${body}</${element}>" new "${new}")
   endforeach()
+  string(REPLACE "@ZORB_VERSION@" "${VERSION}" new "${new}")
   write_if_changed("${TO}" "${new}")
+elseif(STEP STREQUAL "package_id")
+  file(READ "${JS}" js)
+  file(SHA256 "${DATA}" hash)
+  string(REGEX REPLACE "^(........)(....)(....)(....)(............).*$" "\\1-\\2-\\3-\\4-\\5" id "${hash}")
+  string(REGEX REPLACE "\"package_uuid\":\"[0-9a-f-]*\"" "\"package_uuid\":\"${id}\"" new "${js}")
+  write_if_changed("${JS}" "${new}")
 elseif(STEP STREQUAL "worker")
   string(REPLACE "," ";" names "${FILES}")
   set(hashes "")
@@ -62,5 +72,5 @@ elseif(STEP STREQUAL "worker")
   list(JOIN quoted ", " ZORB_PAGE_FILES)
   configure_file("${TEMPLATE}" "${DIR}/sw.js" @ONLY)
 else()
-  message(FATAL_ERROR "web_page_files.cmake: STEP is text, page or worker")
+  message(FATAL_ERROR "web_page_files.cmake: STEP is text, page, package_id or worker")
 endif()

@@ -40,6 +40,10 @@ add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
+# Stamped with the time of its commit (the linker takes SOURCE_DATE_EPOCH), not of the build: the same commit
+# makes the same zorb.exe whenever it is built.
+set_target_properties(zorb PROPERTIES CXX_LINKER_LAUNCHER
+  "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH}")
 target_link_libraries(zorb PRIVATE zorb_code_arguments zorb_command_line zorb_replay zorb_game zorb_kit zorb_kit_win32)
 
 # What tools/measure_wine.py compares zorb.exe with, built with the measuring tools.
@@ -51,6 +55,7 @@ endif()
 # player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
 # files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
 # (winpthreads and the C runtime's start-up code are linked in).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
 set(ZORB_ZIP_STAGE ${ZORB_ZIP_ROOT}/zorb)
@@ -68,7 +73,9 @@ else()
 endif()
 set(ZORB_STRIP_EXE "")
 if(CMAKE_STRIP)
-  set(ZORB_STRIP_EXE COMMAND ${CMAKE_STRIP} ${ZORB_ZIP_STAGE}/zorb.exe)  # a player needs no debug symbols
+  # A player needs no debug symbols. strip stamps the program anew, with SOURCE_DATE_EPOCH when it is set.
+  set(ZORB_STRIP_EXE COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZORB_SOURCE_DATE_EPOCH} ${CMAKE_STRIP}
+    ${ZORB_ZIP_STAGE}/zorb.exe)
 endif()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/zorb-windows.zip
@@ -82,8 +89,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZORB_ZIP_ROOT}
-          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/zorb-windows.zip --format=zip zorb
-  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS}
+  # Packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-windows.zip
+          --from ${ZORB_ZIP_ROOT} --time ${ZORB_SOURCE_DATE_EPOCH} --program zorb/zorb.exe zorb
+  DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

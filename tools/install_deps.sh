@@ -5,6 +5,8 @@
 #   tools/install_deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
 #                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
 #   tools/install_deps.sh test    that and what the tests, the tools, the cross build and the package need
+#   tools/install_deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
+#                                 what packs the package and the zips
 set -eu
 
 # Building and playing.
@@ -18,21 +20,28 @@ test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev py
 test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # Desktops the window must be at home on: keyboard layouts (setxkbmap), two monitors (Xephyr's screens
-# joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston).
-test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland"
+# joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston), a window manager
+# without EWMH (twm).
+test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland twm"
 test_windows="g++-mingw-w64-x86-64-posix wine wine64"
-# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli.
-test_package="dpkg-dev file lintian appstream"
+# The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli; and
+# the desktop's view of a recording: the shared MIME database, xdg-mime with what it asks (mimetype), and
+# the desktop entries' cache of file types.
+test_package="dpkg-dev file lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils"
 # The browser build and its tests: Emscripten, Chromium, Node.js and npm. npm comes with some builds
 # of nodejs (NodeSource's), where Debian's npm conflicts with it.
 test_web="emscripten chromium nodejs"
 command -v npm >/dev/null 2>&1 || test_web="$test_web npm"
+# A release: the three builds (Emscripten links with node), the package (dpkg-shlibdeps, file), the zips
+# (Python).
+release="g++-mingw-w64-x86-64-posix emscripten nodejs dpkg-dev file python3"
 
 case "${1:-}" in
   play) packages="$play" ;;
   test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
+  release) packages="$play $release" ;;
   *)
-    echo "usage: tools/install_deps.sh play|test" >&2
+    echo "usage: tools/install_deps.sh play|test|release" >&2
     exit 2
     ;;
 esac

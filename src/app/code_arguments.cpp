@@ -1,6 +1,7 @@
 // code_arguments.cpp -- levels and recordings named on a command line, by file or by code.
 #include "app/code_arguments.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -91,6 +92,45 @@ bool ReadRecording(const std::string& argument, kit::Recording& recording, std::
     why = argument + ": " + why;
     return false;
   }
+  return true;
+}
+
+bool WhatItOpens(const std::string& argument, Opens& opens, std::string& why) {
+  if (IsMazeWord(argument)) {
+    opens = Opens::kLevel;
+    return true;
+  }
+  if (IsCode(argument)) {
+    // A link says what it carries; a bare code's check tells a level's from a recorded game's.
+    std::string cells;
+    kit::Recording recording;
+    std::string levelWhy, recordingWhy;
+    if (links::DecodeRecordingCode(argument, recording, recordingWhy)) {
+      opens = Opens::kRecording;
+    } else if (links::DecodeLevelCode(argument, cells, levelWhy)) {
+      opens = Opens::kLevel;
+    } else if (argument.find("watch=") != std::string::npos) {
+      why = CodeFailure(argument, "a recorded game's code", recordingWhy);
+      return false;
+    } else if (argument.find("level=") != std::string::npos) {
+      why = CodeFailure(argument, "a level's code", levelWhy);
+      return false;
+    } else {
+      why = kit::QuotedWord(argument) + ": no such file, nor a level's or a recorded game's code";
+      return false;
+    }
+    return true;
+  }
+  std::FILE* file = files::OpenToRead(argument, why);
+  if (file == nullptr) {
+    why = argument + ": " + why;
+    return false;
+  }
+  static constexpr char kRecordingStart[] = "zorb-recording";
+  char start[sizeof kRecordingStart - 1] = {};
+  const size_t got = std::fread(start, 1, sizeof start, file);
+  std::fclose(file);
+  opens = kit::IsRecording(std::string(start, got)) ? Opens::kRecording : Opens::kLevel;
   return true;
 }
 

@@ -26,4 +26,11 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
 // The recording in a recording file or in a recording's code. False, with why, when there is none.
 bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why);
 
+// What an argument given alone opens, as a file dropped on the game or opened from a file manager is: a file
+// whose first line is a recording's ("zorb-recording") is replayed, any other file is played as a level; a
+// link or a code by the kind it carries; a maze's word is a level. False, with why naming the argument, when
+// it is none of them.
+enum class Opens { kLevel, kRecording };
+bool WhatItOpens(const std::string& argument, Opens& opens, std::string& why);
+
 }  // namespace code_arguments

@@ -1,8 +1,9 @@
-// command_line.cpp -- --help, --version and usage errors, the same for every zorb program.
+// command_line.cpp -- --help, --version, usage errors and --lang, the same for every zorb program.
 #include "app/command_line.h"
 
 #include <cstdio>
 
+#include "platform/kit_for_tools.h"
 #include "platform/messages.h"
 
 #ifndef ZORB_VERSION
@@ -23,6 +24,16 @@ bool AnswerInfoOption(const std::string& arg, const char* usage) {
     return true;
   }
   return false;
+}
+
+bool SetLanguage(const std::string& code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) {
+    messages::Say("--lang takes en (English) or ja (Japanese), not " + code);
+    return false;
+  }
+  kit::SetLanguage(language);
+  return true;
 }
 
 int UsageError(const std::string& message, const char* usage) {

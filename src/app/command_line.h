@@ -1,4 +1,5 @@
-// command_line.h -- what every zorb program says to --help, --version and a command line it cannot follow.
+// command_line.h -- what every zorb program says to --help, --version and a command line it cannot follow,
+// and the options every game program takes alike (--lang).
 #pragma once
 
 #include <string>
@@ -11,6 +12,10 @@ std::string VersionLine();
 // Answers --help (the usage) or --version on stdout and returns true when arg is one of them; the
 // program then ends with status 0.
 bool AnswerInfoOption(const std::string& arg, const char* usage);
+
+// Sets the language of the game's texts that --lang names ("en" or "ja"); says in one line why not and
+// returns false for any other value (the program then ends with status 2).
+bool SetLanguage(const std::string& code);
 
 // Says what is wrong ("PROGRAM: MESSAGE", messages.h), then the usage on stderr; returns 2, the exit
 // status for a command line that cannot be followed.

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorb-replay SCRIPT|RECORDING|CODE [--level FILE|CODE] [--trace FILE] [--screenshot N:FILE.bmp]...\n"
-    "                   [--media DIR] [--record FILE] [--link]\n"
+    "                   [--media DIR] [--lang en|ja] [--record FILE] [--link]\n"
     "       zorb-replay --help | --version\n"
     "Plays SCRIPT (an input script), RECORDING (made with zorb --record) or the CODE of a recorded game (or a\n"
     "link to watch one, https://...#watch=CODE) through the game on a virtual clock and exits with the\n"
@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "  --trace FILE            one JSON line per presented frame (- for standard output)\n"
     "  --screenshot N:FILE     the back buffer as a BMP when frame N is presented\n"
     "  --media DIR             the media folder (default: looked for as the game does)\n"
+    "  --lang en|ja            the game's words in English or in Japanese (the default); the trace is the\n"
+    "                          same in both\n"
     "  --record FILE           write the recording of the game played into FILE\n"
     "  --link                  print the code of the game played, for a link to the page (PAGE#watch=CODE)\n"
     "                          or zorb --replay CODE\n";
@@ -85,6 +87,8 @@ int Run(int argc, char** argv) {
       recordPath = argv[++i];
     } else if (arg == "--level" && i + 1 < argc) {
       level = argv[++i];
+    } else if (arg == "--lang" && i + 1 < argc) {
+      if (!command_line::SetLanguage(argv[++i])) return 2;
     } else if (arg == "--media" && i + 1 < argc) {
       kit::SetMediaRoot(argv[++i]);
     } else if (arg == "--screenshot" && i + 1 < argc) {
@@ -93,7 +97,8 @@ int Run(int argc, char** argv) {
       int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
       if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
       screenshots.emplace_back(frame, spec.substr(colon + 1));
-    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level") {
+    } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level" ||
+               arg == "--lang") {
       return Usage(arg + " wants a value");
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);

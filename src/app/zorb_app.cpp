@@ -21,13 +21,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorb [--scale N] [--fullscreen] [--level FILE|CODE] [--record FILE | --replay FILE|CODE]\n"
-    "            [--trace FILE]\n"
+    "usage: zorb [--scale N] [--fullscreen] [--lang en|ja] [--level FILE|CODE]\n"
+    "            [--record FILE | --replay FILE|CODE] [--trace FILE] [FILE|CODE]\n"
     "       zorb --help | --version\n"
     "A maze game: Z, X, C or Q choose a level, arrows move, Space decides, Esc quits; F11 or Alt+Enter\n"
     "switches fullscreen.\n"
+    "  FILE|CODE          a recorded game to show (a file that starts with \"zorb-recording\") or a level to\n"
+    "                     play (any other file), as a file manager opens one; a code, a link or a maze as\n"
+    "                     --level and --replay take them, by its kind\n"
     "  --scale N          open the window at N times 640 x 480 (1 to 16; default: the largest that fits)\n"
     "  --fullscreen       start in fullscreen\n"
+    "  --lang en|ja       the game's words in English or in Japanese (the default)\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
     "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE); or a maze:\n"
     "                     daily (today's, by the UTC date), daily:YYYY-MM-DD, maze (a new one),\n"
@@ -57,7 +61,7 @@ int PlayGame() {
 }
 
 int Run(int argc, char** argv) {
-  std::string record, replay, tracePath, level;
+  std::string record, replay, tracePath, level, opened;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
@@ -76,17 +80,32 @@ int Run(int argc, char** argv) {
       kit::SetWindowScale(scale);
       continue;
     }
+    if (arg == "--lang") {
+      if (i + 1 == argc) return command_line::UsageError("--lang wants en or ja", kUsage);
+      if (!command_line::SetLanguage(argv[++i])) return 2;
+      continue;
+    }
     if (arg == "--record" || arg == "--replay" || arg == "--trace" || arg == "--level") {
       if (i + 1 == argc) return command_line::UsageError(arg + " wants a FILE", kUsage);
       (arg == "--record" ? record : arg == "--replay" ? replay : arg == "--level" ? level : tracePath) = argv[++i];
       continue;
     }
-    return command_line::UsageError("unknown option " + arg, kUsage);
+    if (!arg.empty() && arg[0] == '-') return command_line::UsageError("unknown option " + arg, kUsage);
+    if (!opened.empty()) return Fail("one file at a time: " + opened + " and " + arg);
+    opened = arg;
+  }
+  std::string why;
+  if (!opened.empty()) {
+    if (!level.empty() || !replay.empty()) return Fail(opened + " is opened alone: not with --level or --replay");
+    code_arguments::Opens opens;
+    if (!code_arguments::WhatItOpens(opened, opens, why)) return Fail(why);
+    if (opens == code_arguments::Opens::kRecording && !record.empty())
+      return Fail(opened + " is a recorded game, shown as it was: --record does not go with it");
+    (opens == code_arguments::Opens::kRecording ? replay : level) = opened;
   }
   if (!record.empty() && !replay.empty()) return Fail("--record and --replay do not go together");
   if (!level.empty() && !replay.empty())
     return Fail("--level and --replay do not go together: a recording brings its level");
-  std::string why;
   if (!replay.empty()) {
     kit::Recording recording;
     if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);

@@ -1,6 +1,7 @@
 // kit_for_tools.h -- what the tools (zorb-replay, the preview, the level checker) and the tests may ask of
 // the kit beyond kit.h, which is all the game itself uses: the back buffer's pixels, the random seed, the
-// media folder, recordings, the player's level, and an observer of presents and input answers.
+// media folder, recordings, the texts' language, the player's level, and an observer of presents and input
+// answers.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +63,14 @@ bool ReplayExhausted();
 // frames and timed waits take that much less time. What is replayed stays the same; a game being played
 // keeps its pace.
 void SetReplaySpeed(int speed);
+
+// The language of the game's texts, from the next text drawn on, kept from one DxLib_Init to the next:
+// Japanese, as the game was made, or English, each of the game's texts drawn in its English form
+// (common/english_texts.cpp) at its place and size. The game's state and its traces are the same in both.
+enum class Language { kJapanese, kEnglish };
+void SetLanguage(Language language);
+// The language of a code, as --lang and the page name them: "ja" or "en". False for any other.
+bool LanguageOfCode(const std::string& code, Language& language);
 
 // Plays this level (300 cells, level_cells.h) in place of the game's own from the next game start on:
 // every level file the game opens ("media\mapN.txt") reads as it, and the title names it (name: the

@@ -46,6 +46,35 @@ class DestroyedWindow(unittest.TestCase):
 
 
 
+def framed(session, window):
+    tree = harness.run("xwininfo", "-id", window, "-tree", env=session.env).stdout
+    return "Parent window id: " in tree and "(the root window)" not in tree.split("Parent window id: ")[1].splitlines()[0]
+
+
+class DeadWindowManager(unittest.TestCase):
+    def test_the_game_keeps_the_keyboard_when_its_window_manager_dies(self):
+        # The focus falls back to the pointer: the game takes it back, wherever the pointer is.
+        for pointer_in_window in (True, False):
+            with self.subTest(pointer_in_window=pointer_in_window):
+                session = harness.XSession()
+                self.addCleanup(session.close)
+                zorb = harness.TracedZorb(session)
+                self.addCleanup(zorb.cleanup)
+                self.assertIsNotNone(zorb.wait_for(scene=0))
+                x, y, width, height = window_geometry(session, zorb.window)
+                where = (x + width // 2, y + height // 2) if pointer_in_window else (x + width + 100, 10)
+                session.xdotool("mousemove", *map(str, where))
+                session.wm.kill()
+                session.wm.wait()
+                # The server has seen it go once it gives the window back to the root.
+                self.assertTrue(harness.wait_until(lambda: not framed(session, zorb.window)))
+                # A player's key comes once the game has the keys again, through the pointer or the focus.
+                self.assertTrue(harness.wait_until(lambda: pointer_in_window or session.xdotool(
+                    "getwindowfocus", check=False) == zorb.window), "the game did not take the focus back")
+                zorb.press("z")
+                self.assertIsNotNone(zorb.wait_for(scene=5, level=1), "the game stays paused without its window manager")
+
+
 def close_to(shot, picture, left, top, width, height, tolerance=8):
     """The share of the rectangle's pixels within tolerance of the picture's in every channel: a display of
     fewer bits a channel drops the low bits."""
@@ -92,14 +121,13 @@ class Displays(unittest.TestCase):
 
 
 
-class TwoMonitors(harness.XSession):
-    """A laptop's 1366 x 768 panel with a 1920 x 1080 monitor on its right: Xephyr's two screens joined by
-    Xinerama (RandR tells of the first alone), in an Xvfb of its own."""
+class Xephyr(harness.XSession):
+    """Xephyr's screens (joined by Xinerama when there are several: RandR then tells of the first alone), in an
+    Xvfb of its own. Its RandR changes the screen's mode as a real server's does."""
 
-    LAPTOP, MONITOR = (0, 0, 1366, 768), (1366, 0, 1920, 1080)
-
-    def __init__(self, window_manager):
-        self.host = harness.XSession("3300x1100x24", window_manager=False)
+    def __init__(self, screens, window_manager):
+        self.screens = screens
+        self.host = harness.XSession("3300x1300x24", window_manager=False)
         try:
             super().__init__(None, window_manager)
         except Exception:
@@ -108,9 +136,11 @@ class TwoMonitors(harness.XSession):
 
     def _start_server(self, _size):
         read_fd, write_fd = os.pipe()
-        xephyr = subprocess.Popen(["Xephyr", "-displayfd", str(write_fd), "-screen", "1366x768", "-screen", "1920x1080",
-                                   "+xinerama", "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,),
-                                  env=self.host.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        screens = [arg for size in self.screens for arg in ("-screen", size)]
+        xinerama = ["+xinerama"] if len(self.screens) > 1 else []
+        xephyr = subprocess.Popen(["Xephyr", "-displayfd", str(write_fd), *screens, *xinerama, "-nolisten", "tcp",
+                                   "-noreset"], pass_fds=(write_fd,), env=self.host.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             display = ":" + f.readline().strip()
@@ -124,6 +154,15 @@ class TwoMonitors(harness.XSession):
     def close(self):
         super().close()
         self.host.close()
+
+
+class TwoMonitors(Xephyr):
+    """A laptop's 1366 x 768 panel with a 1920 x 1080 monitor on its right."""
+
+    LAPTOP, MONITOR = (0, 0, 1366, 768), (1366, 0, 1920, 1080)
+
+    def __init__(self, window_manager):
+        super().__init__(["1366x768", "1920x1080"], window_manager)
 
 
 def inside(rect, area):
@@ -158,6 +197,69 @@ class Monitors(unittest.TestCase):
         self.assertTrue(harness.wait_until(lambda: inside(window_geometry(session, zorb.window), TwoMonitors.MONITOR)
                                            and window_geometry(session, zorb.window)[2] < 1920))
 
+
+
+class MonitorChanges(unittest.TestCase):
+    # RandR's monitors on Xvfb: a 1024 x 768 one and a 1280 x 1024 one on its right.
+    LEFT, RIGHT = (0, 0, 1024, 768), (1024, 0, 1280, 1024)
+
+    def test_a_window_whose_monitor_goes_away_is_put_on_one_that_is_there(self):
+        for window_manager in (True, False):
+            with self.subTest(window_manager=window_manager):
+                session = harness.XSession("2304x1024x24", window_manager=window_manager)
+                self.addCleanup(session.close)
+                harness.run("xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen", env=session.env)
+                harness.run("xrandr", "--setmonitor", "right", "1280/338x1024/270+1024+0", "none", env=session.env)
+                session.xdotool("mousemove", "1600", "500")
+                zorb = start(self, session)
+                self.assertTrue(inside(window_geometry(session, zorb.window), self.RIGHT))
+                harness.run("xrandr", "--delmonitor", "right", env=session.env)
+                self.assertTrue(harness.wait_until(lambda: inside(window_geometry(session, zorb.window), self.LEFT)),
+                                f"left at {window_geometry(session, zorb.window)}")
+                self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())))
+                self.assertIsNone(zorb.process.poll(), zorb.error_text())
+
+    def test_a_fullscreen_window_without_a_window_manager_follows_a_new_mode(self):
+        session = Xephyr(["1024x768"], window_manager=False)
+        self.addCleanup(session.close)
+        zorb = start(self, session)
+        zorb.press("F11")
+        self.assertTrue(harness.wait_until(lambda: window_geometry(session, zorb.window) == (0, 0, 1024, 768)))
+        for width, height in ((800, 600), (1280, 960)):
+            with self.subTest(mode=f"{width}x{height}"):
+                harness.run("xrandr", "-s", f"{width}x{height}", env=session.env, check=False)
+                self.assertTrue(harness.wait_until(lambda: window_geometry(session, zorb.window) == (0, 0, width, height)),
+                                f"{window_geometry(session, zorb.window)} on a {width}x{height} screen")
+
+
+class Twm(harness.XSession):
+    """twm, a window manager without EWMH: no fullscreen of its own, a title bar above the window."""
+
+    def __init__(self, size):
+        super().__init__(size, window_manager=False)
+        self.twm = subprocess.Popen(["twm"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.twm.terminate()
+        self.twm.wait(5)
+        super().close()
+
+
+class WindowManagerWithoutFullscreen(unittest.TestCase):
+    def test_fullscreen_under_twm_covers_the_monitor_and_comes_back_where_it_was(self):
+        session = Twm("1920x1080x24")
+        self.addCleanup(session.close)
+        zorb = start(self, session, args=("--scale", "1"))
+        self.assertTrue(harness.wait_until(lambda: framed(session, zorb.window)), "twm framed no window")
+        windowed = window_geometry(session, zorb.window)
+        for _ in range(2):
+            zorb.press("F11")
+            # The window itself covers the screen: twm's title bar lies above it, off the screen.
+            self.assertTrue(harness.wait_until(lambda: window_geometry(session, zorb.window) == (0, 0, 1920, 1080)),
+                            window_geometry(session, zorb.window))
+            zorb.press("F11")
+            self.assertTrue(harness.wait_until(lambda: window_geometry(session, zorb.window) == windowed),
+                            f"back at {window_geometry(session, zorb.window)}, not {windowed}")
 
 
 class IncompleteMedia(unittest.TestCase):

@@ -219,6 +219,22 @@ class Title(Game):
                 game.cleanup()
 
 
+    def test_a_layout_changed_after_the_first_key_is_followed_at_once(self):
+        # setxkbmap loads a whole keymap, which the server tells of by XKB's notifies: AZERTY types w where US
+        # has Z, and z where US has W.
+        game = self.start()
+        game.wait_for(scene=0)
+        game.press("a")  # the first key: the game has read the keyboard
+        harness.run("setxkbmap", "fr", env=session.env)
+        self.addCleanup(lambda: harness.run("setxkbmap", "us", env=session.env, check=False))
+        game.press("w", hold=0.2)
+        frame = game.state()["frame"]
+        state = game.wait_until(lambda s: s.get("frame", 0) > frame + 10)
+        self.assertEqual((state["scene"], state["level"]), (0, 0), "AZERTY's W started a level")
+        game.press("z", hold=0.2)
+        self.assertIsNotNone(game.wait_for(scene=5, level=1), "AZERTY's Z did not leave the title")
+
+
 class DotCount(Game):
     def test_arrow_moves_and_wraps_with_arrows_and_keypad(self):
         game = self.start()

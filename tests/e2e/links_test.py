@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """links_test.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
-link: the title says which level is loaded, every level key plays it, a bad one is refused before any
-window opens, and a recorded game's code replays to its last screen; and with a generated maze: today's, a
-date's, a seed's or a new one, played on the maze zorb-level prints for it.
+link, with its option or alone (as a file manager opens a file): the title says which level is loaded, every
+level key plays it, a bad one is refused before any window opens, and a recorded game replays to its last
+screen; and with a generated maze: today's, a date's, a seed's or a new one, played on the maze zorb-level
+prints for it.
 
     links_test.py [--zorb PATH] [unittest options]
 """
@@ -70,16 +71,17 @@ class PlayersLevel(unittest.TestCase):
     def test_a_file_a_code_and_a_link_each_play_on_every_level_key_and_the_title_names_them(self):
         path = os.path.join(folder, "star_box.txt")
         code = tool("tools/level_check/zorb-level", "--link", path)
-        for given, key, name_shown in ((path, "x", True), (code, "q", True),
-                                        ("https://zorbgame.example/play/#level=" + code, "z", True)):
-            with self.subTest(given=given[:40], key=key):
-                game = self.start("--level", given)
+        # The file given alone is what a file manager's "Open with" or a drop on the game gives.
+        for args, key in ((("--level", path), "x"), (("--level", code), "q"),
+                          (("--level", "https://zorbgame.example/play/#level=" + code), "z"), ((path,), "c")):
+            with self.subTest(given=" ".join(args)[:50], key=key):
+                game = self.start(*args)
                 self.assertTrue(wait_until(lambda: title_shown(game.screenshot())), game.error_text())
                 self.assertGreater(game.screenshot().count(RED, *NAME_LINE), 200, "the title names the level")
                 game.press(key)
                 self.assertTrue(game.wait_for(scene=5), game.error_text())
                 game.press("space")
-                self.assertIsNotNone(game.wait_for(timeout=6, scene={"z": 1, "x": 2, "q": 4}[key]))
+                self.assertIsNotNone(game.wait_for(timeout=6, scene={"z": 1, "x": 2, "c": 3, "q": 4}[key]))
                 self.assertEqual(last_grid(game), MAZE)
                 time.sleep(0.1)
                 self.assertTrue(wall_shown(game.screenshot(), 5, 1), "play starts on the level's maze")
@@ -151,26 +153,30 @@ class GeneratedMazes(unittest.TestCase):
 
 
 class RecordedGame(unittest.TestCase):
-    def test_a_recorded_games_code_replays_in_the_window_to_its_last_screen(self):
+    def test_a_recorded_games_code_and_its_file_alone_replay_in_the_window_to_its_last_screen(self):
         # Level 3 played on the level of the player's own file, ended on the clear screen.
         script = os.path.join(folder, "to_the_star.script")
         with open(script, "w") as f:
             f.write("seed 5\n500 c\n600\n1000 space\n1100\n3500 right\n4500\nend 7000\n")
+        # Named as no recording is: what the file holds makes it one.
+        recording = os.path.join(folder, "to_the_star.txt")
         replay = harness.zorb_replay()
         expected = subprocess.run([replay, script, "--level", os.path.join(folder, "star_box.txt"), "--media", MEDIA,
-                                   "--trace", "-", "--link"], capture_output=True, text=True, check=True,
-                                  timeout=60).stdout.splitlines()
+                                   "--trace", "-", "--link", "--record", recording], capture_output=True, text=True,
+                                  check=True, timeout=60).stdout.splitlines()
         code, last = expected[-1], json.loads(expected[-2])
         self.assertEqual(last["scene"], 9)
-        game = TracedZorb(session, args=("--replay", code))
-        self.addCleanup(game.cleanup)
-        shown = wait_until(lambda: game.screenshot().same_as(Picture.from_bmp(os.path.join(MEDIA, "clear.bmp")),
-                                                              0, 0, 640, 400) > 0.99, timeout=10)
-        self.assertTrue(shown, "the clear screen was shown")
-        self.assertEqual(game.wait(10), 0, game.error_text())
-        state = game.state()
-        for field in ("frame", "scene", "score", "playerX", "playerY", "level", "starReached"):
-            self.assertEqual(state[field], last[field], field)
+        for args in (("--replay", code), (recording,)):
+            with self.subTest(given=" ".join(args)[:50]):
+                game = TracedZorb(session, args=args)
+                self.addCleanup(game.cleanup)
+                shown = wait_until(lambda: game.screenshot().same_as(
+                    Picture.from_bmp(os.path.join(MEDIA, "clear.bmp")), 0, 0, 640, 400) > 0.99, timeout=10)
+                self.assertTrue(shown, "the clear screen was shown")
+                self.assertEqual(game.wait(10), 0, game.error_text())
+                state = game.state()
+                for field in ("frame", "scene", "score", "playerX", "playerY", "level", "starReached"):
+                    self.assertEqual(state[field], last[field], field)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """install_test.py -- zorb as a player gets it: installed with `cmake --install` into a prefix that is
 then moved elsewhere, or packed with `cpack -G DEB` and unpacked into a temporary root. Each time the
 installed game, started from an empty working directory under Xvfb, shows its title; the package also
-passes lintian.
+passes lintian, and with its file type a recording opens as a file manager opens it: replayed by zorb.
 
     install_test.py --build-dir DIR [--cmake PATH] [--cpack PATH] [unittest options, e.g. Install or Package]
 """
@@ -10,6 +10,7 @@ passes lintian.
 import argparse
 import glob
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -24,10 +25,11 @@ BUILD_DIR = None
 TOOLS = {"cmake": "cmake", "cpack": "cpack"}
 APP_ID = "io.github.zorbgame.zorb"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+RECORDING_TYPE = "application/x-zorb-recording"
 
 
-def run(*args, cwd=None, timeout=300):
-    done = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+def run(*args, cwd=None, timeout=300, env=None):
+    done = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=timeout, env=env)
     if done.returncode != 0:
         raise AssertionError(f"{' '.join(args)} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
     return done
@@ -42,6 +44,7 @@ class Installed(unittest.TestCase):
         """Every file an install puts in place, relative to the prefix."""
         expected = [f"{bindir}/zorb", f"{bindir}/zorb-level",
                     f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
+                    f"share/mime/packages/{APP_ID}.xml",
                     "share/man/man6/zorb.6.gz", "share/man/man6/zorb-level.6.gz",
                     "share/doc/zorb/copyright", "share/doc/zorb/changelog.gz"]
         expected += [f"share/icons/hicolor/{n}x{n}/apps/zorb.png" for n in ICON_SIZES]
@@ -71,6 +74,49 @@ class Installed(unittest.TestCase):
         self.assertEqual(game.wait(5), 0, game.error_text())
         self.assertEqual(game.error_text(), "")
         self.assertEqual(os.listdir(empty), [], "the game wrote into its working directory")
+
+    def assert_recordings_open_with_zorb(self, prefix, bindir):
+        """As a file manager sees what was installed, with the databases that the system's triggers make: a
+        recording is a file type of its own by its first line, whatever its name, and a level file is text;
+        the desktop entry opens that type, and its command replays the recording, which then ends by itself
+        (a level would stay on the title)."""
+        share = os.path.join(prefix, "share")
+        run("update-mime-database", os.path.join(share, "mime"))
+        run("update-desktop-database", os.path.join(share, "applications"))
+        home = os.path.join(self.folder, "home")
+        os.makedirs(home, exist_ok=True)
+        # No desktop's variables: xdg-mime asks the shared MIME database itself.
+        env = {"PATH": os.path.join(prefix, bindir) + os.pathsep + os.environ["PATH"], "HOME": home,
+               "XDG_DATA_HOME": home, "XDG_CONFIG_HOME": home, "XDG_DATA_DIRS": share + ":/usr/share"}
+
+        script = os.path.join(self.folder, "quit.script")
+        with open(script, "w") as f:
+            f.write("seed 3\n300 esc\n400\n600 space\n700\n")  # Esc on the title, then a key closes
+        recording = os.path.join(self.folder, "quit.rec")
+        run(os.path.join(BUILD_DIR, "zorb-replay"), script, "--media", harness.MEDIA, "--record", recording)
+        named_as_text = os.path.join(self.folder, "game.txt")
+        shutil.copy(recording, named_as_text)
+        for path, expected in ((recording, RECORDING_TYPE), (named_as_text, RECORDING_TYPE),
+                               (os.path.join(harness.MEDIA, "map1.txt"), "text/plain")):
+            with self.subTest(path=os.path.basename(path)):
+                self.assertEqual(run("xdg-mime", "query", "filetype", path, env=env).stdout.strip(), expected)
+        desktop = run("xdg-mime", "query", "default", RECORDING_TYPE, env=env).stdout.strip()
+        self.assertEqual(desktop, f"{APP_ID}.desktop")
+
+        with open(os.path.join(share, "applications", desktop), encoding="utf-8") as f:
+            command = next(line[len("Exec="):] for line in f.read().splitlines() if line.startswith("Exec="))
+        argv = [recording if word == "%f" else word for word in shlex.split(command)]
+        self.assertIn(recording, argv, f"the desktop entry's command {command!r} takes no file")
+        argv[0] = shutil.which(argv[0], path=env["PATH"])
+        session = harness.XSession()
+        self.addCleanup(session.close)
+        opened_from = os.path.join(self.folder, "opened-from")
+        os.makedirs(opened_from, exist_ok=True)
+        game = harness.Zorb(session, args=argv[1:], cwd=opened_from, binary=argv[0], wait_for_window=False)
+        self.addCleanup(game.stderr.close)
+        self.addCleanup(game.kill)
+        self.assertEqual(game.wait(20), 0, game.error_text())
+        self.assertEqual(game.error_text(), "")
 
 
 class Install(Installed):
@@ -112,6 +158,7 @@ class Package(Installed):
         run("dpkg-deb", "-x", package, root)
         self.assert_layout(os.path.join(root, "usr"), "games")
         self.assert_plays(os.path.join(root, "usr", "games", "zorb"))
+        self.assert_recordings_open_with_zorb(os.path.join(root, "usr"), "games")
 
         # Errors fail; warnings and notes are shown for whoever reads the log.
         lintian = subprocess.run(["lintian", "--fail-on", "error", package], capture_output=True, text=True,

@@ -4,9 +4,11 @@ the expected *.trace beside it; and every *.rec, a recording kept as the recordi
 script's game, or made by the game itself with --record), against the *.trace of its name (every older
 recording still plays). A mismatch names the first differing frame and field.
 
-    check_replays.py [--update] [--zorb-replay PATH] [NAME...]
+    check_replays.py [--update] [--zorb-replay PATH] [--lang en|ja] [NAME...]
 
 A PATH ending in .js is zorb-replay built for node (the web build's), and is run with node.
+
+--lang plays them with the game's texts in that language: the traces are the same in every language.
 
 --update rewrites the expected traces from what the game does now (from the scripts; a recording is
 never the source of a trace): use it only for a change of behaviour that is meant, and look at the diff
@@ -43,8 +45,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--zorb-replay", default=os.path.join(REPO, "build", "zorb-replay"))
+    parser.add_argument("--lang")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
+    if args.update and args.lang:
+        parser.error("--update writes the traces as the game plays without --lang")
+    language = ["--lang", args.lang] if args.lang else []
 
     scripts = sorted(glob.glob(os.path.join(HERE, "*.script")))
     if not args.update:
@@ -59,7 +65,7 @@ def main():
         with tempfile.NamedTemporaryFile(suffix=".trace") as actual:
             runner = ["node", args.zorb_replay] if args.zorb_replay.endswith(".js") else [args.zorb_replay]
             run = subprocess.run(runner + [script, "--media", os.path.join(HERE, "media"), "--trace",
-                                  actual.name], capture_output=True, text=True, timeout=120)
+                                  actual.name] + language, capture_output=True, text=True, timeout=120)
             if run.returncode != 0:
                 print(f"{name}: zorb-replay exited with {run.returncode}\n{run.stderr}")
                 failures += 1

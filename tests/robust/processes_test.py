@@ -142,6 +142,32 @@ class CommandLine(Files):
         self.assertRegex(done.stdout, r"^zorb [0-9.]+( \(git [0-9a-zA-Z.-]+\))?\n$")
 
 
+class OpenedAlone(Files):
+    """A file or code given alone, as a file manager or a drop gives it, that zorb cannot open as asked: one
+    line, status 2, before any window (and no recording begun)."""
+
+    def test_what_cannot_be_opened_alone_is_said_in_one_line(self):
+        recording = self.write("game.rec", "zorb-recording 1\nseed 9\nP 0 12\n")
+        level = os.path.join(MEDIA, "map1.txt")
+        written = self.path("new.rec")
+        for args, said in (
+                ([recording, level], f"one file at a time: {recording} and {level}"),
+                ([recording, "--level", level], f"{recording} is opened alone: not with --level or --replay"),
+                (["--replay", recording, level], f"{level} is opened alone: not with --level or --replay"),
+                (["--record", written, recording],
+                 f"{recording} is a recorded game, shown as it was: --record does not go with it"),
+                (["1AAAAAAAAAAAAAAAAAAAAAAAAAAAAA"],
+                 "\"1AAAAAAAAAAAAAAAAAAAAAAAAAAAAA\": no such file, nor a level's or a recorded "
+                 "game's code"),
+                (["https://zorbgame.example/#watch=1AAAA"], "the link: ")):
+            with self.subTest(args=args):
+                done = self.run_program(PATHS["zorb"], *args, timeout=20)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertTrue(done.stderr.startswith(f"zorb: {said}"), done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertFalse(os.path.exists(written))
+
+
 class BadReplayInput(Files):
     """A malformed, truncated or unknown-key script or recording: one line naming the place, status 2."""
 
@@ -193,6 +219,22 @@ class BadOptions(Files):
                 done = self.run_program(PATHS["zorb"], "--scale", value)
                 self.assertEqual(done.returncode, 2)
                 self.assertEqual(done.stderr, f"zorb: --scale takes a whole number from 1 to 16, not {value}\n")
+
+
+    def test_a_language_other_than_en_or_ja_is_refused_in_one_line(self):
+        script = self.write("idle.script", "end 100\n")
+        for value in ("fr", "EN", "", "en-US"):
+            for program, args in (("zorb", ()), ("zorb-replay", (script,))):
+                with self.subTest(program=program, value=value):
+                    done = self.run_program(PATHS[program], *args, "--lang", value)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr,
+                                     f"{program}: --lang takes en (English) or ja (Japanese), not {value}\n")
+        for program, args in (("zorb", ()), ("zorb-replay", (script,))):
+            with self.subTest(program=program, value=None):
+                done = self.run_program(PATHS[program], *args, "--lang")
+                self.assertEqual(done.returncode, 2)
+                self.assertTrue(done.stderr.startswith(f"{program}: --lang wants"), done.stderr)
 
 
 class Mazes(Files):
@@ -358,6 +400,9 @@ class ReadRule(Files):
                 self.assertEqual((done.returncode, done.stderr), (2, f"zorb-replay: {path}: {reason}\n"))
                 done = self.run_program(PATHS["zorb"], "--replay", path, timeout=20, as_player=as_player)
                 self.assertEqual((done.returncode, done.stderr), (2, f"zorb: {path}: {reason}\n"))
+                if kind != "empty":  # given alone, an empty file is an empty level (below)
+                    done = self.run_program(PATHS["zorb"], path, timeout=20, as_player=as_player)
+                    self.assertEqual((done.returncode, done.stderr), (2, f"zorb: {path}: {reason}\n"))
                 # A level author checks many files at once: the others are still checked.
                 done = self.run_program(PATHS["zorb-level"], path, good_level, timeout=20, as_player=as_player)
                 if kind == "empty":  # an empty level is a level, with nothing in it: not playable

@@ -120,6 +120,67 @@ INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
 
 TEST(MonitorAt, NoMonitors) { EXPECT_EQ(screen_fit::MonitorAt({}, 0, 0, 0), -1); }
 
+// The monitors change under a window: the laptop's panel and a monitor on its right, then one of them
+// switched off, or given a new mode.
+const std::vector<screen_fit::Rect> kLaptopAndMonitor = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
+
+struct ChangeCase {
+  const char* name;
+  std::vector<screen_fit::Rect> now;
+  screen_fit::Rect window;  // its outer rectangle
+  bool gone;
+  int goesTo;  // the monitor it is on now (MonitorOf)
+};
+
+class MonitorsChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(MonitorsChange, AWindowMovesOnlyWhenItsMonitorWentAway) {
+  const ChangeCase& c = GetParam();
+  EXPECT_EQ(screen_fit::MonitorGone(kLaptopAndMonitor, c.now, c.window), c.gone);
+  EXPECT_EQ(screen_fit::MonitorOf(c.now, 0, c.window), c.goesTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MonitorsChange,
+    ::testing::Values(ChangeCase{"ItsMonitorSwitchedOff", {{0, 312, 1366, 768}}, {2000, 300, 656, 528}, true, 0},
+                      ChangeCase{"TheOtherSwitchedOff", {{1366, 0, 1920, 1080}}, {2000, 300, 656, 528}, false, 0},
+                      // Across the seam: on the monitor holding its centre, which stays.
+                      ChangeCase{"AcrossTheSeamItsCentreStays", {{0, 312, 1366, 768}}, {1000, 400, 656, 528}, false, 0},
+                      // A smaller mode: the centre falls off the monitor, which it still overlaps.
+                      ChangeCase{
+                          "ASmallerMode", {{0, 312, 1366, 768}, {1366, 0, 1024, 768}}, {2100, 500, 656, 528}, true, 1},
+                      // The player had put it where no monitor is (above the laptop's panel): it stays.
+                      ChangeCase{"PutWhereNoMonitorWas", {{0, 312, 1366, 768}}, {100, -200, 656, 528}, false, 0},
+                      // No monitor known now (a server that tells of none): nothing to move it onto.
+                      ChangeCase{"NoMonitorsNow", {}, {2000, 300, 656, 528}, false, -1}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+struct PlaceOnCase {
+  const char* name;
+  screen_fit::Monitor monitor;
+  screen_fit::Rect window;  // the frame's corner and the client area's size
+  screen_fit::Rect place;
+};
+
+class PlaceOn : public ::testing::TestWithParam<PlaceOnCase> {};
+
+// With a frame of 16 x 48, as OpeningPlace's cases.
+TEST_P(PlaceOn, CentredAtItsSizeWhenItFitsElseAtTheOpeningSize) {
+  const PlaceOnCase& c = GetParam();
+  EXPECT_EQ(screen_fit::PlaceOn(c.monitor, c.window, 16, 48), c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, PlaceOn,
+    ::testing::Values(
+        PlaceOnCase{"ItsSizeFits", {{0, 0, 1366, 768}, {0, 0, 1366, 740}}, {2000, 300, 640, 480}, {355, 106, 640, 480}},
+        PlaceOnCase{
+            "APlayersSizeFits", {{0, 0, 1366, 768}, {0, 0, 1366, 768}}, {1500, 0, 1000, 300}, {175, 210, 1000, 300}},
+        // Twice the picture does not fit the laptop: the size a window opens at there.
+        PlaceOnCase{"TooLarge", {{0, 0, 1366, 768}, {0, 0, 1366, 768}}, {1400, 36, 1280, 960}, {355, 120, 640, 480}},
+        PlaceOnCase{"OnAMonitorRightOfAnother", {{1366, 0, 1920, 1080}, {}}, {0, 0, 640, 480}, {1998, 276, 640, 480}}),
+    [](const ::testing::TestParamInfo<PlaceOnCase>& info) { return std::string(info.param.name); });
+
 // A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
 std::vector<uint32_t> NumberedPicture() {
   std::vector<uint32_t> picture(screen_fit::kPictureWidth * screen_fit::kPictureHeight);

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {frames, openGame, pixels, servedPage} from './harness.mjs';
-import {press, putLevel, startLevel} from './game.mjs';
+import {assertSamePicture, press, putLevel, readBmp, startLevel} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 const nativeReplay = process.env.ZORB_NATIVE_REPLAY;
@@ -218,6 +218,27 @@ test('the page makes a maze as zorb-level does, and a game asked for on it plays
   const started = await state(page);
   assert.equal(started.scene, 1);
   assert.deepEqual(started.grid, rows);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a game asked for in English shows the title in English as zorb-replay --lang en draws it, and in ' +
+    'Japanese once asked for; a language other than en or ja is refused', async () => {
+  const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'zorb-exports-'));
+  const script = path.resolve(path.dirname(new URL(import.meta.url).pathname), 'screens.script');
+  for (const language of ['en', 'ja']) {
+    execFileSync(nativeReplay,
+      [script, '--media', media, '--lang', language, '--screenshot', `1:${shots}/${language}.bmp`]);
+  }
+  const {page, problems, close} = await openGame(session.browser, session.server.url, {beforeLoad: askForGames});
+  await endGame(page);
+  await nextGame(page, {call: 'language', args: ['en']});
+  await frames(page, 5);
+  assertSamePicture(await pixels(page), readBmp(shots, 'en.bmp'), 'the title in English');
+  assert.deepEqual(await api(page, 'language', 'fr'), {error: 'a language is en (English) or ja (Japanese)'});
+  assert.deepEqual(await api(page, 'language', 'ja'), {ok: true});
+  await frames(page, 5);
+  assertSamePicture(await pixels(page), readBmp(shots, 'ja.bmp'), 'the title in Japanese');
   assert.deepEqual(problems, []);
   await close();
 });

@@ -13,8 +13,9 @@ emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DZORB
   { tail -40 "$build_dir/configure.log"; exit 1; }
 cmake --build "$build_dir" -j2 >"$build_dir/build.log" 2>&1 || { tail -40 "$build_dir/build.log"; exit 1; }
 
-echo "== the replays on wasm, byte for byte"
+echo "== the replays on wasm, byte for byte, and the same with the texts in English"
 python3 "$source_dir/tests/replays/check_replays.py" --zorb-replay "$build_dir/zorb-replay.js"
+python3 "$source_dir/tests/replays/check_replays.py" --zorb-replay "$build_dir/zorb-replay.js" --lang en
 
 echo "== the screens on wasm, pixel for pixel"
 python3 "$source_dir/tests/web/compare_screens.py" --native "$native" --wasm "$build_dir/zorb-replay.js"

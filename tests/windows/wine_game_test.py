@@ -1,7 +1,7 @@
 """wine_game_test.py -- zorb.exe under Wine on Xvfb: its window, the title screen, keys that reach the
 play screen, the two ways out (Esc then a key; the close button), the game in a folder with a non-ASCII
-name recording and tracing into others, message boxes for a start as Explorer makes it, and on a large
-display the window at twice the size and F11 into fullscreen and back.
+name recording and tracing into others, message boxes for a start as Explorer makes it, the title in
+English, and on a large display the window at twice the size and F11 into fullscreen and back.
 
 Run by run_wine_tests.sh, which sets WINEPREFIX and the rest of Wine's environment:
     python3 wine_game_test.py GAME_FOLDER
@@ -224,6 +224,31 @@ class WineMessageBoxes(WineSessionTest):
         self.assertIsNone(zorb.wait(2), "the game ended without waiting for the player to read why")
         self.dismiss_boxes()
         self.assertEqual(zorb.wait(20), 2)
+
+
+class WineEnglish(WineSessionTest):
+    """zorb.exe --lang en: the title's words in English where the Japanese ones stand, the rest as it is."""
+
+    def title(self, *args):
+        zorb = WineZorb(self.session, args=list(args))
+        self.addCleanup(zorb.stderr.close)
+        self.addCleanup(zorb.kill)
+        time.sleep(1.5)  # a few title frames
+        shot = zorb.screenshot()
+        zorb.close_window()
+        self.assertEqual(zorb.wait(20), 0, zorb.error_text())
+        return shot
+
+    def test_the_title_in_english_differs_from_the_japanese_only_in_its_labels(self):
+        japanese, english = self.title(), self.title("--lang", "en")
+        check_title_screen(self, english)
+        labels = [(250, top, 640, top + 25) for top in (290, 370, 440)]
+        in_labels = lambda x, y: any(l <= x < r and t <= y < b for l, t, r, b in labels)
+        differing = [(x, y) for y in range(480) for x in range(640) if japanese.pixel(x, y) != english.pixel(x, y)]
+        self.assertTrue(differing, "the title is the Japanese one")
+        self.assertEqual([p for p in differing if not in_labels(*p)][:5], [], "pixels differ outside the labels")
+        for left, top, right, bottom in labels:
+            self.assertTrue(any(top <= y < bottom for _, y in differing), f"the label at y {top} is the Japanese one")
 
 
 class WineLargeDisplay(WineSessionTest):

@@ -29,14 +29,15 @@ namespace kit {
 
 struct Kept {
   // What the game and the tools ask for before DxLib_Init (SetWindowIconID, SetMainWindowText,
-  // SetWindowScale, SetStartFullscreen, SetRandomSeed, SetMediaRoot, SetObserver) and while it runs
-  // (SetReplaySpeed).
+  // SetWindowScale, SetStartFullscreen, SetRandomSeed, SetMediaRoot, SetObserver, SetLanguage) and while
+  // it runs (SetReplaySpeed, SetLanguage).
   struct Settings {
     backend::WindowSettings window;
     std::optional<uint64_t> seed;            // else the clock's
     std::optional<std::string> mediaFolder;  // else looked for
     Observer* observer = nullptr;
     int replaySpeed = 1;
+    Language language = Language::kJapanese;  // of the game's texts (language.cpp)
   } settings;
 
   // The level the player gave to play in place of the game's own (player_level.cpp); none while cells

@@ -35,6 +35,23 @@ void BuildRow(const uint32_t* in, uint32_t* out, int width) {
   }
 }
 
+// A window of this client area (with its frame) centred on the usable area, its top-left corner inside it.
+Rect CentredOn(const Rect& usable, int width, int height, int frameWidth, int frameHeight) {
+  const int x = usable.x + (usable.width - width - frameWidth) / 2;
+  const int y = usable.y + (usable.height - height - frameHeight) / 2;
+  return Rect{std::max(x, usable.x), std::max(y, usable.y), width, height};
+}
+
+const Rect& UsableArea(const Monitor& monitor) {
+  return monitor.usable.width > 0 && monitor.usable.height > 0 ? monitor.usable : monitor.area;
+}
+
+bool Holds(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; }
+
+bool AnyHolds(const std::vector<Rect>& monitors, int x, int y) {
+  return std::any_of(monitors.begin(), monitors.end(), [&](const Rect& m) { return Holds(m, x, y); });
+}
+
 }  // namespace
 
 Rect PicturePlace(int windowWidth, int windowHeight) {
@@ -63,8 +80,7 @@ int StartingScale(int usableWidth, int usableHeight, int frameWidth, int frameHe
 
 int MonitorAt(const std::vector<Rect>& monitors, int primary, int x, int y) {
   for (size_t i = 0; i < monitors.size(); ++i) {
-    const Rect& m = monitors[i];
-    if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height) return static_cast<int>(i);
+    if (Holds(monitors[i], x, y)) return static_cast<int>(i);
   }
   if (monitors.empty()) return -1;
   return primary >= 0 && primary < static_cast<int>(monitors.size()) ? primary : 0;
@@ -78,7 +94,7 @@ Rect Intersection(const Rect& a, const Rect& b) {
 }
 
 Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight) {
-  const Rect& usable = monitor.usable.width > 0 && monitor.usable.height > 0 ? monitor.usable : monitor.area;
+  const Rect& usable = UsableArea(monitor);
   int width = kPictureWidth * requestedScale, height = kPictureHeight * requestedScale;
   if (requestedScale <= 0) {
     const int scale = StartingScale(usable.width, usable.height, frameWidth, frameHeight);
@@ -89,9 +105,36 @@ Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, in
     width = tooSmall && fitted.width > 0 ? fitted.width : kPictureWidth * scale;
     height = tooSmall && fitted.width > 0 ? fitted.height : kPictureHeight * scale;
   }
-  const int x = usable.x + (usable.width - width - frameWidth) / 2;
-  const int y = usable.y + (usable.height - height - frameHeight) / 2;
-  return Rect{std::max(x, usable.x), std::max(y, usable.y), width, height};
+  return CentredOn(usable, width, height, frameWidth, frameHeight);
+}
+
+int MonitorOf(const std::vector<Rect>& monitors, int primary, const Rect& window) {
+  const int centreX = window.x + window.width / 2, centreY = window.y + window.height / 2;
+  if (AnyHolds(monitors, centreX, centreY)) return MonitorAt(monitors, primary, centreX, centreY);
+  int most = -1;
+  int64_t mostShared = 0;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const Rect shared = Intersection(monitors[i], window);
+    const int64_t area = static_cast<int64_t>(shared.width) * shared.height;
+    if (area > mostShared) {
+      most = static_cast<int>(i);
+      mostShared = area;
+    }
+  }
+  return most >= 0 ? most : MonitorAt(monitors, primary, centreX, centreY);
+}
+
+bool MonitorGone(const std::vector<Rect>& before, const std::vector<Rect>& now, const Rect& window) {
+  const int centreX = window.x + window.width / 2, centreY = window.y + window.height / 2;
+  return !now.empty() && AnyHolds(before, centreX, centreY) && !AnyHolds(now, centreX, centreY);
+}
+
+Rect PlaceOn(const Monitor& monitor, const Rect& window, int frameWidth, int frameHeight) {
+  const Rect& usable = UsableArea(monitor);
+  if (window.width + frameWidth <= usable.width && window.height + frameHeight <= usable.height) {
+    return CentredOn(usable, window.width, window.height, frameWidth, frameHeight);
+  }
+  return OpeningPlace(monitor, 0, frameWidth, frameHeight);
 }
 
 void CoveredRows(const Rect& place, int firstRow, int endRow, int& first, int& end) {

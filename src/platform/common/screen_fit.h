@@ -47,6 +47,19 @@ Rect Intersection(const Rect& a, const Rect& b);
 // frame's, where the window has one), width and height the client area's size.
 Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight);
 
+// The monitor a window (its outer rectangle, frame included) is on: the one holding its centre, else the
+// one it overlaps most, else the primary one. -1 when there are none.
+int MonitorOf(const std::vector<Rect>& monitors, int primary, const Rect& window);
+// Whether the monitors changing from before to now (one switched off or unplugged, a new mode) took the
+// window's monitor away: its centre lay on a monitor before and lies on none now. A window that the
+// player put where no monitor was stays where it is.
+bool MonitorGone(const std::vector<Rect>& before, const std::vector<Rect>& now, const Rect& window);
+// Where a window whose monitor went away goes on this one: at its own size when that fits the usable
+// area with the frame, else at the size a window opens at; centred, its top-left corner inside the usable
+// area. window and the result as OpeningPlace's: x and y the frame's corner, width and height the client
+// area's size.
+Rect PlaceOn(const Monitor& monitor, const Rect& window, int frameWidth, int frameHeight);
+
 // Draws rows [firstRow, endRow) of the picture (pixels 0x00RRGGBB, 640 a row) into dest, a buffer of
 // width x height pixels with rows pitchBytes apart, at place, by the nearest source pixel. Each
 // destination row comes from one source row, so a row is built once and copied to the others of its

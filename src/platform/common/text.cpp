@@ -1,13 +1,13 @@
-// text.cpp -- SetFontSize, GetColor and DrawFormatString: formatted UTF-8 text composited from cached
-// glyph masks, so that a frame's texts cost a few small copies and no rendering; a character the font
-// lacks shows as a box.
+// text.cpp -- SetFontSize, GetColor and DrawFormatString: formatted UTF-8 text (in the language asked for,
+// language.cpp) composited from cached glyph masks, so that a frame's texts cost a few small copies and no
+// rendering; a character the font lacks shows as a box.
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/common/english_texts.h"
 #include "platform/common/frame.h"
 #include "platform/common/kit_common.h"
 #include "platform/common/kit_state.h"
@@ -153,11 +153,10 @@ unsigned int GetColor(int red, int green, int blue) {
 int DrawFormatString(int x, int y, unsigned int color, const char* format, ...) {
   kit::EndPollStreak();
   if (!format) return -1;
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const std::string text = kit::TextToDraw(format, args);
   va_end(args);
-  kit::DrawText(x, y, color, text);
+  kit::DrawText(x, y, color, text.c_str());
   return 0;
 }

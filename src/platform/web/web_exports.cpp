@@ -3,10 +3,10 @@
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
 // recordingCode, recordingFromCode, readRecording, fileLimits, levelView, play, watch, watchSpeed,
-// recording, state; and maze, a generated maze, of maze_exports.cpp), which hands the strings over and parses the
-// answers; not through ccall, which cannot call into a game asleep between frames. Every function returns at once;
-// those that return text return JSON, valid until the next call of any of them. Nothing of a code or a
-// file is meant to reach the page as HTML (that is the page's care too).
+// language, recording, state; and maze, a generated maze, of maze_exports.cpp), which hands the strings
+// over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
+// Every function returns at once; those that return text return JSON, valid until the next call of any of
+// them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
 //
 // An instance of the module plays one game, as the page runs them. The game it plays is asked for with
 // play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
@@ -38,6 +38,9 @@
 //   zorb_watch(bytes, length) -> {"ok"} | {"error"}   this instance's game: a recording's text played
 //       back; the game's keys do nothing meanwhile
 //   zorb_watch_speed(speed)                        1, 2, 4...: how much faster a watched game goes
+//   zorb_language(code) -> {"ok"} | {"error"}      the language of the game's texts: "ja" (Japanese, as
+//       the game was made, and what an instance starts in) or "en" (English); best asked for before the
+//       game starts, with play or watch, but it may change at any time: the texts drawn from then on
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
 //       from its start, "ms" the page's clock), with "watching" (a recording) and "ended" (it is over)
@@ -251,6 +254,13 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* bytes, int length) {
 }
 
 EMSCRIPTEN_KEEPALIVE void zorb_watch_speed(int speed) { kit::SetReplaySpeed(speed); }
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_language(const char* code) {
+  kit::Language language;
+  if (!kit::LanguageOfCode(code, language)) return web::Error("a language is en (English) or ja (Japanese)");
+  kit::SetLanguage(language);
+  return web::Answer("{\"ok\":true}");
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_recording() { return web::Field("recording", kit::RecordedSoFar()); }
 

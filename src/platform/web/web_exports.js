@@ -54,6 +54,9 @@ Module['zorbApi'] = (function() {
     },
     watch: bytesCall('zorb_watch'),                          // (recording: text or bytes) -> {ok} | {error}
     watchSpeed: function(speed) { call('zorb_watch_speed')(speed); },
+    // language('en' | 'ja') -> {ok} | {error}: the game's texts in English or in Japanese (the default),
+    // from the next frame on; asked for with play or watch, before the game starts
+    language: textCall('zorb_language'),
     recording: function() { return answer(call('zorb_recording')()); },  // -> {recording}
     state: function() { return answer(call('zorb_state')()); },
   };

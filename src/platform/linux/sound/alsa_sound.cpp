@@ -91,6 +91,20 @@ struct State {
   }
 };
 State state;
+// The functions the sound thread takes instead of the library's (UseAlsa), or null.
+const AlsaLibrary* alsaInstead = nullptr;
+
+bool LoadAlsa(AlsaLibrary& alsa, std::string& why) {
+  const AlsaLibrary* instead = nullptr;
+  {
+    std::lock_guard<std::mutex> held(state.lock);
+    instead = alsaInstead;
+  }
+  if (!instead) return LoadAlsaLibrary(alsa, why);
+  alsa = *instead;
+  return true;
+}
+
 // ALSA prints its errors on stderr unless told otherwise (a machine without a card gets a screenful); the
 // game says in one line what went wrong instead, with the first thing ALSA said.
 __attribute__((format(printf, 5, 6))) void KeepAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/,
@@ -308,7 +322,7 @@ bool AwaitRetry() {
 // until the sound is closed, opening the device again whenever it cannot be opened or goes away.
 void PlayOnDevice(const std::string& name) {
   std::string why;
-  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsaLibrary(state.alsa, why)) {
+  if (!LoadMpg123Library(state.mpg123, why) || !LoadAlsa(state.alsa, why)) {
     messages::Say(messages::Kind::kNoSound, "no audio device (" + why + "); the game plays without sound");
     {
       std::lock_guard<std::mutex> held(state.lock);
@@ -387,6 +401,11 @@ void Close() {
   if (state.thread.joinable()) state.thread.join();
   held.lock();
   state.Reset();
+}
+
+void UseAlsa(const AlsaLibrary* functions) {
+  std::lock_guard<std::mutex> held(state.lock);
+  alsaInstead = functions;
 }
 
 }  // namespace alsa_sound

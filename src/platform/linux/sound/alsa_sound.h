@@ -10,6 +10,8 @@
 
 namespace alsa_sound {
 
+struct AlsaLibrary;
+
 // Starts the sound thread, which opens the device: when the first frame is shown, so that the window and
 // the pictures have the cores to themselves until then. Sounds loaded before wait for it, and a sound
 // played before it starts it.
@@ -20,5 +22,10 @@ void OpenNow();
 // within a fraction of a second whatever the device does: a sound thread stuck in it is left behind (and
 // the sound stays closed for the rest of the run).
 void Close();
+
+// For tests: the ALSA functions the sound thread calls from its next start on, in place of the library's
+// (a fake device that records what it is asked and takes what it is given as a device would); null for
+// the library again. Called while the sound is closed.
+void UseAlsa(const AlsaLibrary* functions);
 
 }  // namespace alsa_sound

@@ -28,33 +28,53 @@ int SayDisplayLost(Display* lost) {
 // if the window were closed; the calls it makes on the way return at once.
 void EndOnDisplayLost(Display*, void*) { state.displayLost = state.closed = true; }
 
+// Says an error once for each kind (a request that fails once tends to fail at every frame), with the
+// request and the resource.
+void Say(Display* display, const XErrorEvent& error) {
+  char what[160] = {}, request[80] = {}, number[16];
+  XGetErrorText(display, error.error_code, what, sizeof what);
+  std::snprintf(number, sizeof number, "%d", error.request_code);
+  XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+  // Core requests are numbered below 128; an extension's own request is its minor code.
+  if (error.request_code >= 128) {
+    std::snprintf(request + std::strlen(request), sizeof request - std::strlen(request), ".%d", error.minor_code);
+  }
+  messages::Say(messages::Kind::kXError,
+                messages::Formatted("the X server refused a request (%s, request %s, resource 0x%lx); the game goes on",
+                                    what, request, error.resourceid),
+                messages::Formatted("%d %d %d", error.error_code, error.request_code, error.minor_code));
+}
+
 // Xlib's default for any other error prints it and ends the process from inside the call that met it,
 // with the sound's thread running (an abort). An error means one request failed, nothing more: it is said
 // once, with the request and the resource, and the game goes on. Errors about the window after another
-// client destroyed it are the expected echo of that destruction, which ends the game as a close does.
+// client destroyed it are the expected echo of that destruction, which ends the game as a close does; an
+// error about the window can come while that DestroyNotify still waits in the queue (Xlib reports errors
+// as it reads them, events when asked), so it is judged once the events in hand are handled.
 int SayError(Display* display, XErrorEvent* error) {
   if (error->resourceid == state.destroyed && state.destroyed != 0) return 0;
-  char what[160] = {}, request[80] = {}, number[16];
-  XGetErrorText(display, error->error_code, what, sizeof what);
-  std::snprintf(number, sizeof number, "%d", error->request_code);
-  XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
-  // Core requests are numbered below 128; an extension's own request is its minor code.
-  if (error->request_code >= 128) {
-    std::snprintf(request + std::strlen(request), sizeof request - std::strlen(request), ".%d", error->minor_code);
+  if (error->resourceid == state.window && state.window != 0) {
+    if (state.errorsOnWindow.size() < 64) state.errorsOnWindow.push_back(*error);
+    return 0;
   }
-  // Each kind of error is said once: a request that fails once tends to fail at every frame.
-  messages::Say(messages::Kind::kXError,
-                messages::Formatted("the X server refused a request (%s, request %s, resource 0x%lx); the game goes on",
-                                    what, request, error->resourceid),
-                messages::Formatted("%d %d %d", error->error_code, error->request_code, error->minor_code));
+  Say(display, *error);
   return 0;
 }
 
+// The errors about the window, now that the events that came before them are handled.
+void SayErrorsOnWindow() {
+  for (const XErrorEvent& error : state.errorsOnWindow) {
+    if (error.resourceid != state.destroyed) Say(state.display, error);
+  }
+  state.errorsOnWindow.clear();
+}
+
 // Focus changes that only say a grab (a window manager's shortcut) began or ended, or that concern
-// windows inside ours, leave the window as active as it was.
+// windows inside ours, leave the window as active as it was. The others say whether the keys come to the
+// window: given the focus, or holding the pointer while the focus follows it (NotifyPointer: the focus
+// is PointerRoot or the root, as when the window manager has died or there is none).
 bool ChangesActivation(const XFocusChangeEvent& focus) {
-  return focus.mode != NotifyGrab && focus.mode != NotifyUngrab && focus.detail != NotifyInferior &&
-         focus.detail != NotifyPointer;
+  return focus.mode != NotifyGrab && focus.mode != NotifyUngrab && focus.detail != NotifyInferior;
 }
 
 // Handles everything that has arrived; true when something arrived that a wait for input ends for.
@@ -68,6 +88,9 @@ bool PumpAll() {
     XNextEvent(state.display, &event);
     woke = HandleEvent(event) || woke;
   }
+  SayErrorsOnWindow();
+  ReadChangedKeyboard();
+  FollowMonitors();
   if (state.resized) {
     state.resized = false;
     Redraw();  // however long the game waits before its next frame
@@ -123,9 +146,18 @@ bool HandleEvent(XEvent& event) {
       if (event.xexpose.count == 0) HandleExpose();  // the last of a series: the window is drawn once
       return true;
     case ConfigureNotify:
-      if (!HandleConfigure(event.xconfigure)) return false;
+      if (HandleScreenChange(event) || !HandleConfigure(event.xconfigure)) return false;
       state.resized = true;  // redrawn once the messages in hand are handled: a drag sends many sizes
       return true;
+    case ReparentNotify:
+      if (event.xreparent.window == state.window) HandleReparent(event.xreparent);
+      return false;
+    case UnmapNotify:
+      if (event.xunmap.window == state.window) HandleMapped(false);
+      return false;
+    case MapNotify:
+      if (event.xmap.window == state.window) HandleMapped(true);
+      return false;
     case DestroyNotify:
       if (event.xdestroywindow.window != state.window) return false;
       // Another client (xdotool windowclose, a window manager's kill) destroyed it: the game ends as when
@@ -145,6 +177,7 @@ bool HandleEvent(XEvent& event) {
       HandleMapping(event.xmapping);
       return false;
     default:
+      if (HandleKeyboardChange(event) || HandleScreenChange(event)) return false;
       HandleCompletion(event);
       return false;
   }

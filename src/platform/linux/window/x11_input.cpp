@@ -89,6 +89,14 @@ void MakeKeyTables() {
   state.keyTablesMade = true;
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(state.display, True, &detectable);
+  // A new keymap (setxkbmap, a desktop's layout menu) comes as XKB's notifies alone: Xlib turns only some
+  // of them into MappingNotify.
+  int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (state.xkbEventType < 0 && XkbQueryExtension(state.display, &opcode, &eventBase, &errorBase, &major, &minor)) {
+    constexpr unsigned long kChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(state.display, XkbUseCoreKbd, kChanges, kChanges);
+    state.xkbEventType = eventBase;
+  }
   x11_keys::Keyboard keyboard;
   if (!ReadXkbKeyboard(keyboard)) {
     keyboard = {};
@@ -169,10 +177,35 @@ void HandleButton(const XButtonEvent& event) {
   }
 }
 
+namespace {
+
+// The tables are made again at the end of the events in hand if they had been made (else at the first
+// key, as always); keys held stay held as what they went down as.
+void KeyboardChanged() {
+  state.keyboardChanged = state.keyboardChanged || state.keyTablesMade;
+  state.keyTablesMade = false;
+}
+
+}  // namespace
+
 void HandleMapping(XMappingEvent& event) {
   if (event.request == MappingPointer) return;
   XRefreshKeyboardMapping(&event);
-  state.keyTablesMade = false;  // made again at the next key; keys held stay held as what they were
+  KeyboardChanged();
+}
+
+bool HandleKeyboardChange(XEvent& event) {
+  if (state.xkbEventType < 0 || event.type != state.xkbEventType) return false;
+  auto& xkb = reinterpret_cast<XkbEvent&>(event);
+  if (xkb.any.xkb_type == XkbMapNotify) XkbRefreshKeyboardMapping(&xkb.map);
+  if (xkb.any.xkb_type == XkbMapNotify || xkb.any.xkb_type == XkbNewKeyboardNotify) KeyboardChanged();
+  return true;
+}
+
+void ReadChangedKeyboard() {
+  if (!state.keyboardChanged) return;
+  state.keyboardChanged = false;
+  MakeKeyTables();
 }
 
 }  // namespace x11

@@ -12,8 +12,13 @@ namespace {
 
 using run_time_library::Find;
 
-std::vector<screen_fit::Rect> FromRandr(Display* display, int& primary) {
+void* Randr() {
   static void* library = run_time_library::OpenFirst({"libXrandr.so.2", "libXrandr.so"});
+  return library;
+}
+
+std::vector<screen_fit::Rect> FromRandr(Display* display, int& primary) {
+  void* library = Randr();
   std::string why;
   decltype(&XRRQueryExtension) queryExtension = nullptr;
   decltype(&XRRQueryVersion) queryVersion = nullptr;
@@ -84,6 +89,29 @@ std::vector<screen_fit::Rect> Read(Display* display, int& primary) {
     }
   }
   return monitors;
+}
+
+int Watch(Display* display) {
+  void* library = Randr();
+  std::string why;
+  decltype(&XRRQueryExtension) queryExtension = nullptr;
+  decltype(&XRRSelectInput) selectInput = nullptr;
+  const char* n = "libXrandr";
+  int events = 0, errors = 0;
+  if (!library || !Find(library, n, "XRRQueryExtension", queryExtension, why) ||
+      !Find(library, n, "XRRSelectInput", selectInput, why) || !queryExtension(display, &events, &errors)) {
+    return -1;
+  }
+  selectInput(display, DefaultRootWindow(display),
+              RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  return events;
+}
+
+void UpdateConfiguration(XEvent& event) {
+  void* library = Randr();
+  std::string why;
+  decltype(&XRRUpdateConfiguration) update = nullptr;
+  if (library && Find(library, "libXrandr", "XRRUpdateConfiguration", update, why)) update(&event);
 }
 
 }  // namespace x11_monitors

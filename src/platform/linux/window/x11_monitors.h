@@ -14,4 +14,11 @@ namespace x11_monitors {
 // Empty when the display tells of none: the caller takes the whole screen as one monitor.
 std::vector<screen_fit::Rect> Read(Display* display, int& primary);
 
+// Asks RandR to tell of every change of the screen, its CRTCs and outputs (a monitor switched off or
+// plugged in, a new mode); the type of its first event, or -1 on a display without RandR.
+int Watch(Display* display);
+// RandR's event (or the root window's ConfigureNotify) handed to Xlib, so that the screen's size it tells
+// is the new one.
+void UpdateConfiguration(XEvent& event);
+
 }  // namespace x11_monitors

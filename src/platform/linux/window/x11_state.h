@@ -34,6 +34,7 @@ enum AtomName {
   kNetWorkarea,
   kNetSupported,
   kNetSupportingWmCheck,
+  kNetFrameExtents,
   kAtomCount
 };
 
@@ -52,10 +53,23 @@ struct State {
   screen_fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
                               // when no window manager frames it)
 
-  // Fullscreen and the pointer (x11_window.cpp).
+  // Fullscreen, the monitors and the pointer (x11_window.cpp).
   bool fullscreen = false;
-  screen_fit::Rect windowed;  // without a window manager, fullscreen is the window made as large as the monitor:
-                              // where it goes back to
+  // Without a window manager's own fullscreen, fullscreen is the window made as large as the monitor: the
+  // window's own area on the screen that it goes back to.
+  screen_fit::Rect windowed;
+  // Where the window was last asked to be (its own area on the screen), until a ConfigureNotify of that
+  // size shows where the window manager put it: a window manager may place a frame's corner where ICCCM
+  // says or a border width off (twm), so a window put elsewhere is asked once more, by the difference.
+  screen_fit::Rect placing;
+  bool placingCorrected = false;
+  int requestX = 0, requestY = 0;  // the last request's position
+  unsigned long requestSerial = 0;
+  bool offsetKnown = false;  // how far from a request's position the window manager puts the window
+  int offsetX = 0, offsetY = 0;
+  std::vector<screen_fit::Rect> monitors;  // as last read
+  bool monitorsChanged = false;            // RandR or the root's size said so: read again after the events in hand
+  int randrEventBase = -1;
   Cursor blankCursor = 0;
   bool cursorHidden = false;
   int pointerX = 0;
@@ -64,14 +78,21 @@ struct State {
 
   // The window's messages (x11_events.cpp).
   bool closed = false;
-  bool active = true;  // until the window manager says otherwise: without one, no focus events come
+  bool active = true;  // until the first focus event says otherwise (without a window manager, none may come)
   bool resized = false;
   bool displayLost = false;
   ::Window destroyed = 0;  // the window, once another client destroyed it: errors about it are expected
+  // Errors about the window, said only once the events in hand are handled: another client may have
+  // destroyed it, its DestroyNotify still queued.
+  std::vector<XErrorEvent> errorsOnWindow;
+  bool framed = false;              // a window manager's frame holds the window (its parent is not the root)
+  bool activeWhenUnmapped = false;  // the window had the keyboard when it was last unmapped
 
   // The keyboard and the mouse (x11_input.cpp).
   std::array<std::array<uint8_t, 256>, 4> keyTables{};  // the kit's key of each keycode, per layout group
   bool keyTablesMade = false;
+  bool keyboardChanged = false;         // a layout change came since the tables were made: made again at once
+  int xkbEventType = -1;                // XKB's events, once selected (at the first key)
   int group = 0;                        // the layout group active at the last key
   std::array<bool, 256> keycodeHeld{};  // by the events this window was sent
   std::array<uint8_t, 256> heldAs{};    // the kit's key each held keycode went down as
@@ -124,10 +145,23 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why);
 bool CloseWindow();
 // A message from the window manager (WM_PROTOCOLS); true when the player asked the window to close.
 bool HandleWindowMessage(const XClientMessageEvent& message);
-// The window has moved or changed its size; true when its size has changed.
+// The window has moved or changed its size (told relative to the frame, or the screen when no window
+// manager frames it); true when its size has changed.
 bool HandleConfigure(const XConfigureEvent& event);
 // The window manager's idea of the window's state (fullscreen or not) has changed.
 void HandlePropertyChange(const XPropertyEvent& event);
+// The screen or its monitors have changed (the root's ConfigureNotify, RandR's events): true when the
+// event was one of those.
+bool HandleScreenChange(XEvent& event);
+// After the events in hand: the monitors read again if they changed, and a window whose monitor went away
+// put on one that is there; a fullscreen window that no window manager fits made the size of its monitor.
+void FollowMonitors();
+// The window has been put in a window manager's frame, or back on the root (the window manager let it go).
+void HandleReparent(const XReparentEvent& event);
+// The window has been unmapped or mapped again. Mapped again on the root after it lost the keyboard by
+// being unmapped (its window manager died, the focus fell to the pointer or to nothing), it takes the
+// keyboard back unless another window holds it now.
+void HandleMapped(bool mapped);
 // The pointer is at (x, y) in the window: hidden in fullscreen while it is over the picture.
 void PointerAt(int x, int y);
 // The window's size or fullscreen state has changed: where the pointer is may now hide it or show it.
@@ -157,5 +191,11 @@ void HandleFocusOut();
 void HandleKeymap(const XKeymapEvent& event);
 void HandleButton(const XButtonEvent& event);
 void HandleMapping(XMappingEvent& event);
+// True for XKB's word that the keyboard or its layout changed (setxkbmap, a desktop's layout menu), which
+// is then handled.
+bool HandleKeyboardChange(XEvent& event);
+// The key tables made again if the keyboard changed: at once, so that the next key already follows the
+// new layout.
+void ReadChangedKeyboard();
 
 }  // namespace x11

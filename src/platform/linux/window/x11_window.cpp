@@ -7,6 +7,7 @@
 // the game loads its pictures, so the window manager frames it meanwhile.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ const char* const kAtomNames[kAtomCount] = {
     "_NET_WORKAREA",
     "_NET_SUPPORTED",
     "_NET_SUPPORTING_WM_CHECK",
+    "_NET_FRAME_EXTENTS",
 };
 
 // The name window managers and tools (xdotool search --class) know the game's windows by.
@@ -147,25 +149,109 @@ bool ChooseVisual() {
   return true;
 }
 
-// The monitor holding the point (or the primary one), with the part of it that the window manager keeps
-// clear of panels.
-screen_fit::Monitor MonitorAt(int x, int y) {
+// The whole screen, for a display that tells of no monitor.
+screen_fit::Rect WholeScreen() {
   const int screen = DefaultScreen(state.display);
-  int primary = 0;
-  const std::vector<screen_fit::Rect> monitors = x11_monitors::Read(state.display, primary);
-  const int chosen = screen_fit::MonitorAt(monitors, primary, x, y);
+  return {0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
+}
+
+// The monitors as the display tells of them now (kept for FollowMonitors), and which is the primary one.
+const std::vector<screen_fit::Rect>& ReadMonitors(int& primary) {
+  state.monitors = x11_monitors::Read(state.display, primary);
+  if (state.monitors.empty()) state.monitors = {WholeScreen()};
+  return state.monitors;
+}
+
+// The monitor with that area, and the part of it that the window manager keeps clear of panels.
+screen_fit::Monitor WithUsableArea(const screen_fit::Rect& area) {
   screen_fit::Monitor monitor;
-  monitor.area =
-      chosen >= 0 ? monitors[static_cast<size_t>(chosen)]
-                  : screen_fit::Rect{0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
-  monitor.usable = monitor.area;
+  monitor.area = monitor.usable = area;
   // The desktop's work area spans every monitor: the monitor's share of it.
-  const std::vector<long> area = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
-  if (area.size() == 4 && area[2] > 0 && area[3] > 0) {
-    monitor.usable = screen_fit::Intersection(monitor.area, {static_cast<int>(area[0]), static_cast<int>(area[1]),
-                                                             static_cast<int>(area[2]), static_cast<int>(area[3])});
+  const std::vector<long> workArea = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
+  if (workArea.size() == 4 && workArea[2] > 0 && workArea[3] > 0) {
+    monitor.usable = screen_fit::Intersection(area, {static_cast<int>(workArea[0]), static_cast<int>(workArea[1]),
+                                                     static_cast<int>(workArea[2]), static_cast<int>(workArea[3])});
   }
   return monitor;
+}
+
+// The monitor holding the point (or the primary one).
+screen_fit::Monitor MonitorAt(int x, int y) {
+  int primary = 0;
+  const std::vector<screen_fit::Rect>& monitors = ReadMonitors(primary);
+  return WithUsableArea(monitors[static_cast<size_t>(screen_fit::MonitorAt(monitors, primary, x, y))]);
+}
+
+// The frame a window manager puts around the window: its outer rectangle on the screen, and how far it
+// reaches beyond the window on each side (nothing without a window manager). Told by the window manager
+// (_NET_FRAME_EXTENTS), else read from the window that holds ours (twm, and others without EWMH).
+struct Frame {
+  screen_fit::Rect outer;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return left + right; }
+  int height() const { return top + bottom; }
+  screen_fit::Rect client() const {
+    return {outer.x + left, outer.y + top, outer.width - width(), outer.height - height()};
+  }
+};
+
+Frame ReadFrame() {
+  Frame frame;
+  ErrorTrap trap;  // the window or its frame may be gone meanwhile: then no frame
+  XWindowAttributes attributes{};
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XGetWindowAttributes(state.display, state.window, &attributes) ||
+      !XTranslateCoordinates(state.display, state.window, Root(), 0, 0, &x, &y, &child)) {
+    frame.outer = state.geometry;
+    return frame;
+  }
+  const std::vector<long> extents = ReadProperty(state.window, state.atoms[kNetFrameExtents], XA_CARDINAL, 4);
+  if (extents.size() == 4) {
+    frame.left = static_cast<int>(extents[0]);
+    frame.right = static_cast<int>(extents[1]);
+    frame.top = static_cast<int>(extents[2]);
+    frame.bottom = static_cast<int>(extents[3]);
+  } else if (state.framed) {
+    // The window manager's frame is the outermost window holding ours below the root.
+    ::Window outermost = state.window, root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(state.display, outermost, &root, &parent, &children, &count) && parent && parent != root) {
+      if (children) XFree(children);
+      children = nullptr;
+      outermost = parent;
+    }
+    if (children) XFree(children);
+    int frameX = 0, frameY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (outermost != state.window &&
+        XGetGeometry(state.display, outermost, &root, &frameX, &frameY, &width, &height, &border, &depth)) {
+      frame.left = std::max(x - frameX, 0);
+      frame.top = std::max(y - frameY, 0);
+      frame.right = std::max(frameX + static_cast<int>(width + 2 * border) - x - attributes.width, 0);
+      frame.bottom = std::max(frameY + static_cast<int>(height + 2 * border) - y - attributes.height, 0);
+    }
+  }
+  frame.outer = {x - frame.left, y - frame.top, attributes.width + frame.width(), attributes.height + frame.height()};
+  return frame;
+}
+
+void Request(int x, int y, const screen_fit::Rect& client) {
+  state.requestX = x;
+  state.requestY = y;
+  state.requestSerial = NextRequest(state.display);
+  XMoveResizeWindow(state.display, state.window, x, y, static_cast<unsigned>(client.width),
+                    static_cast<unsigned>(client.height));
+}
+
+// Asks for the window's own area on the screen to be this. A window manager places the frame's corner at
+// a request's position (ICCCM's NorthWest gravity), so the request is the frame's extents off, or as far
+// off as this window manager was seen to put the window; HandleConfigure mends it once if need be.
+void PlaceWindow(const screen_fit::Rect& client, const Frame& frame) {
+  state.placing = client;
+  state.placingCorrected = false;
+  const int dx = state.offsetKnown ? state.offsetX : frame.left, dy = state.offsetKnown ? state.offsetY : frame.top;
+  Request(client.x - dx, client.y - dy, client);
 }
 
 // The monitor the pointer is on, where the player looks when starting the game.
@@ -315,7 +401,16 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   }
   state.window = XCreateWindow(state.display, Root(), opening.x, opening.y, opening.width, opening.height, 0,
                                state.depth, InputOutput, state.visual, mask, &attributes);
+  if (state.fullscreen && !managerFullscreen) {  // a window manager's frame, if one comes, beyond the monitor
+    state.placing = opening;
+    state.requestX = opening.x;
+    state.requestY = opening.y;
+  }
   state.geometry = opening;
+  // The screen's changes: its size and, on most servers, RandR's monitors (the root's ConfigureNotify),
+  // and RandR's own word of a monitor switched off or given a new mode.
+  XSelectInput(state.display, Root(), StructureNotifyMask);
+  state.randrEventBase = x11_monitors::Watch(state.display);
   DescribeWindow(settings, state.windowed);
   if (managerFullscreen) SetProperty(state.atoms[kNetWmState], XA_ATOM, 32, &state.atoms[kNetWmStateFullscreen], 1);
   XMapWindow(state.display, state.window);
@@ -349,6 +444,24 @@ bool HandleWindowMessage(const XClientMessageEvent& message) {
 bool HandleConfigure(const XConfigureEvent& event) {
   const bool resized = event.width != state.geometry.width || event.height != state.geometry.height;
   state.geometry = {event.x, event.y, event.width, event.height};
+  // (A ConfigureNotify sent before the server had the request, as the window manager's word of where it
+  // framed the window, tells nothing of it.)
+  if (state.placing.width > 0 && event.width == state.placing.width && event.height == state.placing.height &&
+      event.serial >= state.requestSerial) {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (XTranslateCoordinates(state.display, state.window, Root(), 0, 0, &x, &y, &child)) {
+      state.offsetKnown = true;
+      state.offsetX = x - state.requestX;
+      state.offsetY = y - state.requestY;
+      if ((x == state.placing.x && y == state.placing.y) || state.placingCorrected) {
+        state.placing = {};
+      } else {
+        state.placingCorrected = true;
+        Request(state.placing.x - state.offsetX, state.placing.y - state.offsetY, state.placing);
+      }
+    }
+  }
   return resized;
 }
 
@@ -359,6 +472,72 @@ void HandlePropertyChange(const XPropertyEvent& event) {
   state.fullscreen =
       std::find(wmState.begin(), wmState.end(), static_cast<long>(state.atoms[kNetWmStateFullscreen])) != wmState.end();
   UpdateCursor();
+}
+
+bool HandleScreenChange(XEvent& event) {
+  const bool rootResized = event.type == ConfigureNotify && event.xconfigure.window == Root();
+  const bool randr = state.randrEventBase >= 0 && (event.type == state.randrEventBase + RRScreenChangeNotify ||
+                                                   event.type == state.randrEventBase + RRNotify);
+  if (!rootResized && !randr) return false;
+  x11_monitors::UpdateConfiguration(event);
+  state.monitorsChanged = true;
+  return true;
+}
+
+void FollowMonitors() {
+  if (!state.monitorsChanged || !state.window) return;
+  state.monitorsChanged = false;
+  const std::vector<screen_fit::Rect> before = state.monitors;
+  int primary = 0;
+  const std::vector<screen_fit::Rect>& now = ReadMonitors(primary);
+  if (now == before) return;
+  const Frame frame = ReadFrame();
+  auto placeOn = [&](const screen_fit::Rect& outer, const screen_fit::Rect& windowed) {
+    const screen_fit::Rect& to = now[static_cast<size_t>(screen_fit::MonitorOf(now, primary, outer))];
+    return screen_fit::PlaceOn(WithUsableArea(to), windowed, frame.width(), frame.height());
+  };
+  if (!state.fullscreen) {
+    if (!screen_fit::MonitorGone(before, now, frame.outer)) return;
+    const screen_fit::Rect place =
+        placeOn(frame.outer, {frame.outer.x, frame.outer.y, frame.client().width, frame.client().height});
+    PlaceWindow({place.x + frame.left, place.y + frame.top, place.width, place.height}, frame);
+  } else if (!ManagerDoesFullscreen()) {
+    const screen_fit::Rect& monitor = now[static_cast<size_t>(screen_fit::MonitorOf(now, primary, frame.client()))];
+    if (frame.client() != monitor) PlaceWindow(monitor, frame);
+    // Where it goes back to, if its monitor went away too.
+    const screen_fit::Rect& back = state.windowed;
+    const screen_fit::Rect outer{back.x - frame.left, back.y - frame.top, back.width + frame.width(),
+                                 back.height + frame.height()};
+    if (screen_fit::MonitorGone(before, now, outer)) {
+      const screen_fit::Rect place = placeOn(outer, {outer.x, outer.y, back.width, back.height});
+      state.windowed = {place.x + frame.left, place.y + frame.top, place.width, place.height};
+    }
+  }
+  XFlush(state.display);
+}
+
+void HandleReparent(const XReparentEvent& event) {
+  state.framed = event.parent != Root();
+  state.offsetKnown = false;  // another window manager, or none
+  // Framed while it is to cover its monitor (started in fullscreen): put again with the frame beyond it.
+  if (state.framed && state.fullscreen && state.placing.width > 0) PlaceWindow(state.placing, ReadFrame());
+}
+
+void HandleMapped(bool mapped) {
+  if (!mapped) {
+    state.activeWhenUnmapped = state.active;
+    return;
+  }
+  const bool takeBack = state.activeWhenUnmapped && !state.framed;
+  state.activeWhenUnmapped = false;
+  if (!takeBack) return;
+  ::Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(state.display, &focus, &revertTo);
+  if (focus != None && focus != PointerRoot && focus != Root()) return;  // another window has it now
+  ErrorTrap trap;  // unmapped again meanwhile: the window cannot take it
+  XSetInputFocus(state.display, state.window, RevertToPointerRoot, CurrentTime);
+  trap.SyncAndCheck();
 }
 
 void PointerAt(int x, int y) {
@@ -401,16 +580,17 @@ void SetFullscreen(bool on) {
     XSendEvent(state.display, x11::Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   } else if (on != state.fullscreen) {
     if (on) {
-      state.windowed = state.geometry;
+      // A window manager without its own fullscreen (twm) keeps its frame: the window covers the monitor,
+      // the frame lies beyond it, and the window comes back where it was.
+      const x11::Frame frame = x11::ReadFrame();
+      state.windowed = frame.client();
       // The monitor the window is on (its middle), not the whole screen across every monitor.
       const screen_fit::Rect monitor =
-          x11::MonitorAt(state.geometry.x + state.geometry.width / 2, state.geometry.y + state.geometry.height / 2)
-              .area;
-      XMoveResizeWindow(state.display, state.window, monitor.x, monitor.y, monitor.width, monitor.height);
+          x11::MonitorAt(frame.outer.x + frame.outer.width / 2, frame.outer.y + frame.outer.height / 2).area;
+      x11::PlaceWindow(monitor, frame);
       XRaiseWindow(state.display, state.window);
     } else {
-      XMoveResizeWindow(state.display, state.window, state.windowed.x, state.windowed.y, state.windowed.width,
-                        state.windowed.height);
+      x11::PlaceWindow(state.windowed, x11::ReadFrame());
     }
   }
   XFlush(state.display);
