@@ -4,6 +4,7 @@
 #
 #   tools/install_deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
 #                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
+#   tools/install_deps.sh bench   that and Google Benchmark, for tools/bench.sh
 #   tools/install_deps.sh test    that and what the tests, the tools, the cross build and the package need
 #   tools/install_deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
 #                                 what packs the package and the zips
@@ -12,10 +13,12 @@ set -eu
 # Building and playing.
 play="build-essential cmake pkg-config git libx11-dev libxext-dev libxrandr-dev libxinerama-dev libasound2-dev
   libmpg123-dev libsdl2-dev libstb-dev"
+# The benchmarks (tools/bench.sh).
+bench="libbenchmark-dev"
 
 # The tests: unit tests and benchmarks, the sanitized build and the fuzzers (clang), the real window on
 # Xvfb, the media generator (lame) and pictures (ImageMagick, sox), the Windows leg (mingw-w64, Wine).
-test_build="googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3"
+test_build="googletest libgtest-dev $bench clang libclang-rt-14-dev python3"
 # The glyph atlas's tool, which renders the game's characters from IPAGothic (the game needs none of it).
 test_atlas="libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic"
 test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
@@ -38,10 +41,11 @@ release="g++-mingw-w64-x86-64-posix emscripten nodejs dpkg-dev file python3"
 
 case "${1:-}" in
   play) packages="$play" ;;
+  bench) packages="$play $bench" ;;
   test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
   release) packages="$play $release" ;;
   *)
-    echo "usage: tools/install_deps.sh play|test|release" >&2
+    echo "usage: tools/install_deps.sh play|bench|test|release" >&2
     exit 2
     ;;
 esac

@@ -54,7 +54,10 @@ bool AnyEnemySpot(int i, const StartRegion& region) {
 void PlaceDots() {
   const int count = DotsInPlay();
   const bool placeable = AnyDotSpot();
-  if (!placeable && count > 0) ReportFormatString("level %d has no floor for dots; they are left out", game.level);
+  // An empty level file has been named as such: what follows from it goes without saying.
+  if (!placeable && count > 0 && !game.levelSlips.empty) {
+    ReportFormatString("level %d has no floor for dots; they are left out", game.level);
+  }
   for (int i = 0; i < count; ++i) {
     Dot& dot = game.dots[i];
     dot.radius = kDotRadius;
@@ -90,7 +93,7 @@ void PlaceEnemies() {
       enemy.y = GetRand(region.height) + region.y;
     } while (!EnemySpotAccepted(i, enemy.x, enemy.y));
   }
-  if (leftOut > 0) {
+  if (leftOut > 0 && !game.levelSlips.empty) {
     ReportFormatString("level %d has no free start spot for %d of the %d enemies; they are left out", game.level,
                        leftOut, kEnemyCount);
   }

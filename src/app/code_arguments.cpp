@@ -79,7 +79,8 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
   return true;
 }
 
-bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why) {
+bool ReadRecording(const std::string& argument, kit::Recording& recording, std::vector<std::string>& notes,
+                   std::string& why) {
   if (IsCode(argument)) {
     if (!links::DecodeRecordingCode(argument, recording, why)) {
       why = CodeFailure(argument, "a recorded game's code", why);
@@ -87,11 +88,13 @@ bool ReadRecording(const std::string& argument, kit::Recording& recording, std::
     }
     return true;
   }
-  std::string text;
-  if (!files::ReadWhole(argument, kit::kMaxReplayInputBytes, text, why) || !kit::ParseRecording(text, recording, why)) {
+  std::string text, cutShort;
+  if (!files::ReadWhole(argument, kit::kMaxReplayInputBytes, text, why) ||
+      !kit::ParseRecording(text, recording, why, &cutShort)) {
     why = argument + ": " + why;
     return false;
   }
+  if (!cutShort.empty()) notes.push_back(argument + ": " + cutShort);
   return true;
 }
 

@@ -23,8 +23,10 @@ bool IsMazeWord(const std::string& argument);
 bool ReadLevel(const std::string& argument, std::string& cells, std::string& name, std::vector<std::string>& notes,
                std::string& why);
 
-// The recording in a recording file or in a recording's code. False, with why, when there is none.
-bool ReadRecording(const std::string& argument, kit::Recording& recording, std::string& why);
+// The recording in a recording file or in a recording's code, and what a player should hear of it (a
+// file cut short, played up to there). False, with why, when there is none.
+bool ReadRecording(const std::string& argument, kit::Recording& recording, std::vector<std::string>& notes,
+                   std::string& why);
 
 // What an argument given alone opens, as a file dropped on the game or opened from a file manager is: a file
 // whose first line is a recording's ("zorb-recording") is replayed, any other file is played as a level; a

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/kit_for_tools.h"
 #include "platform/messages.h"
 
@@ -14,16 +15,14 @@ namespace command_line {
 
 std::string VersionLine() { return messages::Program() + " " + ZORB_VERSION; }
 
-bool AnswerInfoOption(const std::string& arg, const char* usage) {
-  if (arg == "--help" || arg == "-h") {
-    std::fputs(usage, stdout);
-    return true;
-  }
-  if (arg == "--version") {
-    std::printf("%s\n", VersionLine().c_str());
-    return true;
-  }
-  return false;
+bool AnswerInfoOption(const std::string& arg, const char* usage, int& status) {
+  const bool help = arg == "--help" || arg == "-h";
+  if (!help && arg != "--version") return false;
+  files::Output out;
+  out.Open("-");
+  out.Write(help ? std::string(usage) : VersionLine() + "\n");
+  status = out.Close() ? 0 : 2;
+  return true;
 }
 
 bool SetLanguage(const std::string& code) {

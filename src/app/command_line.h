@@ -10,8 +10,8 @@ namespace command_line {
 std::string VersionLine();
 
 // Answers --help (the usage) or --version on stdout and returns true when arg is one of them; the
-// program then ends with status 0.
-bool AnswerInfoOption(const std::string& arg, const char* usage);
+// program then ends with status: 0, or 2 when the answer could not be written (said).
+bool AnswerInfoOption(const std::string& arg, const char* usage, int& status);
 
 // Sets the language of the game's texts that --lang names ("en" or "ja"); says in one line why not and
 // returns false for any other value (the program then ends with status 2).

@@ -1,8 +1,9 @@
 // replay_main.cpp -- zorb-replay: plays an input script, a recording or a recorded game's code through the
 // real game on the headless kit, never sleeping, with an optional trace, screenshots, recording and code.
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/code_arguments.h"
 #include "app/command_line.h"
@@ -49,17 +50,24 @@ int Fail(const std::string& message) {
 bool LoadInput(const std::string& input, bool& isRecording, kit::Recording& recording, std::string& why) {
   std::string text;
   isRecording = code_arguments::IsCode(input);
-  if (isRecording) return code_arguments::ReadRecording(input, recording, why);
+  if (isRecording) {
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadRecording(input, recording, notes, why)) return false;
+    for (const std::string& note : notes) messages::Say(note);
+    return true;
+  }
   if (!files::ReadWhole(input, kit::kMaxReplayInputBytes, text, why)) {
     why = input + ": " + why;
     return false;
   }
   isRecording = kit::IsRecording(text);
   if (isRecording) {
-    if (!kit::ParseRecording(text, recording, why)) {
+    std::string cutShort;
+    if (!kit::ParseRecording(text, recording, why, &cutShort)) {
       why = input + ": " + why;
       return false;
     }
+    if (!cutShort.empty()) messages::Say(input + ": " + cutShort);
     return true;
   }
   replay::ParsedScript script;
@@ -78,7 +86,7 @@ int Run(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> screenshots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+    if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
     if (arg == "--link") {
       link = true;
     } else if (arg == "--trace" && i + 1 < argc) {
@@ -94,9 +102,12 @@ int Run(int argc, char** argv) {
     } else if (arg == "--screenshot" && i + 1 < argc) {
       std::string spec = argv[++i];
       size_t colon = spec.find(':');
-      int frame = colon == std::string::npos ? 0 : std::atoi(spec.substr(0, colon).c_str());
-      if (frame < 1 || colon + 1 >= spec.size()) return Usage("--screenshot wants N:FILE.bmp with N from 1");
-      screenshots.emplace_back(frame, spec.substr(colon + 1));
+      int64_t frame = 0;
+      if (colon == std::string::npos || !kit::ReadNumber(spec.substr(0, colon), 1, INT32_MAX, frame) ||
+          colon + 1 >= spec.size()) {
+        return Usage("--screenshot wants N:FILE.bmp with N from 1");
+      }
+      screenshots.emplace_back(static_cast<int>(frame), spec.substr(colon + 1));
     } else if (arg == "--trace" || arg == "--media" || arg == "--screenshot" || arg == "--record" || arg == "--level" ||
                arg == "--lang") {
       return Usage(arg + " wants a value");
@@ -114,38 +125,51 @@ int Run(int argc, char** argv) {
   bool isRecording = false;
   kit::Recording recording;
   if (!LoadInput(input, isRecording, recording, why)) return Fail(why);
+  if (isRecording && !level.empty())
+    return Usage("--level goes with an input script: a recording brings its own level");
+  std::string cells, name;
+  if (!level.empty()) {
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
+  }
+
+  // The outputs last, once everything else is known to be good; each is only claimed until it is written,
+  // so that one that cannot be had leaves the others as they were.
+  files::Output traceFile, recordFile;
+  if (!tracePath.empty() && !traceFile.Claim(tracePath)) return 2;
   if (isRecording) {
-    if (!level.empty()) return Usage("--level goes with an input script: a recording brings its own level");
     kit::StartReplay(recording);
     headless::SetScript({});
     // The recording of a recording is the recording.
-    const std::string text = kit::RecordingText(recording);
-    if (!recordPath.empty() && !files::WriteWhole(recordPath, text.data(), text.size())) return 2;
+    if (!recordPath.empty() && !recordFile.Claim(recordPath)) return 2;
   } else {
-    if (!level.empty()) {
-      std::string cells, name;
-      std::vector<std::string> notes;
-      if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
-      kit::SetPlayerLevel(cells, name);
-    }
+    if (!level.empty()) kit::SetPlayerLevel(cells, name);
     if (!recordPath.empty() && !kit::RecordTo(recordPath)) return 2;
     if (link) kit::RecordToMemory();
   }
+  if (recordFile.open() && !(recordFile.Write(kit::RecordingText(recording)) && recordFile.Close())) return 2;
 
-  files::Output traceFile;
-  if (!tracePath.empty() && !traceFile.Open(tracePath)) return 2;
   replay::Trace trace(traceFile.open() ? &traceFile : nullptr, headless::NowMicros);
   for (const auto& [frame, path] : screenshots) trace.ScreenshotAt(frame, path);
   kit::SetObserver(&trace);
   int status = WinMain();
   kit::SetObserver(nullptr);
-  // What was asked for must be whole: a cut trace or a missing screenshot fails the run.
-  if (!traceFile.Close() || !trace.ok()) return 2;
+  // What was asked for must be whole: a cut trace or recording, or a screenshot missing, fails the run.
+  bool whole = traceFile.Close() && trace.ok() && kit::RecordingWritten();
+  for (const auto& [frame, path] : screenshots) {
+    if (frame <= trace.frames()) continue;
+    messages::Say("no screenshot " + path + ": the game ended at frame " + std::to_string(trace.frames()) +
+                  ", before frame " + std::to_string(frame));
+    whole = false;
+  }
+  if (!whole) return 2;
   if (link) {
     std::string code;
     if (!isRecording && !kit::ParseRecording(kit::RecordedSoFar(), recording, why)) return Fail(why);
     if (!links::RecordingCode(recording, code, why)) return Fail(why);
-    std::printf("%s\n", code.c_str());
+    files::Output out;
+    out.Open("-");
+    if (!(out.Write(code + "\n") && out.Close())) return 2;
   }
   return status;
 }

@@ -64,7 +64,7 @@ int Run(int argc, char** argv) {
   std::string record, replay, tracePath, level, opened;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+    if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
     if (arg == "--fullscreen") {
       kit::SetStartFullscreen(true);
       continue;
@@ -108,7 +108,9 @@ int Run(int argc, char** argv) {
     return Fail("--level and --replay do not go together: a recording brings its level");
   if (!replay.empty()) {
     kit::Recording recording;
-    if (!code_arguments::ReadRecording(replay, recording, why)) return Fail(why);
+    std::vector<std::string> notes;
+    if (!code_arguments::ReadRecording(replay, recording, notes, why)) return Fail(why);
+    for (const std::string& note : notes) messages::Say(note);
     kit::StartReplay(recording);
   }
   if (!level.empty()) {
@@ -118,11 +120,13 @@ int Run(int argc, char** argv) {
     for (const std::string& note : notes) messages::Say(note);
     kit::SetPlayerLevel(cells, name);
   }
+  // The outputs last, once everything else is known to be good; each is only claimed until the game writes
+  // it, so that one that cannot be had (or a game that cannot start) leaves the others as they were.
+  files::Output traceFile;
+  if (!tracePath.empty() && !traceFile.Claim(tracePath)) return 2;
   if (!record.empty() && !kit::RecordTo(record)) return 2;
   if (tracePath.empty()) return PlayGame();
 
-  files::Output traceFile;
-  if (!traceFile.Open(tracePath)) return 2;
   // A line at a time, so that whoever watches the file sees each frame as it is presented. A file that
   // cannot be written is said once; the game plays on.
   traceFile.FlushEachLine();

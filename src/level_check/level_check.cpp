@@ -119,28 +119,50 @@ std::vector<Cell> RowFrom(int row, int column) {
   return cells;
 }
 
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// True when the line [begin, end) ends in a Shift_JIS lead byte that has no byte of its own after it: the
+// game reads the CR of the line end with it, and the line runs on into the next.
+bool EndsInALoneLeadByte(const std::string& bytes, size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i) {
+    if (!IsLeadByte(static_cast<unsigned char>(bytes[i]))) continue;
+    if (i + 1 == end) return true;
+    ++i;  // the byte after a lead byte is read with it, whatever it is
+  }
+  return false;
+}
+
 // Whether the game's loader reads a line (the bytes before a CR LF) as one row: it holds at most 1022
 // bytes, and it does not end in a Shift_JIS lead byte, which the loader would read together with the CR.
 // The cells that a finding about the bytes names are only said while every line up to it is so.
 bool PlainLine(const std::string& bytes, size_t begin, size_t end) {
   constexpr size_t kMaxLineBytes = 1022;
-  if (end - begin > kMaxLineBytes) return false;
-  for (size_t i = begin; i < end; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      if (i + 1 == end) return false;
-      ++i;  // the byte after a lead byte is read with it, whatever it is
-    }
+  return end - begin <= kMaxLineBytes && !EndsInALoneLeadByte(bytes, begin, end);
+}
+
+// How many rows the game's loader takes from the file: its lines as the game splits them, 15 at most.
+int RowsTheGameReads(const std::string& bytes) {
+  const int handle = kit::OpenBytesToRead(bytes);
+  char line[1024];
+  int rows = 0;
+  while (rows < kGridRows && FileRead_eof(handle) == 0) {
+    FileRead_gets(line, 1023, handle);
+    ++rows;
   }
-  return true;
+  FileRead_close(handle);
+  return rows;
 }
 
 // What the bytes of the file do that the game would not read as the maze they seem to draw.
 void CheckBytes(const std::string& bytes, std::vector<Finding>& findings) {
+  if (bytes.empty()) {
+    findings.insert(findings.begin(), {"error: the file is empty: the game makes every cell a wall", {}});
+    return;
+  }
   int line = 1, column = 0;
   size_t lineStart = 0;
   bool plainSoFar = true;  // every line before this one is read as its own row
-  bool loneLineEnd = false, otherBytes = false, longLine = false;
+  bool loneLineEnd = false, otherBytes = false, longLine = false, rowTaken = false;
   std::vector<Finding> shortLines;
   auto cellHere = [&](int col) {
     return plainSoFar && col < kGridColumns && line <= kGridRows ? std::vector<Cell>{{col, line - 1}}
@@ -156,6 +178,17 @@ void CheckBytes(const std::string& bytes, std::vector<Finding>& findings) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
       if (line <= kGridRows && column < kGridColumns) shortLine(i);
+      if (line < kGridRows && !rowTaken && EndsInALoneLeadByte(bytes, lineStart, i)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[i - 1]));
+        const int rows = RowsTheGameReads(bytes);
+        findings.push_back({"warning: line " + std::to_string(line) + " ends in a Shift_JIS lead byte (" + hex +
+                                "), which the game reads together with the CR after it: it takes line " +
+                                std::to_string(line + 1) + " into the same row, and the file gives " +
+                                std::to_string(rows) + (rows == 1 ? " row" : " rows"),
+                            plainSoFar ? RowFrom(line - 1, 0) : std::vector<Cell>{}});
+        rowTaken = true;
+      }
       plainSoFar = plainSoFar && PlainLine(bytes, lineStart, i);
       ++line;
       column = 0;

@@ -97,6 +97,11 @@ int BitLength(uint64_t n) {
 }  // namespace
 
 bool RecordingCode(const kit::Recording& recording, std::string& code, std::string& why) {
+  // No code is made that the decoder would refuse.
+  if (!kit::WithinADay(recording, why)) {
+    why = "the recording is longer than any game: " + why;
+    return false;
+  }
   std::array<std::vector<kit::RecordingRun>, kit::kRecordingStreamCount> streams;
   uint64_t runs = 0;
   for (size_t s = 0; s < streams.size(); ++s) {
@@ -169,6 +174,12 @@ bool DecodeRecordingCode(const std::string& codeOrLink, kit::Recording& recordin
       if (!model.Decode(decoder, run)) return damaged();
       recording.streams[s].push_back(run);
     }
+  }
+  // A stranger's link must not unpack into weeks of replay either.
+  if (!kit::WithinADay(recording, why)) {
+    why = "the code holds more than any game: " + why;
+    recording = kit::Recording{};
+    return false;
   }
   return true;
 }

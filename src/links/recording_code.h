@@ -9,7 +9,8 @@
 //     itself after an escape; then how many calls gave it, learnt per stream, for the answer's place and
 //     for whether it is 0 (nothing held)
 // Runs of the same answer one after the other are one run here: a replay plays them alike.
-// A code whose runs would come to more than kMostRuns is refused from its counts, before its runs are read.
+// A code whose runs would come to more than kMostRuns is refused from its counts, before its runs are read;
+// one whose runs would play for more than a day (recording.h) once they are read, before it is played.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,8 @@ constexpr char kRecordingCodeVersion = '1';
 constexpr size_t kLongestRecordingCode = 2'000'000;
 // Days of play with a key changing five times a second; a few megabytes of recording.
 constexpr uint64_t kMostRuns = 1'000'000;
-// Calls with the same answer in one run: a year of calls a millisecond is under 2^35.
+// The widest count of one run that is decoded at all; what a game can hold (recording.h: a day of play)
+// is checked once the runs are read.
 constexpr int kMostCountBits = 40;
 
 // The code of a recording; false, with why, for one no code holds (a run far longer than any game).

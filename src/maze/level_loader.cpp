@@ -32,8 +32,8 @@ void StoreRow(int row, const char* line, int length) {
   }
 }
 
-// The two slips of a level author that the format keeps as they are read: a file saved with LF line
-// ends runs together into one line, and a byte-order mark shifts row 0.
+// The slips of a level author that the format keeps as they are read: a file saved with LF line ends
+// runs together into one line, and a byte-order mark shifts row 0. (An empty file is noted as it opens.)
 void NoteSlips(int row, const char* line, int length) {
   if (row == 0 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) game.levelSlips.byteOrderMark = true;
   if (length > 0 && std::memchr(line, '\n', static_cast<size_t>(length)) != nullptr) game.levelSlips.lfLineEnds = true;
@@ -45,6 +45,7 @@ int LoadLevel(int fileHandle) {
   char line[kLineBufferBytes];
   int row = 0;
   game.levelSlips = LevelSlips{};
+  game.levelSlips.empty = FileRead_eof(fileHandle) != 0;
   while (row < kGridRows && FileRead_eof(fileHandle) == 0) {
     const int length = FileRead_gets(line, kLineLimit, fileHandle);
     NoteSlips(row, line, length);

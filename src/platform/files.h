@@ -29,8 +29,18 @@ bool ReadWhole(const std::string& path, size_t maxBytes, std::vector<uint8_t>& b
 bool ReadWhole(const std::string& path, size_t maxBytes, std::string& text, std::string& why,
                bool emptyAllowed = false);
 
+// Every program calls this first, before it opens anything: a standard stream that its starter closed
+// (0, 1 or 2) is opened on the null device, so that the next file or socket opened cannot take its
+// number and receive what is written to stderr or stdout. Nothing on Windows, whose C runtime keeps those
+// numbers for its streams whether or not the program has them.
+void OpenClosedStandardStreams();
+
 // A file being written: every write and the final close are checked. The first failure is said once
 // (messages.h), "cannot write FILE: the system's reason", and nothing more is written after it.
+//
+// One writer at a time: a file is locked before it is emptied, and a second program (or Output) that
+// would write it is refused, "cannot write FILE: another zorb is writing it", with the file untouched.
+// Devices (/dev/full, /dev/null) and standard output are written as they are, neither locked nor emptied.
 class Output {
  public:
   Output() = default;
@@ -38,8 +48,15 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // Creates or empties the file; "-" is standard output. False when it cannot be created (said).
+  // Creates or empties the file; "-" is standard output. False when it cannot be (said).
   bool Open(const std::string& path);
+  // Takes the file for writing without changing it yet: created if missing, and locked. It is emptied at
+  // the first write (or Begin); closed before that, it is left as it was, and one that Claim created is
+  // removed again. So a program claims all its outputs first, and one it cannot have leaves no trace of
+  // the others. False when it cannot be had (said).
+  bool Claim(const std::string& path);
+  // Empties a claimed file, for a writer that has its first bytes still to come.
+  bool Begin();
   bool Write(const void* data, size_t size);
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
   // From now on each line goes to the system as soon as it is written, for a reader watching the file.
@@ -54,11 +71,14 @@ class Output {
 
  private:
   bool Fail();
+  bool Fail(const std::string& why);
 
   std::string name_;
   std::FILE* file_ = nullptr;
   bool ok_ = true;
   bool flushEachLine_ = false;
+  bool begun_ = false;    // emptied and being written (a device or standard output always is)
+  bool created_ = false;  // made by Claim, and so removed again if never begun
 };
 
 // Writes a whole file at once with an Output. False when it is incomplete (said).

@@ -43,8 +43,11 @@ std::string MapPath(const char* path);
 constexpr size_t kMaxReplayInputBytes = 64u << 20;
 
 // Records, from the next DxLib_Init to DxLib_End, the seed, the player's level and every answer of the
-// input calls into the file at path. False when the file cannot be created (said on stderr).
+// input calls into the file at path. False when the file cannot be created (said on stderr). The file is
+// only claimed until the game starts (files.h: Output::Claim): a game that never starts leaves it as it was.
 bool RecordTo(const std::string& path);
+// False when the recording to a file could not be written whole (said on stderr when it failed).
+bool RecordingWritten();
 // Records the same into memory, where RecordedSoFar finds it (beside a file, if one is asked for too): for
 // a platform that keeps no files (the page), or a tool that wants the recording's code.
 void RecordToMemory();
@@ -55,7 +58,8 @@ std::string RecordedSoFar();
 // generator has the recorded seed, and the recording's level (or the game's own) is played. Past its end
 // the window counts as closed.
 void StartReplay(const Recording& recording);
-// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why.
+// ParseRecording of a file (read as the kit reads every file), then StartReplay; false, with why. A file
+// cut short is said (messages.h) and played up to there.
 bool ReplayFrom(const std::string& path, std::string& why);
 // True once a replay has given its last answer (or the viewer closed the window).
 bool ReplayExhausted();

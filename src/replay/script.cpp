@@ -1,13 +1,14 @@
 // script.cpp -- the input script parser.
 #include "replay/script.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
+#include "platform/recording.h"
 
 namespace replay {
 namespace {
@@ -25,18 +26,19 @@ constexpr KeyName kKeyNames[] = {
     {"esc", KEY_INPUT_ESCAPE},  {"space", KEY_INPUT_SPACE}, {"enter", KEY_INPUT_RETURN},
 };
 
-constexpr int64_t kMaxMillis = 1000LL * 60 * 60 * 24 * 365;  // a year of virtual time is plenty
-
-// A whole number of milliseconds, 0 to a year.
-bool ParseMillis(const std::string& text, int64_t& micros) {
-  if (text.empty() || text.size() > 12) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  int64_t ms = std::strtoll(text.c_str(), nullptr, 10);
-  if (ms > kMaxMillis) return false;
+// A whole number of milliseconds, 0 to a day: no game is longer, and a replay of a day takes minutes.
+enum class Millis { kRead, kNoNumber, kPastADay };
+Millis ParseMillis(const std::string& text, int64_t& micros) {
+  int64_t ms = 0;
+  if (!kit::ReadNumber(text, 0, INT64_MAX, ms)) return Millis::kNoNumber;
+  if (ms > kit::kMostMillisOfPlay) return Millis::kPastADay;
   micros = ms * 1000;
-  return true;
+  return Millis::kRead;
+}
+
+std::string PastADay(const std::string& word) {
+  return kit::QuotedWord(word) + " is later than a day of play (at most " + std::to_string(kit::kMostMillisOfPlay) +
+         " ms)";
 }
 
 // Controller button n as "padN", 1 to 24.
@@ -72,23 +74,23 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
     };
     if (words[0] == "seed") {
       if (sawInstruction) return fail("seed must come first");
-      char* end = nullptr;
-      errno = 0;
-      if (words.size() != 2 || words[1][0] == '-') return fail("expected: seed NUMBER");
-      out.seed = std::strtoull(words[1].c_str(), &end, 10);
-      if (errno || *end) return fail("expected: seed NUMBER");
+      if (words.size() != 2 || !kit::ReadSeed(words[1], out.seed)) return fail("expected: seed NUMBER");
       sawSeed = true;
       continue;
     }
     sawInstruction = true;
     if (words[0] == "end") {
       int64_t at = 0;
-      if (words.size() != 2 || !ParseMillis(words[1], at)) return fail("expected: end MILLISECONDS");
+      const Millis read = words.size() == 2 ? ParseMillis(words[1], at) : Millis::kNoNumber;
+      if (read == Millis::kPastADay) return fail("end " + PastADay(words[1]));
+      if (read != Millis::kRead) return fail("expected: end MILLISECONDS");
       out.endMicros = at;
       continue;
     }
     int64_t at = 0;
-    if (!ParseMillis(words[0], at))
+    const Millis read = ParseMillis(words[0], at);
+    if (read == Millis::kPastADay) return fail("the time " + PastADay(words[0]));
+    if (read != Millis::kRead)
       return fail("expected a time in milliseconds, seed, or end: " + kit::QuotedWord(words[0]));
     if (at < lastTime) return fail("times must not go backwards");
     lastTime = at;
@@ -122,7 +124,7 @@ bool ParseScript(const std::string& text, ParsedScript& out, std::string& why) {
     why = "neither an input script nor a recording: it holds nothing but blank lines and comments";
     return false;
   }
-  if (!out.endMicros) out.endMicros = lastTime + kDefaultTailMicros;
+  if (!out.endMicros) out.endMicros = std::min(lastTime + kDefaultTailMicros, kit::kMostMillisOfPlay * 1000);
   if (out.endMicros && (!out.input.closeAtMicros || *out.endMicros < *out.input.closeAtMicros)) {
     out.input.closeAtMicros = out.endMicros;
   }

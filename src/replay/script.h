@@ -10,8 +10,9 @@
 //                    meanwhile go to that window); "active" undoes it
 //   end 5000         stop at 5000 ms (the window closes then)
 //
-// Without an end, the replay stops a minute of virtual time after the script's last instruction, so
-// that a game left waiting for a key cannot run for ever.
+// Times are whole milliseconds from 0 to a day (recording.h: numbers by the rule of recordings). Without
+// an end, the replay stops a minute of virtual time after the script's last instruction (at a day at the
+// latest), so that a game left waiting for a key cannot run for ever.
 #pragma once
 
 #include <cstdint>

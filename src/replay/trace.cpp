@@ -1,6 +1,7 @@
 // trace.cpp -- the trace line: every field of the game state that play depends on, in a fixed order.
 #include "replay/trace.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -51,9 +52,11 @@ std::string GridJson() {
 std::string StateLine(int frame, int pass, int64_t micros, int pad, bool withGrid) {
   std::string line = "{\"frame\":" + std::to_string(frame);
   Add(line, "pass", pass);
+  // A clock stepped back gives a time before the start: the sign goes before the whole number, as JSON has it.
+  const uint64_t size = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
   char ms[32];
-  std::snprintf(ms, sizeof ms, "%lld.%03lld", static_cast<long long>(micros / 1000),
-                static_cast<long long>(micros % 1000));
+  std::snprintf(ms, sizeof ms, "%s%llu.%03llu", micros < 0 ? "-" : "", static_cast<unsigned long long>(size / 1000),
+                static_cast<unsigned long long>(size % 1000));
   line += ",\"ms\":";
   line += ms;
   Add(line, "scene", game.scene);

@@ -53,6 +53,7 @@ void ReadLevelFile() {
   const int handle = FileRead_open(path, 0);
   if (handle != 0) {
     LoadLevel(handle);
+    if (game.levelSlips.empty) ReportFormatString("%s is empty: every cell is a wall", path);
     if (game.levelSlips.byteOrderMark) {
       ReportFormatString("%s starts with a byte-order mark, read as three wall cells; save it without one", path);
     }
@@ -72,8 +73,9 @@ void StartGame() {
   game.dotCount = game.countCursorY / kCursorStep * 10;
   PlaceDots();
   PlaceEnemies();
-  // The player starts at (32, 32) whatever the level says; a player who cannot move deserves to know why.
-  if (CanPass(32 + 16, 32 + 16, static_cast<int>(game.playerRadius)) != 1) {
+  // The player starts at (32, 32) whatever the level says; a player who cannot move deserves to know why
+  // (an empty level file has been named as such: what follows from it goes without saying).
+  if (CanPass(32 + 16, 32 + 16, static_cast<int>(game.playerRadius)) != 1 && !game.levelSlips.empty) {
     ReportFormatString("level %d has a wall at the start (column 1, row 1); the player cannot move", game.level);
   }
 }

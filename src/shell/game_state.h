@@ -32,6 +32,7 @@ struct Dot {
 struct LevelSlips {
   bool byteOrderMark = false;  // three wall cells at the start of row 0
   bool lfLineEnds = false;     // lines ended by LF alone run together into one
+  bool empty = false;          // no byte at all: every cell a wall, which says all there is to say of it
 };
 
 // Facings, the values of playerDir.

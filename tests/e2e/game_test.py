@@ -369,6 +369,17 @@ class Ending(Game):
                 self.assertEqual(game.wait(5), 0)
                 game.cleanup()
 
+    def test_a_tap_after_escape_ends_the_game(self):
+        # Down and up at once, as on-screen keyboards and remote desktops send keys: the wait for a key after
+        # Esc takes a tap as every other wait does.
+        game = self.start()
+        game.wait_for(scene=0)
+        game.press("Escape", after=0.5)
+        self.assertIsNone(game.process.poll(), "after Esc it waits for another key")
+        session.xdotool("key", "--delay", "0", "x")
+        self.assertEqual(game.wait(5), 0, "the tap of X after Esc was lost")
+        game.cleanup()
+
     def test_closing_the_window_ends_the_game_wherever_it_is(self):
         def in_title_wait(game):  # Z held: the title waits inside its frame for every key to be let go
             game.wait_for(scene=0)

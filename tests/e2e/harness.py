@@ -229,7 +229,9 @@ class SessionTestCase(unittest.TestCase):
 class Zorb:
     """One run of the real game in the session."""
 
-    def __init__(self, session, args=(), cwd=REPO, env=None, binary=None, wait_for_window=True):
+    def __init__(self, session, args=(), cwd=REPO, env=None, binary=None, wait_for_window=True, close_stderr=False):
+        """close_stderr: the game starts with its stderr closed, as some launchers and services start programs
+        (what it says is then lost)."""
         self.session = session
         # Read now, not when this module was imported: run_tests() takes --zorb after that.
         binary = binary or ZORB
@@ -238,7 +240,7 @@ class Zorb:
         full_env.update(env or {})
         self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary, *args], cwd=cwd, env=full_env, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr)
+                                        stderr=self.stderr, preexec_fn=(lambda: os.close(2)) if close_stderr else None)
         self.window = None
         if wait_for_window:
             self.window = self._find_window()

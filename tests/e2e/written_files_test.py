@@ -2,7 +2,8 @@
 """written_files_test.py -- the real zorb in a real window (Xvfb with openbox) writing its files: a
 recording or trace on a full disk is said once, at the first failed write, and the game plays on; a
 recording of a game killed with SIGKILL holds the game up to then, and zorb-replay plays it that far; a
-game with no fonts on the machine shows its texts all the same, loads no font library and writes nothing
+game started with stderr closed keeps its messages out of its window's connection and its files; a game
+with no fonts on the machine shows its texts all the same, loads no font library and writes nothing
 it was not asked to.
 
     written_files_test.py [--zorb PATH] [unittest options]   (zorb-replay beside zorb)
@@ -73,6 +74,31 @@ class WrittenFiles(harness.SessionTestCase):
             self.assertGreater(len(replayed), len(played) - 90, "more than a second of play lost")
             self.assertEqual(without_clock(replayed[:-1]), without_clock(played[:len(replayed) - 1]))
             self.assertEqual(replayed[-2]["scene"], 1, "the replay reaches the play the game was in")
+
+    def test_a_closed_stderr_neither_holds_the_game_nor_lands_in_a_file(self):
+        """Started with stderr closed on a machine without a sound device: the "no audio device" line must go
+        neither into the X connection (which froze the game at its first key) nor into the recording."""
+        with tempfile.TemporaryDirectory() as folder:
+            for record in (False, True):
+                with self.subTest(record=record):
+                    recording = os.path.join(folder, f"game-{int(record)}.rec")
+                    zorb = harness.Zorb(self.session, args=("--record", recording) if record else (),
+                                        env={"ZORB_AUDIO_DEVICE": "no-such-device"}, close_stderr=True)
+                    self.addCleanup(zorb.kill)
+                    self.assertTrue(harness.wait_until(lambda: harness.title_shown(zorb.screenshot())))
+                    time.sleep(0.5)  # the sound device is looked for after the first frame, and found missing
+                    zorb.press("z")
+                    self.assertTrue(harness.wait_until(lambda: not harness.title_shown(zorb.screenshot())),
+                                    "the game did not take Z")
+                    zorb.process.terminate()
+                    self.assertEqual(zorb.wait(5), 0, "SIGTERM did not end the game")
+                    if not record:
+                        continue
+                    with open(recording) as f:
+                        self.assertNotIn("zorb:", f.read())
+                    done = subprocess.run([harness.zorb_replay(), recording, "--media", harness.MEDIA],
+                                          capture_output=True, text=True, timeout=60)
+                    self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_the_game_writes_nothing_unasked_and_draws_its_texts_without_a_font(self):
         # A home of its own, with no fonts: the texts come from the game itself, and a whole game leaves the

@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
             Join(With(Base(), 4, 3, 'x')),
             0,
             {"warning: line 4 byte 5 is 0x78, not a digit 0-9: the game makes it a wall", "10001000000000000001"}},
+        CheckCase{"Empty", "", 1, {"error: the file is empty: the game makes every cell a wall"}},
+        // The loader keeps a Shift_JIS lead byte with the byte after it, here the CR of the line end: the next
+        // line runs into this row, and the level loses one (stored levels rely on the loader as it is).
+        CheckCase{"LeadByteBeforeTheLineEnd",
+                  Join(With(Base(), 19, 3, '\x82')),
+                  0,
+                  {"warning: line 4 ends in a Shift_JIS lead byte (0x82), which the game reads together with the CR "
+                   "after it: it takes line 5 into the same row, and the file gives 14 rows"}},
         CheckCase{
             "ShortLineAndMissingRows",
             Join(FirstRows(Base(), 13)) + "1000\r\n",

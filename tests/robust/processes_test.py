@@ -180,7 +180,7 @@ class BadReplayInput(Files):
         ("script_long_word", "100 " + "k" * 5000 + "\n", "line 1: unknown key \"" + "k" * 40 + "...\""),
         ("script_only_comments", "# to do\n\n",
          "neither an input script nor a recording: it holds nothing but blank lines and comments"),
-        ("recording_truncated", "zorb-recording 1\nseed 9\nP 0 12\nJ 16", "line 4: expected: J VALUE COUNT"),
+        ("recording_run_without_count", "zorb-recording 1\nseed 9\nP 0 12\nJ 16\n", "line 4: expected: J VALUE COUNT"),
         ("recording_unknown_entry", "zorb-recording 1\nseed 9\nQ 1 1\n", "line 3: unknown entry \"Q\""),
         ("recording_without_seed", "zorb-recording 1\nP 0 12\n", "the recording has no seed line"),
     ]
@@ -203,6 +203,19 @@ class BadReplayInput(Files):
                 done = self.run_program(PATHS["zorb"], "--replay", path)
                 self.assertEqual(done.returncode, 2, done.stderr)
                 self.assertEqual(done.stderr, f"zorb: {path}: {message}\n")
+
+    def test_a_recording_cut_short_or_saved_otherwise_plays_up_to_its_last_whole_line(self):
+        whole = "zorb-recording 1\nseed 9\nP 0 40\nJ 0 30\nK 0 30\nJ 16 6"
+        cases = [("cut.rec", whole, "the recording ends at line 6: cut short"),
+                 ("cr.rec", whole.replace("\n", "\r") + "0\r", None),
+                 ("bom.rec", "\ufeff" + whole.replace("\n", "\r\n") + "0\r\n", None)]
+        for name, text, said in cases:
+            with self.subTest(name):
+                path = self.write(name, text)
+                done = self.run_program(PATHS["zorb-replay"], path, "--media", MEDIA, "--trace", "-")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, f"zorb-replay: {path}: {said}\n" if said else "")
+                self.assertGreater(len(done.stdout.splitlines()), 20)
 
     def test_zorb_refuses_a_script_as_a_recording(self):
         path = self.write("game.script", "100 z\n")
@@ -462,6 +475,34 @@ class WriteRule(Files):
                     self.assertEqual(done.returncode, 2, done.stderr)
                     self.assertEqual(said, [f"zorb-replay: cannot write {target}: {reason}"])
 
+    def test_zorb_replay_recording_and_code_on_a_full_disk(self):
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        for args, stdout, target in ((["--record", "/dev/full"], None, "/dev/full"),
+                                     (["--link"], "/dev/full", "standard output")):
+            with self.subTest(args=args):
+                done = self.run_program(PATHS["zorb-replay"], script, "--media", MEDIA, *args, stdout=stdout)
+                self.assertEqual((done.returncode, done.stderr),
+                                 (2, f"zorb-replay: cannot write {target}: No space left on device\n"))
+
+    def test_a_screenshot_of_a_frame_that_never_comes_fails_the_run(self):
+        script = self.write("game.script", "seed 1\nend 1000\n")  # a second: about 60 frames
+        shot = self.path("late.bmp")
+        done = self.run_program(PATHS["zorb-replay"], script, "--media", MEDIA, "--screenshot", "10:" +
+                                self.path("early.bmp"), "--screenshot", "100000:" + shot)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        self.assertRegex(done.stderr, "^zorb-replay: no screenshot " + re.escape(shot) +
+                         r": the game ended at frame [0-9]+, before frame 100000\n$")
+        self.assertTrue(os.path.exists(self.path("early.bmp")))
+        self.assertFalse(os.path.exists(shot))
+
+    def test_help_and_version_on_a_full_disk(self):
+        for program in ("zorb", "zorb-replay", "zorb-level"):
+            for option in ("--help", "--version"):
+                with self.subTest(program=program, option=option):
+                    done = self.run_program(PATHS[program], option, stdout="/dev/full")
+                    self.assertEqual((done.returncode, done.stderr),
+                                     (2, f"{program}: cannot write standard output: No space left on device\n"))
+
     def test_zorb_level_report_on_a_full_disk(self):
         done = self.run_program(PATHS["zorb-level"], os.path.join(MEDIA, "map1.txt"), stdout="/dev/full")
         self.assertEqual((done.returncode, done.stderr),
@@ -483,6 +524,85 @@ class WriteRule(Files):
                     done = self.run_program(PATHS[program], *args(root), as_player=name == "no permission")
                     self.assertEqual((done.returncode, done.stderr),
                                      (2, f"{program}: cannot write {root}/{first}: {reason}\n"))
+
+
+class Outputs(Files):
+    """What a program writes: a standard stream it was started without takes no file's place; each output
+    has one writer at a time; and outputs are taken only once everything else is good, so that one that
+    cannot be had leaves no other one emptied or made."""
+
+    def test_a_closed_stderr_lands_in_no_file(self):
+        # Started as some launchers start programs (2>&-): the recording and the trace are opened first, and
+        # would take stderr's number and every message after it.
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        record, trace = self.path("game.rec"), self.path("game.trace")
+        done = subprocess.run([PATHS["zorb-replay"], script, "--media", self.path("no-media"), "--record", record,
+                               "--trace", trace], stdout=subprocess.DEVNULL, timeout=60,
+                              preexec_fn=lambda: os.close(2))
+        self.assertEqual(done.returncode, 0)
+        for path in (record, trace):
+            with open(path) as f:
+                self.assertNotIn("zorb-replay:", f.read(), path)
+        done = self.run_program(PATHS["zorb-replay"], record, "--media", MEDIA)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_second_writer_is_refused_and_the_first_ones_file_stays_whole(self):
+        short = self.write("short.script", LEVEL_1_SCRIPT)
+        long = self.write("long.script", LONG_SCRIPT)
+        for option in ("--trace", "--record"):
+            with self.subTest(option):
+                target = self.path("shared" + option.replace("-", "."))
+                first = subprocess.Popen([PATHS["zorb-replay"], long, "--media", MEDIA, option, target],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                self.addCleanup(first.kill)
+                self.assertTrue(wait_for_file(target), "the first writer never wrote")
+                done = self.run_program(PATHS["zorb-replay"], short, "--media", MEDIA, option, target)
+                self.assertEqual((done.returncode, done.stderr),
+                                 (2, f"zorb-replay: cannot write {target}: another zorb is writing it\n"))
+                first.send_signal(signal.SIGTERM)
+                _, stderr = first.communicate(timeout=10)
+                self.assertEqual(first.returncode, 0, stderr)
+                with open(target, "rb") as f:
+                    written = f.read()
+                self.assertNotIn(b"\0", written)
+                if option == "--trace":
+                    frames = [json.loads(line)["frame"] for line in written.decode().splitlines()]
+                    self.assertEqual(frames, list(range(1, len(frames) + 1)))
+                else:
+                    done = self.run_program(PATHS["zorb-replay"], target, "--media", MEDIA)
+                    self.assertEqual((done.returncode, done.stderr), (0, ""))
+
+    def test_an_output_that_cannot_be_had_leaves_the_others_as_they_were(self):
+        script = self.write("game.script", LEVEL_1_SCRIPT)
+        no_folder = self.path("no/such/game.trace")
+        # (program and arguments with RECORD for the recording's path, the exit status)
+        cases = [((PATHS["zorb"], "--record", "RECORD", "--trace", no_folder), 2),
+                 ((PATHS["zorb-replay"], script, "--record", "RECORD", "--trace", no_folder), 2),
+                 ((PATHS["zorb"], "--record", "RECORD"), 255)]  # no display: the game never starts
+        for args, status in cases:
+            for before in (None, "an older recording\n"):
+                with self.subTest(args=args[1:], before=before):
+                    record = self.path("game.rec")
+                    if os.path.exists(record):
+                        os.remove(record)
+                    if before:
+                        self.write("game.rec", before)
+                    done = self.run_program(*[record if a == "RECORD" else a for a in args])
+                    self.assertEqual(done.returncode, status, done.stderr)
+                    if before:
+                        with open(record) as f:
+                            self.assertEqual(f.read(), before)
+                    else:
+                        self.assertFalse(os.path.exists(record), "an empty recording was left behind")
+
+
+def wait_for_file(path, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            return True
+        time.sleep(0.05)
+    return False
 
 
 class NoDisplay(Files):

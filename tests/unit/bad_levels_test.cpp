@@ -148,11 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadLevelTable,
     ::testing::Values(
         BadLevel{"Playable", CrLfLines(PlayableRows()), {}},
-        BadLevel{"Empty",
-                 "",
-                 {"level 1 has no floor for dots; they are left out",
-                  "level 1 has no free start spot for 3 of the 3 enemies; they are left out",
-                  "level 1 has a wall at the start (column 1, row 1); the player cannot move"}},
+        BadLevel{"Empty", "", {"media\\map1.txt is empty: every cell is a wall"}},
         // Every byte value, LF and CR and Shift_JIS lead bytes among them.
         BadLevel{"Binary",
                  AllBytes(),
@@ -175,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                  CrLfLines(WalledInStart()),
                  {"level 1 has no free start spot for 3 of the 3 enemies; they are left out"}}),
     CaseName());
+
+// An empty level file is named as empty, in one line: no dots, no enemies and no way out follow from that.
+TEST_F(BadLevels, AnEmptyFileIsSaidAsEmptyAndNothingElse) {
+  WriteLevel(1, "");
+  EXPECT_EQ(StartLevel(1), "zorb: media\\map1.txt is empty: every cell is a wall\n");
+  WriteLevel(1, "\r\n");  // one empty line is no empty file: the game says what it means
+  EXPECT_NE(StartLevel(1).find("level 1 has no floor for dots"), std::string::npos);
+}
 
 TEST_F(BadLevels, WalledInStartLetsThePlayerEatOnlyWhatLiesInItsCell) {
   WriteLevel(1, CrLfLines(WalledInStart()));

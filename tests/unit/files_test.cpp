@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
+#include <sys/wait.h>
 #endif
 
 #include <filesystem>
@@ -204,6 +206,105 @@ TEST_F(Files, FlushEachLineHandsEveryCompleteLineToTheSystemAtOnce) {
   }
   EXPECT_TRUE(out.Close());
 }
+
+// Two games given the same --record or --trace file: the second is refused and the first writes on, its
+// file whole; once it is done the file may be written again.
+TEST_F(Files, OneWriterAtATime) {
+  const std::string path = Path("game.rec");
+  files::Output first, second;
+  ASSERT_TRUE(first.Open(path));
+  EXPECT_TRUE(first.Write("zorb-recording 1\n"));
+  EXPECT_TRUE(first.Flush());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(second.Open(path));
+  EXPECT_FALSE(second.Claim(path));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zorb: cannot write " + path +
+                                                          ": another zorb is writing it\nzorb: cannot write " + path +
+                                                          ": another zorb is writing it\n");
+  EXPECT_FALSE(second.Write("seed 2\n"));
+  EXPECT_TRUE(first.Write("seed 1\n"));
+  EXPECT_TRUE(first.Close());
+  std::string written, why;
+  ASSERT_TRUE(files::ReadWhole(path, 1 << 10, written, why)) << why;
+  EXPECT_EQ(written, "zorb-recording 1\nseed 1\n");
+  EXPECT_TRUE(second.Open(path));
+  EXPECT_TRUE(second.Close());
+}
+
+#if !defined(_WIN32)
+// A device is no file to keep for oneself: any number of programs may write to /dev/null at once.
+TEST_F(Files, DevicesAreWrittenWithoutALock) {
+  files::Output first, second;
+  EXPECT_TRUE(first.Open("/dev/null"));
+  EXPECT_TRUE(second.Open("/dev/null"));
+  EXPECT_TRUE(first.Write("x") && second.Write("y"));
+  EXPECT_TRUE(first.Close() && second.Close());
+}
+#endif
+
+// A program claims every output before it writes any: closed unwritten (a later output could not be had,
+// the game could not start), a claimed file is as it was, and one the claim made is gone again.
+TEST_F(Files, AClaimedFileIsLeftAsItWasUntilItIsWritten) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no file there
+    const char* write;   // nullptr: closed unwritten; "": only begun
+    const char* after;   // nullptr: no file there
+  };
+  const Case cases[] = {
+      {"missing, closed unwritten", nullptr, nullptr, nullptr},
+      {"old, closed unwritten", "old trace\n", nullptr, "old trace\n"},
+      {"old, begun", "old trace\n", "", ""},
+      {"old, written", "old trace\n", "{\"frame\":1}\n", "{\"frame\":1}\n"},
+      {"missing, written", nullptr, "{\"frame\":1}\n", "{\"frame\":1}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("out.trace");
+    fs::remove(path);
+    if (c.before) Write("out.trace", c.before);
+    {
+      files::Output out;
+      ASSERT_TRUE(out.Claim(path));
+      EXPECT_TRUE(fs::exists(path)) << "claimed, so that nobody else has it";
+      if (c.write) {
+        EXPECT_TRUE(out.Begin());
+        EXPECT_TRUE(out.Write(c.write));
+      }
+      EXPECT_TRUE(out.Close());
+    }
+    ASSERT_EQ(fs::exists(path), c.after != nullptr);
+    if (!c.after) continue;
+    std::string written, why;
+    files::ReadWhole(path, 1 << 10, written, why, true);
+    EXPECT_EQ(written, c.after);
+  }
+}
+
+#if !defined(_WIN32)
+// A game started with stderr closed (zorb 2>&-, as some launchers do): what it opens next would take that
+// number and receive every message. The null device takes it first.
+TEST(StandardStreams, AClosedOneIsOpenedOnTheNullDeviceBeforeAnythingElse) {
+  for (const int closed : {0, 1, 2}) {
+    SCOPED_TRACE(closed);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(closed);
+      files::OpenClosedStandardStreams();
+      struct stat stream {
+      }, null{};
+      const int next = open("/dev/null", O_RDONLY);
+      const bool onNull = fstat(closed, &stream) == 0 && stat("/dev/null", &null) == 0 &&
+                          stream.st_rdev == null.st_rdev && S_ISCHR(stream.st_mode);
+      _exit(onNull && next > 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+#endif
 
 TEST_F(Files, WriteWholeWritesEveryByteOrSaysWhy) {
   const std::string bytes(70000, '\x42');

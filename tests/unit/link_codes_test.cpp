@@ -98,6 +98,37 @@ TEST(LevelCodeSize, TheGamesOwnLevelsTakeAboutSixtyCharactersAndNoLevelMoreThan1
   EXPECT_LE(longest, 176u);
 }
 
+// A packed level's code, made by hand: every group of three cells 111 but one, at the first or the last
+// place, which holds the number given (ten bits hold up to 1023; only 0 to 999 are three cells).
+std::string PackedCodeWithGroup(int group, uint64_t number) {
+  constexpr int kGroups = level_cells::kCells / 3;
+  links::BitEncoder encoder;
+  encoder.EncodeEven(true);  // the packed form
+  for (int g = 0; g < kGroups; ++g) encoder.EncodeBits(g == group ? number : 111, 10);
+  return links::WrapCode(links::CodeKind::kLevel, links::kLevelCodeVersion, encoder.Finish());
+}
+
+TEST(PackedLevelCodes, TakeEveryGroupUpTo999AndNoneAbove) {
+  const int last = level_cells::kCells / 3 - 1;
+  for (const int group : {0, last}) {
+    for (const uint64_t number : {0u, 1u, 998u, 999u, 1000u, 1001u, 1023u}) {
+      SCOPED_TRACE("group " + std::to_string(group) + ": " + std::to_string(number));
+      std::string cells, why;
+      const bool read = links::DecodeLevelCode(PackedCodeWithGroup(group, number), cells, why);
+      ASSERT_EQ(read, number <= 999) << why;
+      if (!read) {
+        EXPECT_EQ(why, "the code is damaged: it holds no level");
+        continue;
+      }
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
+      std::string expected(level_cells::kCells, '1');
+      expected.replace(static_cast<size_t>(group) * 3, 3, digits);
+      EXPECT_EQ(cells, expected);
+    }
+  }
+}
+
 // A code of the right frame around any payload: what a newer zorb, or a careful forger, would make.
 std::string Framed(links::CodeKind kind, char version, size_t payloadBytes) {
   return links::WrapCode(kind, version, std::vector<uint8_t>(payloadBytes, 0x5A));
@@ -290,6 +321,48 @@ std::string CodeClaimingRuns(uint64_t runs) {
   links::NumberModel counts;
   for (int s = 0; s < kit::kRecordingStreamCount; ++s) counts.Encode(encoder, (s == 1 ? runs : 0) + 1);
   return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
+}
+
+// A payload of one run in one stream, of nothing held (the first answer every stream expects), as the
+// encoder codes it: the place of the answer, then the count, each in a model of its own.
+std::string CodeOfOneRun(int stream, uint64_t count) {
+  links::BitEncoder encoder;
+  encoder.EncodeBits(1, 7);  // a one-bit seed
+  encoder.EncodeBits(1, 1);
+  encoder.EncodeEven(false);  // no level
+  links::NumberModel runs;
+  for (int s = 0; s < kit::kRecordingStreamCount; ++s) runs.Encode(encoder, (s == stream ? 1 : 0) + 1);
+  links::BitModel atTheLatestAnswer;
+  encoder.Encode(true, atTheLatestAnswer);
+  links::NumberModel length;
+  length.Encode(encoder, count);
+  return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
+}
+
+// A short code must not unpack into weeks of replay: a run of a day of play is read, one more is not.
+TEST(RecordingCodeBounds, ARunOfMoreThanADayIsRefused) {
+  kit::Recording recording;
+  std::string why;
+  ASSERT_TRUE(links::DecodeRecordingCode(CodeOfOneRun(0, kit::kMostAnswersOfAStream), recording, why)) << why;
+  EXPECT_EQ(recording.streams[0].at(0).count, kit::kMostAnswersOfAStream);
+  ASSERT_TRUE(links::DecodeRecordingCode(CodeOfOneRun(2, kit::kMostPassesOfTheLoop), recording, why)) << why;
+  for (const auto& [stream, count] :
+       {std::pair{0, kit::kMostAnswersOfAStream + 1}, std::pair{2, kit::kMostPassesOfTheLoop + 1},
+        std::pair{1, (int64_t{1} << 40) - 1}}) {
+    SCOPED_TRACE(count);
+    const std::string code = CodeOfOneRun(stream, static_cast<uint64_t>(count));
+    EXPECT_LT(code.size(), 64u);
+    EXPECT_FALSE(links::DecodeRecordingCode(code, recording, why));
+    EXPECT_EQ(why.rfind("the code holds more than any game: its ", 0), 0u) << why;
+  }
+  // Nor is such a code made.
+  recording = kit::Recording{};
+  recording.streams[1] = {{0, kit::kMostAnswersOfAStream}, {16, 1}};
+  std::string code;
+  EXPECT_FALSE(links::RecordingCode(recording, code, why));
+  EXPECT_EQ(why,
+            "the recording is longer than any game: its J runs would play for more than a day: over 90000001 "
+            "answers, where a day of play gives at most 90000000");
 }
 
 std::string ShortGameCode() {

@@ -188,6 +188,131 @@ TEST(Recorder, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
   EXPECT_LE(watchedFor, playedFor / 3);
 }
 
+// What a recording cut short (the disk filled during --record, a copy cut) and a recording saved with
+// other line ends read as: the same game as the whole lines give, said once when a line was cut.
+TEST(RecordingText, IsReadAsFarAsItsLinesAreWhole) {
+  const std::string whole = "zorb-recording 1\nseed 9\nP 0 12\nJ 16 60\n";
+  kit::Recording expected, cutOff;
+  std::string why, cutShort;
+  ASSERT_TRUE(kit::ParseRecording(whole, expected, why)) << why;
+  ASSERT_TRUE(kit::ParseRecording("zorb-recording 1\nseed 9\nP 0 12\n", cutOff, why)) << why;
+  struct Case {
+    const char* name;
+    std::string text;
+    const kit::Recording& reads;
+    const char* cutShort;  // what is said of it; "" for a whole recording
+  };
+  const Case cases[] = {
+      {"whole", whole, expected, ""},
+      {"a run's count cut", "zorb-recording 1\nseed 9\nP 0 12\nJ 16 6", cutOff,
+       "the recording ends at line 4: cut short"},
+      {"a run's value cut", "zorb-recording 1\nseed 9\nP 0 12\nJ 1", cutOff, "the recording ends at line 4: cut short"},
+      {"a line's first letter", "zorb-recording 1\nseed 9\nP 0 12\nJ", cutOff,
+       "the recording ends at line 4: cut short"},
+      {"blanks after the last line", whole + "  ", expected, ""},
+      {"CR LF", "zorb-recording 1\r\nseed 9\r\nP 0 12\r\nJ 16 60\r\n", expected, ""},
+      {"CR alone", "zorb-recording 1\rseed 9\rP 0 12\rJ 16 60\r", expected, ""},
+      {"CR alone, cut", "zorb-recording 1\rseed 9\rP 0 12\rJ 16 6", cutOff, "the recording ends at line 4: cut short"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + whole, expected, ""},
+      {"a byte-order mark and CR LF", "\xEF\xBB\xBFzorb-recording 1\r\nseed 9\r\nP 0 12\r\nJ 16 60\r\n", expected, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(kit::IsRecording(c.text));
+    kit::Recording read;
+    ASSERT_TRUE(kit::ParseRecording(c.text, read, why, &cutShort)) << why;
+    EXPECT_EQ(kit::RecordingText(read), kit::RecordingText(c.reads));
+    EXPECT_EQ(cutShort, c.cutShort);
+  }
+}
+
+// Every prefix of a recording the game made (whatever byte a disk filled at) plays back what its whole
+// lines hold, as long as its head is whole; cut inside the head it holds no game.
+TEST(RecordingText, EveryPrefixOfARecordingIsReadUpToItsLastWholeLine) {
+  std::ifstream file(ZORB_SOURCE_DIR "/tests/replays/death.rec", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t head = text.find("\nP ") + 1;  // the magic and the seed, whole
+  ASSERT_NE(head, 0u);
+  for (size_t size = 1; size < text.size(); ++size) {
+    SCOPED_TRACE(size);
+    const std::string prefix = text.substr(0, size);
+    const std::string wholeLines = prefix.substr(0, prefix.rfind('\n') + 1);
+    kit::Recording read, expected;
+    std::string why, cutShort;
+    const bool parsed = kit::ParseRecording(prefix, read, why, &cutShort);
+    if (size < head) {
+      EXPECT_FALSE(parsed);
+      continue;
+    }
+    ASSERT_TRUE(parsed) << why;
+    ASSERT_TRUE(kit::ParseRecording(wholeLines, expected, why)) << why;
+    EXPECT_EQ(kit::RecordingText(read), kit::RecordingText(expected));
+    EXPECT_EQ(cutShort.empty(), wholeLines == prefix);
+  }
+}
+
+// One rule for every number of a recording and a script: digits, a minus only where the number may be
+// negative, nothing else, within its range.
+TEST(RecordingText, NumbersAreReadByOneRule) {
+  struct Case {
+    const char* word;
+    int64_t least, most;
+    bool read;
+    int64_t number;
+  };
+  const Case cases[] = {
+      {"5", 0, 10, true, 5},
+      {"007", 0, 10, true, 7},
+      {"+5", 0, 10, false, 0},
+      {"-1", 0, 10, false, 0},
+      {"-1", -1, 10, true, -1},
+      {"-0", -1, 10, true, 0},
+      {"11", 0, 10, false, 0},
+      {"", 0, 10, false, 0},
+      {"-", -5, 10, false, 0},
+      {" 5", 0, 10, false, 0},
+      {"5 ", 0, 10, false, 0},
+      {"0x10", 0, 100, false, 0},
+      {"1e3", 0, 10000, false, 0},
+      {"--1", -5, 10, false, 0},
+      {"9223372036854775807", 0, INT64_MAX, true, INT64_MAX},
+      {"9223372036854775808", 0, INT64_MAX, false, 0},
+      {"-9223372036854775808", INT64_MIN, 0, true, INT64_MIN},
+      {"-9223372036854775809", INT64_MIN, 0, false, 0},
+      {"-2147483649", INT32_MIN, INT32_MAX, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    int64_t number = 0;
+    EXPECT_EQ(kit::ReadNumber(c.word, c.least, c.most, number), c.read);
+    if (c.read) {
+      EXPECT_EQ(number, c.number);
+    }
+  }
+  uint64_t seed = 0;
+  EXPECT_TRUE(kit::ReadSeed("18446744073709551615", seed));
+  EXPECT_EQ(seed, UINT64_MAX);
+  for (const char* bad : {"18446744073709551616", "-1", "+5", "", "5x"}) EXPECT_FALSE(kit::ReadSeed(bad, seed)) << bad;
+}
+
+// The trace's clock is the real one in zorb --trace: stepped back, it gives a time before the start, which
+// must still be a JSON number.
+TEST(TraceLine, TheTimeIsAJsonNumberOnEitherSideOfTheStart) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0.000"}, {1'234'567, "1234.567"}, {-1, "-0.001"}, {-3'590'827'433, "-3590827.433"}, {-1'000, "-1.000"}};
+  for (const auto& [micros, ms] : cases) {
+    EXPECT_NE(replay::StateLine(1, 1, micros, 0, false).find(std::string(",\"ms\":") + ms + ","), std::string::npos)
+        << micros;
+  }
+}
+
+TEST(RecordingText, ADayOfPlayIsRead) {
+  kit::Recording recording;
+  std::string why;
+  EXPECT_TRUE(kit::ParseRecording("zorb-recording 1\nseed 1\nP 0 89999999\nP -1 1\nK 0 5400000\n", recording, why))
+      << why;
+}
+
 struct BadRecording {
   const char* name;
   const char* text;
@@ -205,21 +330,38 @@ TEST_P(BadRecordings, AreRefusedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BadRecordings,
-    ::testing::Values(BadRecording{"Empty", "", "empty file, not a zorb recording"},
-                      BadRecording{"WrongMagic", "zorb-recording 9\n",
-                                   "line 1: not a zorb recording (expected \"zorb-recording 1\")"},
-                      BadRecording{"NoSeed", "zorb-recording 1\nP 0 5\n", "the recording has no seed line"},
-                      BadRecording{"UnknownStream", "zorb-recording 1\nseed 1\nX 0 5\n", "line 3: unknown entry \"X\""},
-                      BadRecording{"ZeroCount", "zorb-recording 1\nseed 1\nJ 16 0\n",
-                                   "line 3: expected: J VALUE COUNT"},
-                      BadRecording{"Truncated", "zorb-recording 1\nseed 1\nJ 16", "line 3: expected: J VALUE COUNT"},
-                      BadRecording{"Trailing", "zorb-recording 1\nseed 1 2\n", "line 2: expected: seed NUMBER"},
-                      BadRecording{"LevelRowShort", "zorb-recording 1\nseed 1\nlevel 1111\n",
-                                   "line 3: expected: level and a row of 20 cells 0-9"},
-                      BadRecording{"LevelRowNotDigits", "zorb-recording 1\nseed 1\nlevel 1111111111111111111x\n",
-                                   "line 3: expected: level and a row of 20 cells 0-9"},
-                      BadRecording{"LevelCut", "zorb-recording 1\nseed 1\nlevel 11111111111111111111\n",
-                                   "the recording's level has 1 rows, not 15"}),
+    ::testing::Values(
+        BadRecording{"Empty", "", "empty file, not a zorb recording"},
+        BadRecording{"WrongMagic", "zorb-recording 9\n",
+                     "line 1: not a zorb recording (expected \"zorb-recording 1\")"},
+        BadRecording{"NoSeed", "zorb-recording 1\nP 0 5\n", "the recording has no seed line"},
+        BadRecording{"UnknownStream", "zorb-recording 1\nseed 1\nX 0 5\n", "line 3: unknown entry \"X\""},
+        BadRecording{"ZeroCount", "zorb-recording 1\nseed 1\nJ 16 0\n", "line 3: expected: J VALUE COUNT"},
+        BadRecording{"RunWithoutCount", "zorb-recording 1\nseed 1\nJ 16\n", "line 3: expected: J VALUE COUNT"},
+        BadRecording{"Trailing", "zorb-recording 1\nseed 1 2\n", "line 2: expected: seed NUMBER"},
+        BadRecording{"LevelRowShort", "zorb-recording 1\nseed 1\nlevel 1111\n",
+                     "line 3: expected: level and a row of 20 cells 0-9"},
+        BadRecording{"LevelRowNotDigits", "zorb-recording 1\nseed 1\nlevel 1111111111111111111x\n",
+                     "line 3: expected: level and a row of 20 cells 0-9"},
+        BadRecording{"LevelCut", "zorb-recording 1\nseed 1\nlevel 11111111111111111111\n",
+                     "the recording's level has 1 rows, not 15"},
+        BadRecording{"CutBeforeTheSeed", "zorb-recording 1\nseed 12",
+                     "the recording ends at line 2: cut short before its seed: it holds no game"},
+        BadRecording{"CutInsideTheLevel", "zorb-recording 1\nseed 1\nlevel 11111111111111111111\nlevel 1",
+                     "the recording ends at line 4: cut short inside its level: it holds no game"},
+        BadRecording{"NegativeSeed", "zorb-recording 1\nseed -1\n", "line 2: expected: seed NUMBER"},
+        BadRecording{"SignedSeed", "zorb-recording 1\nseed +5\n", "line 2: expected: seed NUMBER"},
+        BadRecording{"SignedCount", "zorb-recording 1\nseed 1\nJ 16 +5\n", "line 3: expected: J VALUE COUNT"},
+        BadRecording{"ValueBeyondAnAnswer", "zorb-recording 1\nseed 1\nJ 2147483648 5\n",
+                     "line 3: expected: J VALUE COUNT"},
+        // A day of play, and not a run more: a stranger's recording cannot keep a replay going.
+        BadRecording{"RunLongerThanADay", "zorb-recording 1\nseed 1\nJ 16 90000001\n",
+                     "line 3: a run of 90000001 answers is longer than a day of play (at most 90000000)"},
+        BadRecording{"PassesForMoreThanADay", "zorb-recording 1\nseed 1\nK 0 5400001\n",
+                     "line 3: a run of 5400001 answers is longer than a day of play (at most 5400000)"},
+        BadRecording{"RunsForMoreThanADay", "zorb-recording 1\nseed 1\nP 0 50000000\nP -1 1\nP 0 40000000\n",
+                     "its P runs would play for more than a day: over 90000001 answers, where a day of "
+                     "play gives at most 90000000"}),
     [](const ::testing::TestParamInfo<BadRecording>& info) { return std::string(info.param.name); });
 
 }  // namespace

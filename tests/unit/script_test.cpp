@@ -44,6 +44,16 @@ TEST(Script, WithoutAnEndItStopsAMinuteAfterTheLastInstruction) {
   EXPECT_EQ(script.input.closeAtMicros, 62'000'000);
 }
 
+// A day of play is the longest a script runs, with or without an end.
+TEST(Script, RunsADayAtMost) {
+  replay::ParsedScript script;
+  std::string why;
+  ASSERT_TRUE(replay::ParseScript("end 86400000\n", script, why)) << why;
+  EXPECT_EQ(script.input.closeAtMicros, 86'400'000'000);
+  ASSERT_TRUE(replay::ParseScript("86399000 z\n", script, why)) << why;
+  EXPECT_EQ(script.input.closeAtMicros, 86'400'000'000);
+}
+
 struct BadScript {
   const char* name;
   const char* text;
@@ -74,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"OnlyCommentsAndBlanks", "# a note\n\n   \n",
                   "neither an input script nor a recording: it holds nothing but blank lines and comments"},
         BadScript{"HugeTime", "99999999999999 z\n",
-                  "line 1: expected a time in milliseconds, seed, or end: \"99999999999999\""}),
+                  "line 1: the time \"99999999999999\" is later than a day of play (at most 86400000 ms)"},
+        // Numbers by the rule of recordings: a sign nowhere, a day of play at most.
+        BadScript{"SignedSeed", "seed +5\n", "line 1: expected: seed NUMBER"},
+        BadScript{"SignedTime", "+500 z\n", "line 1: expected a time in milliseconds, seed, or end: \"+500\""},
+        BadScript{"EndPastADay", "end 31536000000\n",
+                  "line 1: end \"31536000000\" is later than a day of play (at most 86400000 ms)"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 }  // namespace

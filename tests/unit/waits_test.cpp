@@ -47,6 +47,24 @@ TEST_F(Waits, WaitKeyWaitsForReleaseThenForAPress) {
   EXPECT_EQ(headless::NowMicros(), 400'000);
 }
 
+// The wait after Esc takes a tap as every wait does: a key pressed and let go between two of its reads,
+// however short the press, ends it as a held key would.
+TEST_F(Waits, WaitKeyTakesATapOfAnyLength) {
+  for (const int64_t tap : {1'000, 30'000, 60'000}) {
+    SCOPED_TRACE(tap);
+    const int64_t start = headless::NowMicros();
+    headless::Script script;
+    script.changes = {{start, {KEY_INPUT_ESCAPE}},
+                      {start + 50'000, {}},
+                      {start + 400'000, {KEY_INPUT_X}},
+                      {start + 400'000 + tap, {}}};
+    script.closeAtMicros = start + 2'000'000;
+    headless::SetScript(script);
+    EXPECT_EQ(WaitKey(), KEY_INPUT_X);
+    EXPECT_EQ(headless::NowMicros(), start + 400'000);
+  }
+}
+
 TEST_F(Waits, WaitKeyReturnsAtOnceOnceTheWindowIsClosed) {
   headless::HoldKeys({KEY_INPUT_SPACE});
   headless::CloseWindow();

@@ -464,6 +464,17 @@ test('recording files read as their bytes are: a refusal quotes the file\'s own 
     bytes: [...Buffer.from('zorb-recording 1\nseed 5\n'), 0xff, 0xfe, 0x41, 0x0a]});
   await waitFor(page, () => !document.getElementById('notice').hidden);
   assert.equal(await notice(page), 'noise.rec cannot be watched: line 3: unknown entry "\\xff\\xfeA".');
+  // A recording an editor saved with a byte-order mark and CR LF is watched as the recording it is.
+  await page.evaluate((text) => {
+    ZorbPage.notice('');
+    window.before = Module;
+    const data = new DataTransfer();
+    data.items.add(new File(['\ufeff' + text.replace(/\n/g, '\r\n')], 'edited.rec'));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true,
+      cancelable: true}));
+  }, fs.readFileSync(path.join(repo, 'tests/replays/death.rec'), 'utf8'));
+  await waitFor(page, () => window.before !== Module && ZorbPage.gameState() == 'playing');
+  assert.equal((await state(page)).watching, true);
   // 2,000,000 runs: hours of the title, with the down arrow held at every other read. Far more than a link
   // holds, and a file zorb-replay plays.
   await page.evaluate(() => {

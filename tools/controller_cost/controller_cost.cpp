@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/linux/controllers/sdl_controllers.h"
 #include "platform/linux/controllers/sdl_controllers_internal.h"
 #include "platform/messages.h"
@@ -80,6 +81,7 @@ bool AttachVirtualController() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::OpenClosedStandardStreams();
   messages::SetProgram("zorb-controller-cost");
   const std::string mode = argc > 1 ? argv[1] : "watch";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 10;

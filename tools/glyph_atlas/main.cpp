@@ -55,6 +55,7 @@ bool Render(atlas::Atlas& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::OpenClosedStandardStreams();
   messages::SetProgram("zorb-glyph-atlas");
   const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
   if (argc != 2 && !check) {

@@ -94,7 +94,7 @@ int Run(int argc, char** argv) {
       mazeOption = arg;
       mazeValue = argv[++i];
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (command_line::AnswerInfoOption(arg, kUsage)) return 0;
+      if (int status = 0; command_line::AnswerInfoOption(arg, kUsage, status)) return status;
       return command_line::UsageError("unknown option " + arg, kUsage);
     } else {
       arguments.push_back(arg);

@@ -11,6 +11,7 @@
 #include "explosion_sound.h"
 #include "file_formats.h"
 #include "levels.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "screens_art.h"
 #include "sprites.h"
@@ -106,6 +107,7 @@ void WriteSound(const std::string& media) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::OpenClosedStandardStreams();
   messages::SetProgram("zorb-mediagen");
   if (argc != 2) {
     std::fprintf(stderr,

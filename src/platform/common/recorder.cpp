@@ -15,6 +15,7 @@
 #include "platform/common/kit_common.h"
 #include "platform/common/kit_state.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 
 namespace kit {
 namespace {
@@ -46,10 +47,13 @@ void WritePending() {
 }  // namespace
 
 bool RecordTo(const std::string& path) {
-  if (!state.recorder.file.Open(path)) return false;
+  // Emptied only when the game starts and writes its first line.
+  if (!state.recorder.file.Claim(path)) return false;
   state.recorder.mode = Mode::kRecording;
   return true;
 }
+
+bool RecordingWritten() { return state.recorder.file.ok(); }
 
 void RecordToMemory() {
   state.recorder.toMemory = true;
@@ -69,12 +73,13 @@ std::string RecordedSoFar() {
 }
 
 bool ReplayFrom(const std::string& path, std::string& why) {
-  std::string text;
+  std::string text, cutShort;
   Recording recording;
-  if (!files::ReadWhole(path, kMaxReplayInputBytes, text, why) || !ParseRecording(text, recording, why)) {
+  if (!files::ReadWhole(path, kMaxReplayInputBytes, text, why) || !ParseRecording(text, recording, why, &cutShort)) {
     why = path + ": " + why;
     return false;
   }
+  if (!cutShort.empty()) messages::Say(path + ": " + cutShort);
   StartReplay(recording);
   return true;
 }

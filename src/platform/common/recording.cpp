@@ -1,8 +1,10 @@
 // recording.cpp -- the text form of a recording: written line by line by the recorder, read back whole.
 #include "platform/recording.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <sstream>
+#include <vector>
 
 #include "platform/level_cells.h"
 
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kMagic = "zorb-recording 1";
 constexpr char kStreamLetters[kRecordingStreamCount] = {'P', 'J', 'K', 'A'};
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
 int StreamOf(const std::string& word) {
   for (int s = 0; s < kRecordingStreamCount; ++s) {
     if (word.size() == 1 && kStreamLetters[s] == word[0]) return s;
@@ -19,54 +23,132 @@ int StreamOf(const std::string& word) {
   return -1;
 }
 
+size_t TextStart(const std::string& text) { return text.rfind(kByteOrderMark, 0) == 0 ? 3 : 0; }
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// Decimal digits alone, at most most.
+bool ReadDigits(const std::string& digits, uint64_t most, uint64_t& value) {
+  if (digits.empty()) return false;
+  value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (most - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+// The most answers each stream may give: the main loop's Esc test comes once a frame.
+int64_t MostAnswers(int stream) { return kStreamLetters[stream] == 'K' ? kMostPassesOfTheLoop : kMostAnswersOfAStream; }
+
 }  // namespace
 
-bool IsRecording(const std::string& text) { return text.rfind("zorb-recording", 0) == 0; }
+bool ReadNumber(const std::string& word, int64_t least, int64_t most, int64_t& number) {
+  if (least > most) return false;
+  const bool negative = !word.empty() && word[0] == '-';
+  uint64_t magnitude = 0;
+  if (negative) {
+    if (least >= 0 || !ReadDigits(word.substr(1), static_cast<uint64_t>(-(least + 1)) + 1, magnitude)) return false;
+    number = magnitude == 0 ? 0 : -static_cast<int64_t>(magnitude - 1) - 1;
+  } else {
+    if (most < 0 || !ReadDigits(word, static_cast<uint64_t>(most), magnitude)) return false;
+    number = static_cast<int64_t>(magnitude);
+  }
+  return number >= least && number <= most;
+}
 
-bool ParseRecording(const std::string& text, Recording& recording, std::string& why) {
+bool ReadSeed(const std::string& word, uint64_t& seed) { return ReadDigits(word, UINT64_MAX, seed); }
+
+bool WithinADay(const Recording& recording, std::string& why) {
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
+    int64_t answers = 0;
+    for (const RecordingRun& run : recording.streams[static_cast<size_t>(s)]) {
+      // Each run is checked before it is added: no sum of made-up counts can overflow.
+      if (run.count > MostAnswers(s) || (answers += run.count) > MostAnswers(s)) {
+        why =
+            std::string("its ") + kStreamLetters[s] + " runs would play for more than a day: " +
+            (run.count > MostAnswers(s) ? "a run of " + std::to_string(run.count) : "over " + std::to_string(answers)) +
+            " answers, where a day of play gives at most " + std::to_string(MostAnswers(s));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool IsRecording(const std::string& text) { return text.compare(TextStart(text), 14, "zorb-recording") == 0; }
+
+bool ParseRecording(const std::string& text, Recording& recording, std::string& why, std::string* cutShort) {
   recording = Recording{};
-  std::istringstream in(text);
-  std::string line;
+  if (cutShort) cutShort->clear();
   int lineNumber = 0;
+  int cutAt = 0;  // the line cut short, if any
   bool sawMagic = false, sawSeed = false;
-  while (std::getline(in, line)) {
+  auto fail = [&](const std::string& what) {
+    why = "line " + std::to_string(lineNumber) + ": " + what;
+    return false;
+  };
+  for (size_t at = TextStart(text); at < text.size();) {
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    auto fail = [&](const std::string& what) {
-      why = "line " + std::to_string(lineNumber) + ": " + what;
-      return false;
-    };
+    const size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      // No line end after it: the writer never finished this line.
+      if (text.find_first_not_of(" \t", at) != std::string::npos) cutAt = lineNumber;
+      break;
+    }
+    const std::string line = text.substr(at, end - at);
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || line[0] == '#') continue;
     if (!sawMagic) {
       if (line != kMagic) return fail("not a zorb recording (expected \"" + std::string(kMagic) + "\")");
       sawMagic = true;
       continue;
     }
-    std::string word;
-    fields >> word;
+    const std::string& word = words[0];
     if (word == "seed") {
-      if (!(fields >> recording.seed) || !(fields >> std::ws).eof()) return fail("expected: seed NUMBER");
+      if (words.size() != 2 || !ReadSeed(words[1], recording.seed)) return fail("expected: seed NUMBER");
       sawSeed = true;
       continue;
     }
     if (word == "level") {
-      std::string row;
-      if (!(fields >> row) || !(fields >> std::ws).eof() || row.size() != level_cells::kColumns ||
-          row.find_first_not_of("0123456789") != std::string::npos) {
+      if (words.size() != 2 || words[1].size() != level_cells::kColumns ||
+          words[1].find_first_not_of("0123456789") != std::string::npos) {
         return fail("expected: level and a row of 20 cells 0-9");
       }
       if (recording.level.size() == level_cells::kCells) return fail("a level has 15 rows, and this is a 16th");
-      recording.level += row;
+      recording.level += words[1];
       continue;
     }
     const int stream = StreamOf(word);
-    RecordingRun run;
     if (stream < 0) return fail("unknown entry " + QuotedWord(word));
-    if (!(fields >> run.value >> run.count) || run.count <= 0 || !(fields >> std::ws).eof()) {
+    int64_t value = 0, count = 0;
+    if (words.size() != 3 || !ReadNumber(words[1], INT32_MIN, INT32_MAX, value) ||
+        !ReadNumber(words[2], 1, INT64_MAX, count)) {
       return fail("expected: " + word + " VALUE COUNT");
     }
-    recording.streams[static_cast<size_t>(stream)].push_back(run);
+    if (count > MostAnswers(stream)) {
+      return fail("a run of " + std::to_string(count) + " answers is longer than a day of play (at most " +
+                  std::to_string(MostAnswers(stream)) + ")");
+    }
+    recording.streams[static_cast<size_t>(stream)].push_back({static_cast<int>(value), count});
+  }
+  const std::string cut = "the recording ends at line " + std::to_string(cutAt) + ": cut short";
+  const bool levelCut = !recording.level.empty() && recording.level.size() != level_cells::kCells;
+  if (cutAt > 0 && (!sawSeed || levelCut)) {
+    why = cut + (sawSeed ? " inside its level" : " before its seed") + ": it holds no game";
+    return false;
   }
   if (!sawMagic) {
     why = "empty file, not a zorb recording";
@@ -76,11 +158,13 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
     why = "the recording has no seed line";
     return false;
   }
-  if (!recording.level.empty() && recording.level.size() != level_cells::kCells) {
+  if (levelCut) {
     why =
         "the recording's level has " + std::to_string(recording.level.size() / level_cells::kColumns) + " rows, not 15";
     return false;
   }
+  if (!WithinADay(recording, why)) return false;
+  if (cutAt > 0 && cutShort) *cutShort = cut;
   return true;
 }
 

@@ -10,8 +10,10 @@ namespace run_time_library {
 
 // The first of the names the loader finds, or null; a library stays loaded for the rest of the run.
 void* OpenFirst(std::initializer_list<const char*> names);
-// OpenFirst, with why set to "<whatIsMissing> is not installed" when the loader finds none of the names.
-void* Open(std::initializer_list<const char*> names, const char* whatIsMissing, std::string& why);
+// OpenFirst, with why set when none of the names can be loaded: "<what> is not installed" when the
+// loader finds none of them, else "<what> cannot be loaded: " and the loader's reason (too many open
+// files, a library of another machine, a function it lacks).
+void* Open(std::initializer_list<const char*> names, const char* what, std::string& why);
 // A function (or any symbol) of the library or the libraries it brought in; null when there is none.
 void* Symbol(void* library, const char* name);
 

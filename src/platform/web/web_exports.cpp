@@ -59,6 +59,7 @@
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "platform/level_cells.h"
+#include "platform/messages.h"
 #include "platform/web/web_games.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_json.h"
@@ -248,8 +249,9 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) 
 EMSCRIPTEN_KEEPALIVE const char* zorb_watch(const char* bytes, int length) {
   web::AskedGame game;
   game.watch = true;
-  std::string why;
-  if (!kit::ParseRecording(web::Bytes(bytes, length), game.recording, why)) return web::Error(why);
+  std::string why, cutShort;
+  if (!kit::ParseRecording(web::Bytes(bytes, length), game.recording, why, &cutShort)) return web::Error(why);
+  if (!cutShort.empty()) messages::Say(cutShort);
   return web::Ask(std::move(game));
 }
 

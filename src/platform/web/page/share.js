@@ -215,9 +215,11 @@
   // anything else is a level, which only the workshop opens. Its first bytes say which, and its size is
   // held to the desktop's limits for each (the module's) before it is read whole. The bytes go to the
   // module as they are: what is said of them quotes the file, not what decoding it would make of it.
+  // A UTF-8 byte-order mark before it (an editor's) is passed over, as the module passes it over.
   var recordingStart = new TextEncoder().encode('zorb-recording');
   function isRecording(bytes) {
-    return recordingStart.every(function(b, i) { return bytes[i] == b; });
+    var at = bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    return recordingStart.every(function(b, i) { return bytes[at + i] == b; });
   }
   page.openFile = function(file, view) {
     var zorbApi = api();
@@ -239,7 +241,7 @@
       page.startGame({watch: new TextDecoder().decode(bytes)});
       page.showView('play', 'push');
     };
-    file.slice(0, recordingStart.length).arrayBuffer().then(function(head) {
+    file.slice(0, 3 + recordingStart.length).arrayBuffer().then(function(head) {
       page.notice('');
       var recorded = isRecording(new Uint8Array(head));
       var limit = recorded ? limits.recording : limits.level;
