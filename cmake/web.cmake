@@ -106,7 +106,7 @@ list(JOIN ZORB_PAGE_NAMES "," ZORB_PAGE_NAME_LIST)
 add_custom_target(zorb-page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZORB_PAGE_FILES} ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DSTEP=page -DFROM=${ZORB_PAGE_DIR}/index.html -DTO=${CMAKE_BINARY_DIR}/index.html
-    -DVERSION=${ZORB_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
+    -DVERSION=${ZORB_VERSION} -DADDRESS=${ZORB_PAGE_ADDRESS} -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
   # With an extension, so that a web server shows it as text.
   COMMAND ${CMAKE_COMMAND} -DSTEP=text -DFROM=${CMAKE_SOURCE_DIR}/LICENSE -DTO=${CMAKE_BINARY_DIR}/LICENSE.txt
     -P ${CMAKE_SOURCE_DIR}/cmake/web_page_files.cmake
@@ -121,18 +121,38 @@ add_custom_target(zorb-page ALL
 # The worker's version covers the game's own files too.
 add_dependencies(zorb-page zorb)
 
-# zorb-page.zip: those files and the worker, for any static host, to be unpacked as they are into its
-# folder; packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
+# zorb-page.zip: those files, the worker and the link preview's picture (below), for any static host, to
+# be unpacked as they are into its folder; packed the same, byte for byte, wherever the same commit is built
+# (tools/pack_zip.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_target(zorb-page-zip ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-page.zip
-    --from ${CMAKE_BINARY_DIR} --time ${ZORB_SOURCE_DATE_EPOCH} ${ZORB_PAGE_NAMES} sw.js
+    --from ${CMAKE_BINARY_DIR} --time ${ZORB_SOURCE_DATE_EPOCH} ${ZORB_PAGE_NAMES} sw.js zorb-preview.png
   BYPRODUCTS ${CMAKE_BINARY_DIR}/zorb-page.zip
   COMMENT "Packing zorb-page.zip" VERBATIM)
 add_dependencies(zorb-page-zip zorb-page)
 
 # The bare page that tools/measure_web.mjs measures beside the game: the floor, built and served the same way.
 add_subdirectory(tools/bare_client)
+
+# The picture a shared link shows beside it (Open Graph, Twitter's large card), made from the game's title
+# picture by zorb-link-preview, built for node, and run here. The page names it by its address where the
+# build is told where the page will be (-DZORB_PAGE_ADDRESS=https://example.org/zorb/; link previewers
+# want a whole address), else beside itself.
+set(ZORB_PAGE_ADDRESS "" CACHE STRING "The address the page is served from, ending in /, for its link preview's tags")
+add_subdirectory(tools/link_preview)
+target_link_options(zorb-link-preview PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
+  -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
+set_target_properties(zorb-link-preview PROPERTIES SUFFIX .js)
+# Node as it is: the toolchain's emulator passes it a flag that today's node refuses.
+find_program(ZORB_NODE_PROGRAM NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorb-preview.png
+  COMMAND ${ZORB_NODE_PROGRAM} $<TARGET_FILE:zorb-link-preview> ${CMAKE_SOURCE_DIR}/media
+    ${CMAKE_BINARY_DIR}/zorb-preview.png
+  DEPENDS zorb-link-preview ${CMAKE_SOURCE_DIR}/media/taitoru.bmp
+  COMMENT "Making the page's link preview from the title picture")
+add_custom_target(zorb-link-preview-picture ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-preview.png)
+add_dependencies(zorb-page-zip zorb-link-preview-picture)
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0

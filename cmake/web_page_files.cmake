@@ -1,10 +1,11 @@
 # web_page_files.cmake -- build steps of the page's files, run as cmake -P:
 #   -DSTEP=text -DFROM=file -DTO=file      copies a text file with a UTF-8 byte order mark, so that a browser
 #                                          reads it as UTF-8 from any server, charset or not
-#   -DSTEP=page -DFROM=index.html -DTO=file -DVERSION=text
+#   -DSTEP=page -DFROM=index.html -DTO=file -DVERSION=text [-DADDRESS=https://host/folder/]
 #                                          writes the page with its style sheet and its own scripts (those
 #                                          beside FROM) inside it: one file for the browser to hand over
-#                                          before anything shows, not eight; and the version in its help
+#                                          before anything shows, not eight; the version in its help, and
+#                                          ADDRESS (or nothing) where its link preview's tags name it
 #   -DSTEP=package_id -DJS=zorb.js -DDATA=zorb.data
 #                                          names the media's package in zorb.js by its bytes, where the
 #                                          packer gives it a random id
@@ -51,6 +52,7 @@ elseif(STEP STREQUAL "page")
     string(REPLACE "${tag}" "<${element}>\n${body}</${element}>" new "${new}")
   endforeach()
   string(REPLACE "@ZORB_VERSION@" "${VERSION}" new "${new}")
+  string(REPLACE "@ZORB_PAGE_ADDRESS@" "${ADDRESS}" new "${new}")
   write_if_changed("${TO}" "${new}")
 elseif(STEP STREQUAL "package_id")
   file(READ "${JS}" js)

@@ -35,8 +35,11 @@ set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})
 set_source_files_properties(src/platform/win32/zorb.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/res/zorb.ico;${CMAKE_SOURCE_DIR}/res/zorb.manifest")
 
+# The version resource, from the version in one place (cmake/version.cmake).
+configure_file(src/platform/win32/zorb_version.rc.in ${CMAKE_BINARY_DIR}/generated/zorb_version.rc @ONLY)
+
 add_executable(zorb WIN32 src/platform/win32/win32_entry.cpp src/platform/win32/message_boxes.cpp src/app/zorb_app.cpp
-                        src/platform/win32/zorb.rc)
+                        src/platform/win32/zorb.rc ${CMAKE_BINARY_DIR}/generated/zorb_version.rc)
 target_include_directories(zorb PRIVATE ${ZORB_ICON_ROOT})
 # Entered through wWinMain, with the arguments in UTF-16.
 target_link_options(zorb PRIVATE -municode)
@@ -52,9 +55,10 @@ if(ZORB_TOOLS OR ZORB_BENCHMARKS)
 endif()
 
 # zorb-windows.zip: one folder, zorb/, with zorb.exe and the media folder beside it, all a player needs, a
-# player's README.txt (CR LF, for any Windows editor), and the licences of what zorb.exe holds, as text
-# files: zorb's, stb_image's, the glyph atlas's (IPA Font License), and the mingw-w64 runtime's
-# (winpthreads and the C runtime's start-up code are linked in).
+# player's README.txt, and the licences of what zorb.exe holds, as text files: zorb's, stb_image's, the
+# glyph atlas's (IPA Font License), and the mingw-w64 runtime's (winpthreads and the C runtime's start-up
+# code are linked in). Every text in CR LF, README.txt with a byte-order mark: as any Windows editor reads
+# them (tools/windows_texts.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE ZORB_MEDIA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*)
 set(ZORB_ZIP_ROOT ${CMAKE_BINARY_DIR}/zorb-windows)
@@ -89,9 +93,12 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/licenses/stb_image.txt ${ZORB_ZIP_STAGE}/licenses/stb_image.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/res/glyphs/FONT-LICENSE.txt ${ZORB_ZIP_STAGE}/licenses/FONT-LICENSE.txt
   ${ZORB_MINGW_LICENCE}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/windows_texts.py --bom ${ZORB_ZIP_STAGE}/README.txt
+          ${ZORB_ZIP_STAGE}/LICENSE.txt ${ZORB_ZIP_STAGE}/licenses
   # Packed the same, byte for byte, wherever the same commit is built (tools/pack_zip.py).
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py --output ${CMAKE_BINARY_DIR}/zorb-windows.zip
           --from ${ZORB_ZIP_ROOT} --time ${ZORB_SOURCE_DATE_EPOCH} --program zorb/zorb.exe zorb
   DEPENDS zorb ${ZORB_MEDIA_FILES} ${ZORB_ZIP_TEXTS} ${CMAKE_SOURCE_DIR}/tools/pack_zip.py
+          ${CMAKE_SOURCE_DIR}/tools/windows_texts.py
   COMMENT "Packing zorb-windows.zip")
 add_custom_target(zorb-windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb-windows.zip)

@@ -26,7 +26,8 @@ test_window="xvfb xauth x11-utils xdotool wmctrl openbox imagemagick sox lame"
 # joined by Xinerama, xrandr's monitors), a Wayland compositor with Xwayland (weston), a window manager
 # without EWMH (twm).
 test_desktops="x11-xkb-utils x11-xserver-utils xserver-xephyr weston xwayland twm"
-test_windows="g++-mingw-w64-x86-64-posix wine wine64"
+# (icoutils: the version resource and the icon read back from zorb.exe.)
+test_windows="g++-mingw-w64-x86-64-posix wine wine64 icoutils"
 # The installed game and its Debian package: dpkg-shlibdeps and file for CPack, lintian, appstreamcli; and
 # the desktop's view of a recording: the shared MIME database, xdg-mime with what it asks (mimetype), and
 # the desktop entries' cache of file types.

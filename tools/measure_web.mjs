@@ -1,15 +1,18 @@
-// measure_web.mjs -- the browser build's budgets, measured in headless Chromium beside the bare page
-// (tools/bare_client: a canvas, a 60 Hz timer, one 640 x 480 putImageData a frame), built and served the
-// same way: the page's size as transferred with gzip; the first frame after a fresh start and after a warm
-// reload (and the page's main thread's own CPU time until then); CPU by Chromium's processes on the title,
-// in every wait and in play; a play frame's work in wasm; the pace over a stretch of play; and a long
-// visit: the renderers' memory, the JavaScript heap and the page's listeners over hundreds of games.
+// measure_web.mjs -- the browser build's budgets, measured in headless Chromium beside three floors built and
+// served the same way (tools/bare_client): the bare page (a canvas, a 60 Hz timer, one 640 x 480
+// putImageData a frame), the game alone (the game's canvas and its three files, fetched and started as the
+// page does, without the page's interface or service worker) and a page that only runs a 60 Hz timer. It
+// measures the page's size as transferred with gzip; the first frame after a fresh start and after a warm
+// reload (and the page's main thread's own CPU time until then), beside the bare page and the game alone;
+// CPU by Chromium's processes on the title, in every wait and in play, beside the bare page and the timer;
+// a play frame's work in wasm; the pace over a stretch of play; and a long visit: the renderers' memory,
+// the JavaScript heap and the page's listeners over hundreds of games.
 //
 //   node tools/measure_web.mjs [BUILD_DIR] [--seconds N] [--window N] [--runs N] [--games N]
-//     BUILD_DIR (default build-web) holds the page, and the bare page in bare/; --seconds of play for the pace
-//     (default 30); --window seconds for each CPU figure (default 5); --runs of the CPU figures and first frames,
-//     game and bare page alternating (default 3): each figure is the median, with the range; --games of the
-//     long visit, each started by following a link (default 500).
+//     BUILD_DIR (default build-web) holds the page, and the floors in bare/, game-only/ and timer/; --seconds
+//     of play for the pace (default 30); --window seconds for each CPU figure (default 5); --runs of the CPU
+//     figures and first frames, the game and its floors alternating (default 3): each figure is the median,
+//     with the range; --games of the long visit, each started by following a link (default 500).
 //
 // Needs the test packages: (cd tests/web && npm ci). Prints one line per figure with its budget, then
 // the figures as JSON.
@@ -131,24 +134,59 @@ async function browserWith(url, viewport) {
 }
 
 const VIEWPORT = {width: 1400, height: 1100};
+// What a still screen costs once it has settled: V8 compiles the wasm's hot functions again with its
+// optimizing tier in the background for several seconds after a load (about nine here) and for a second
+// or two after a screen first runs code it had not run before. The first title is measured both just
+// after a load and once that is done; every other state is measured once it has settled.
+const LOAD_SETTLE_MS = 12000;
+const STATE_SETTLE_MS = 3000;
 // A load's own work goes on for a few seconds in the background (the wasm's hot functions compiled again
 // by the optimizing tier, the service worker's check). A player reloads a page that has been open longer
 // than that: each warm reload, and each still screen's CPU, comes after it.
 const SETTLE_MS = 4000;
 
-// First frames (a fresh start, then five warm reloads) and the bare page's CPU.
+// The first frames of a page that stats names after warm reloads (five, then a traced one); folder is
+// where it lies, script the file its traced reload must ask for.
+async function warmFirstFrames(page, stats, folder, script, figures) {
+  const warm = [];
+  for (let i = 0; i < 5; ++i) {
+    await sleep(SETTLE_MS);
+    await page.reload();
+    warm.push(await firstFrameOf(page, stats));
+  }
+  figures.warm.push(median(warm));
+  figures.warmCpu.push(await firstFrameCpu(page, stats, folder, script));
+}
+
+// The bare page's first frames and CPU.
 async function measureBare(url, figures) {
   const {chromium, page, cdp} = await browserWith(url + 'bare/', VIEWPORT);
   try {
     figures.fresh.push(await firstFrameOf(page, BARE));
-    const warm = [];
-    for (let i = 0; i < 5; ++i) {
-      await sleep(SETTLE_MS);
-      await page.reload();
-      warm.push(await firstFrameOf(page, BARE));
-    }
-    figures.warm.push(median(warm));
-    figures.warmCpu.push(await firstFrameCpu(page, BARE, 'bare', /bare_web_client\.js$/));
+    await warmFirstFrames(page, BARE, 'bare', /bare_web_client\.js$/, figures);
+    await sleep(SETTLE_MS);
+    figures.cpu.push(await cpuShares(cdp, windowSeconds * 1000));
+  } finally {
+    await chromium.close();
+  }
+}
+
+// The game alone: its first frames.
+async function measureGameOnly(url, figures) {
+  const {chromium, page} = await browserWith(url + 'game-only/', VIEWPORT);
+  try {
+    figures.fresh.push(await firstFrameOf(page, GAME));
+    await warmFirstFrames(page, GAME, 'game-only', /zorb\.js$/, figures);
+  } finally {
+    await chromium.close();
+  }
+}
+
+// The page that only runs a 60 Hz timer: its CPU, once it has settled.
+async function measureTimer(url, figures) {
+  const {chromium, page, cdp} = await browserWith(url + 'timer/', VIEWPORT);
+  try {
+    await page.waitForFunction(() => window.timer && window.timer.beats > 0);
     await sleep(SETTLE_MS);
     figures.cpu.push(await cpuShares(cdp, windowSeconds * 1000));
   } finally {
@@ -164,47 +202,49 @@ async function measureGame(url, figures) {
   try {
     figures.fresh.push(await firstFrameOf(page, GAME));
     await page.evaluate(() => ZorbPage.offlineReady);
-    const warm = [];
-    for (let i = 0; i < 5; ++i) {
-      await sleep(SETTLE_MS);
-      await page.reload();
-      warm.push(await firstFrameOf(page, GAME));
-    }
-    figures.warm.push(median(warm));
-    figures.warmCpu.push(await firstFrameCpu(page, GAME, 'zorb', /zorb\.js$/));
-    await page.focus('#screen');
+    await warmFirstFrames(page, GAME, 'zorb', /zorb\.js$/, figures);
+    // A reload of its own, untraced: the trace's own work stays out of the figures.
     await sleep(SETTLE_MS);
+    await page.reload();
+    await firstFrameOf(page, GAME);
+    await page.focus('#screen');
+    await sleep(1000);
+    await measure('title, from a second after a load');
+    await sleep(Math.max(0, LOAD_SETTLE_MS - 1000 - windowSeconds * 1000));
     await measure('title');
+    const still = async (name) => {
+      await sleep(STATE_SETTLE_MS);
+      await measure(name);
+    };
     await page.keyboard.down('KeyZ');
     await sleep(200);
-    await measure('title, Z held (the wait for release)');
+    await still('title, Z held (the wait for release)');
     await page.keyboard.up('KeyZ');
     await frames(page, 10);
-    await measure('dot count');
+    await still('dot count');
     await putLevel(page, 'map1.txt', SAFE);
     await press(page, 'Space');
     await frames(page, 150);
     await measure('play');
     await press(page, 'Escape');
-    await measure('the question before quitting');
+    await still('the question before quitting');
     await press(page, 'KeyN');
     await frames(page, 5);
     // The game's own quit: Esc held, then let go, then the wait for a key.
     await page.evaluate(() => Module.zorbWeb.press('measure', 'Escape'));
     await sleep(200);
-    await measure('Esc held after quitting (the wait for release)');
+    await still('Esc held after quitting (the wait for release)');
     await page.evaluate(() => Module.zorbWeb.release('measure'));
     await sleep(200);
-    await measure('the wait for a key after quitting');
+    await still('the wait for a key after quitting');
     await press(page, 'KeyX');
     await page.waitForFunction(() => /has ended/.test(document.getElementById('message').textContent));
-    await measure('the ended message');
+    await still('the ended message');
     await press(page, 'Space');
     await page.waitForFunction(() => Module.zorbWeb.stats.presents > 0);
     // The audio opened by a key, then a second and more of silence.
     await press(page, 'KeyA');
-    await sleep(2500);
-    await measure('title, the audio opened and silent since');
+    await still('title, the audio opened and silent since');
     // How long a sound waits for the sleeping audio: from the resume the game's sound asks for to the
     // context's clock moving.
     figures.audioWakeMs.push(await page.evaluate(async () => {
@@ -232,7 +272,7 @@ async function measureGame(url, figures) {
     await sleep(2000);
     await page.keyboard.down('Space');
     await sleep(200);
-    await measure('game over, Space held (the wait for release)');
+    await still('game over, Space held (the wait for release)');
     await page.keyboard.up('Space');
     figures.cpu.push(cpu);
   } finally {
@@ -273,6 +313,11 @@ async function measurePlay(url) {
     await chromium.close();
   }
 }
+
+// The game's states in which nothing moves: each within the timer page's renderer CPU + 1 point.
+const STILL = ['title', 'title, Z held (the wait for release)', 'dot count', 'the question before quitting',
+  'Esc held after quitting (the wait for release)', 'the wait for a key after quitting', 'the ended message',
+  'title, the audio opened and silent since', 'game over, Space held (the wait for release)'];
 
 // Each renderer's resident memory in MB, by the kernel's account.
 function residentMB(pid) {
@@ -343,50 +388,57 @@ async function main() {
   const server = await serve(dir);
   try {
     const bare = {fresh: [], warm: [], warmCpu: [], cpu: []};
+    const alone = {fresh: [], warm: [], warmCpu: []};
+    const timer = {cpu: []};
     const game = {fresh: [], warm: [], warmCpu: [], cpu: [], audioWakeMs: []};
     for (let run = 0; run < runs; ++run) {
       await measureBare(server.url, bare);
+      await measureGameOnly(server.url, alone);
+      await measureTimer(server.url, timer);
       await measureGame(server.url, game);
     }
+    const three = (of) => ({game: spread(game[of]), gameAlone: spread(alone[of]), bare: spread(bare[of])});
     const figures = {
       transfer: transferSizes(),
       transferTotalGzip: 0,
-      firstFrameFreshMs: {game: spread(game.fresh), bare: spread(bare.fresh)},
-      firstFrameWarmReloadMs: {game: spread(game.warm), bare: spread(bare.warm)},
-      firstFrameWarmReloadMainThreadCpuMs: {game: spread(game.warmCpu), bare: spread(bare.warmCpu)},
+      firstFrameFreshMs: three('fresh'),
+      firstFrameWarmReloadMs: three('warm'),
+      firstFrameWarmReloadMainThreadCpuMs: three('warmCpu'),
       audioWakeMs: spread(game.audioWakeMs),
-      cpuPercent: {bare: {}, game: {}},
+      cpuPercent: {bare: {}, timer: {}, game: {}},
       ...(await measurePlay(server.url)),
       visit: await measureVisit(server.url),
     };
     figures.transferTotalGzip = Object.values(figures.transfer).reduce((sum, f) => sum + f.gzip, 0);
-    for (const kind of ['renderer', 'gpu', 'browser', 'audio', 'all']) {
+    const KINDS = ['renderer', 'gpu', 'browser', 'audio', 'all'];
+    for (const kind of KINDS) {
       figures.cpuPercent.bare[kind] = spread(bare.cpu.map((c) => c[kind]));
+      figures.cpuPercent.timer[kind] = spread(timer.cpu.map((c) => c[kind]));
     }
     for (const state of Object.keys(game.cpu[0])) {
       figures.cpuPercent.game[state] = {};
-      for (const kind of ['renderer', 'gpu', 'browser', 'audio', 'all']) {
-        figures.cpuPercent.game[state][kind] = spread(game.cpu.map((c) => c[state][kind]));
-      }
+      for (const kind of KINDS) figures.cpuPercent.game[state][kind] = spread(game.cpu.map((c) => c[state][kind]));
     }
 
-    const floor = figures.cpuPercent.bare.renderer.median;
+    const ms = (f) => `${f.median} ms (${f.min}-${f.max})`;
+    const frameLine = (name, f) => console.log(`${name.padEnd(25)}${ms(f.game)}; the game alone ${ms(f.gameAlone)}: ` +
+      `${(f.game.median / f.gameAlone.median).toFixed(2)} x; bare page ${ms(f.bare)}: ` +
+      `${(f.game.median / f.bare.median).toFixed(2)} x`);
     console.log(`transfer (gzip)          ${(figures.transferTotalGzip / 1024).toFixed(1)} KB  (budget 600 KB)`);
-    console.log(`first frame, fresh       ${figures.firstFrameFreshMs.game.median} ms; bare page ` +
-      `${figures.firstFrameFreshMs.bare.median} ms`);
-    const warmRatio = figures.firstFrameWarmReloadMs.game.median / figures.firstFrameWarmReloadMs.bare.median;
-    console.log(`first frame, warm        ${figures.firstFrameWarmReloadMs.game.median} ms; bare page ` +
-      `${figures.firstFrameWarmReloadMs.bare.median} ms: ${warmRatio.toFixed(2)} x  (budget 1.5 x)`);
-    const cpuRatio = figures.firstFrameWarmReloadMainThreadCpuMs.game.median /
-      figures.firstFrameWarmReloadMainThreadCpuMs.bare.median;
-    console.log(`  main thread's CPU      ${figures.firstFrameWarmReloadMainThreadCpuMs.game.median} ms of it; bare page ` +
-      `${figures.firstFrameWarmReloadMainThreadCpuMs.bare.median} ms: ${cpuRatio.toFixed(2)} x (a traced reload each run)`);
-    console.log(`CPU, % of a core: renderer (budget 1.5 x the bare page's, and 2 % but in play), then GPU, ` +
-      `browser, audio, all of Chromium`);
+    frameLine('first frame, fresh', figures.firstFrameFreshMs);
+    frameLine('first frame, warm', figures.firstFrameWarmReloadMs);
+    console.log('  (budget: the warm first frame within 1.5 x the game alone\'s)');
+    frameLine('  main thread\'s CPU', figures.firstFrameWarmReloadMainThreadCpuMs);
+    const floor = figures.cpuPercent.bare.renderer.median;
+    const ceiling = figures.cpuPercent.timer.renderer.median + 1;
+    console.log(`CPU, % of a core: renderer, its ratio to the bare page's, then GPU, browser, audio, all of Chromium; ` +
+      `a still screen's renderer within the timer page's + 1 point: ${ceiling.toFixed(2)} %`);
     const row = (name, c) => console.log(`  ${name.padEnd(48)} ${c.renderer.median.toFixed(2).padStart(6)} ` +
       `(${c.renderer.min.toFixed(2)}-${c.renderer.max.toFixed(2)})  ${(c.renderer.median / floor).toFixed(2)} x   ` +
-      `${c.gpu.median.toFixed(2)} ${c.browser.median.toFixed(2)} ${c.audio.median.toFixed(2)} ${c.all.median.toFixed(2)}`);
+      `${c.gpu.median.toFixed(2)} ${c.browser.median.toFixed(2)} ${c.audio.median.toFixed(2)} ${c.all.median.toFixed(2)}` +
+      (STILL.includes(name) ? (c.renderer.median <= ceiling ? '  within' : '  OVER') : ''));
     row('bare page', figures.cpuPercent.bare);
+    row('timer page', figures.cpuPercent.timer);
     for (const [state, c] of Object.entries(figures.cpuPercent.game)) row(state, c);
     console.log(`audio woken by a sound  ${figures.audioWakeMs.median} ms  (budget: a frame, 16.7 ms)`);
     const {median: workMedian, p99} = figures.frameWorkMs;

@@ -2,6 +2,7 @@
 #include "app/code_arguments.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -66,16 +67,25 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
   }
   const level_check::Report report = level_check::CheckLevel(bytes);
   cells = report.Cells();
-  const std::string shortName = code ? "the level" : argument;
-  const std::string checkIt = (code ? std::string("zorb-level with the code") : "zorb-level " + argument) + " says";
+  // Each note says what is wrong itself: it is read on the title too, where no zorb-level is at hand.
+  const std::string shortName = code ? "the level" : name;
+  const auto first = [&](const char* kind, auto about) -> std::string {
+    for (const level_check::Finding& finding : report.findings) {
+      if (finding.text.rfind(kind, 0) == 0 && about(finding.text.substr(std::strlen(kind))))
+        return finding.text.substr(std::strlen(kind));
+    }
+    return "";
+  };
   if (bytes != level_cells::LevelFileBytes(cells)) {
-    notes.push_back(shortName + " is played as the game reads it, which is not as it looks (" + checkIt + " where)");
+    // What the loader makes of the file's bytes: a line's ends, length or bytes, or its count of lines.
+    const std::string how = first("warning: ", [](const std::string& text) {
+      return text.rfind("line ", 0) == 0 || text.rfind("the file ", 0) == 0;
+    });
+    notes.push_back(shortName + " is played as the game reads it, which is not as it looks" +
+                    (how.empty() ? "" : ": " + how));
   }
-  for (const level_check::Finding& finding : report.findings) {
-    if (finding.text.rfind("error: ", 0) != 0) continue;
-    notes.push_back(shortName + " cannot be played through: " + finding.text.substr(7) + " (" + checkIt + " all)");
-    break;
-  }
+  const std::string error = first("error: ", [](const std::string&) { return true; });
+  if (!error.empty()) notes.push_back(shortName + " cannot be played through: " + error);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/kit_for_tools.h"
@@ -13,14 +14,26 @@
 
 namespace command_line {
 
+namespace {
+
+std::function<void(const std::string&)> answerHook;
+
+}  // namespace
+
 std::string VersionLine() { return messages::Program() + " " + ZORB_VERSION; }
 
 bool AnswerInfoOption(const std::string& arg, const char* usage, int& status) {
   const bool help = arg == "--help" || arg == "-h";
   if (!help && arg != "--version") return false;
+  const std::string answer = help ? std::string(usage) : VersionLine() + "\n";
+  if (answerHook) {
+    answerHook(answer);
+    status = 0;
+    return true;
+  }
   files::Output out;
   out.Open("-");
-  out.Write(help ? std::string(usage) : VersionLine() + "\n");
+  out.Write(answer);
   status = out.Close() ? 0 : 2;
   return true;
 }
@@ -34,6 +47,8 @@ bool SetLanguage(const std::string& code) {
   kit::SetLanguage(language);
   return true;
 }
+
+void AnswerThrough(std::function<void(const std::string& text)> answer) { answerHook = std::move(answer); }
 
 int UsageError(const std::string& message, const char* usage) {
   messages::Say(message);

@@ -33,12 +33,12 @@ constexpr const char* kUsage =
     "  --fullscreen       start in fullscreen\n"
     "  --lang en|ja       the game's words in English or in Japanese (the default)\n"
     "  --level FILE|CODE  play this level whichever level key is pressed: a level file, a level's code\n"
-    "                     (zorb-level --link FILE) or a link to one (https://...#level=CODE); or a maze:\n"
+    "                     or a link to one (https://...#level=CODE, as the page shares it); or a maze:\n"
     "                     daily (today's, by the UTC date), daily:YYYY-MM-DD, maze (a new one),\n"
     "                     maze:SEED (0 to 999999) or maze:SEED:DIFFICULTY (1 to 5, default 3)\n"
     "  --record FILE      also write what a replay needs to play this game again into FILE\n"
     "  --replay FILE|CODE show a recorded game in the window, at its normal speed: a recording, a recorded\n"
-    "                     game's code (zorb-replay FILE --link) or a link to watch one (https://...#watch=CODE)\n"
+    "                     game's code or a link to watch one (https://...#watch=CODE, as the page shares it)\n"
     "  --trace FILE       write one JSON line of game state per presented frame into FILE\n"
     "  --help             show this and exit\n"
     "  --version          show the version and exit\n";
@@ -117,7 +117,7 @@ int Run(int argc, char** argv) {
     std::string cells, name;
     std::vector<std::string> notes;
     if (!code_arguments::ReadLevel(level, cells, name, notes, why)) return Fail(why);
-    for (const std::string& note : notes) messages::Say(note);
+    for (const std::string& note : notes) messages::Say(messages::Kind::kLevelNote, note, note);
     kit::SetPlayerLevel(cells, name);
   }
   // The outputs last, once everything else is known to be good; each is only claimed until the game writes

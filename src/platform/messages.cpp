@@ -18,6 +18,7 @@ struct Sink {
   std::mutex lock;
   std::string program = "zorb";
   std::set<std::pair<Kind, std::string>> saidOnce;
+  std::vector<std::string> windowNotes;
   std::function<void(const std::string&)> hook;
 };
 
@@ -71,7 +72,9 @@ void Say(Kind kind, const std::string& text, const std::string& subject) {
   Sink& sink = TheSink();
   std::lock_guard<std::mutex> held(sink.lock);
   if (kind != Kind::kEach && !sink.saidOnce.emplace(kind, subject).second) return;
-  const std::string line = sink.program + ": " + OneLine(text);
+  const std::string said = OneLine(text);
+  if (ShownInWindow(kind)) sink.windowNotes.push_back(said);
+  const std::string line = sink.program + ": " + said;
   if (sink.hook) {
     sink.hook(line);
     return;
@@ -108,6 +111,20 @@ void ForgetSaidOnce() {
   Sink& sink = TheSink();
   std::lock_guard<std::mutex> held(sink.lock);
   sink.saidOnce.clear();
+}
+
+bool ShownInWindow(Kind kind) { return kind == Kind::kNoSound || kind == Kind::kLevelNote; }
+
+std::vector<std::string> WindowNotes() {
+  Sink& sink = TheSink();
+  std::lock_guard<std::mutex> held(sink.lock);
+  return sink.windowNotes;
+}
+
+void ForgetWindowNotes() {
+  Sink& sink = TheSink();
+  std::lock_guard<std::mutex> held(sink.lock);
+  sink.windowNotes.clear();
 }
 
 void SetHook(std::function<void(const std::string& line)> hook) {

@@ -6,13 +6,16 @@
 // - a message is one line: line breaks inside it (a library's error text often ends in one) are joined;
 // - a kind of message that is said once is said the first time it comes in a session of the kit, and
 //   not again: a player needs to hear once that there is no sound, not at every try.
-// What reaches stderr becomes a message box on Windows when nobody reads stderr (win32/message_boxes.h),
-// and the browser's console on the page. Safe to call from any thread (the sound threads say things too).
+// A player who started the game from a desktop's menu or from Explorer reads no stderr: what the game goes
+// on without (no sound, as missing media) is shown on the title as well (WindowNotes), and on Windows what
+// ends the program is shown in a message box (win32/message_boxes.h). On the page, stderr is the browser's
+// console. Safe to call from any thread (the sound threads say things too).
 #pragma once
 
 #include <cstdarg>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace messages {
 
@@ -26,6 +29,7 @@ enum class Kind {
   kSoundFormat,   // a sound's format the audio device refuses (subject: the format)
   kDisplayLost,   // the connection to the display is gone: the game ends
   kXError,        // a request the X server refused (subject: the error, the request and its minor code)
+  kLevelNote,     // the player's level is played otherwise than it looks, or a new maze's name (subject: the note)
 };
 
 // Names the program at the start of every line from now on; "zorb" until an entry names another.
@@ -50,8 +54,18 @@ std::string FormattedList(const char* format, va_list arguments);
 // A session of the kit begins (DxLib_Init): the kinds said once may be said again.
 void ForgetSaidOnce();
 
-// The seam for tests: from now on each line, without its line end, goes to hook instead of stderr. An
-// empty hook gives the lines back to stderr.
+// True for the kinds a player also sees in the window: what the game plays on without (kNoSound), and
+// what it plays otherwise than asked (kLevelNote).
+bool ShownInWindow(Kind kind);
+// The texts of those kinds said since the last session of the kit ended (so also those said before this
+// one began: a level's notes), in the order said, without the program's name: the kit draws them along
+// the top of the title.
+std::vector<std::string> WindowNotes();
+// A session of the kit has ended (DxLib_End): its notes have been shown.
+void ForgetWindowNotes();
+
+// From now on each line, without its line end, goes to hook instead of stderr: the seam for tests, and the
+// way of a program's entry that has no stderr to write to. An empty hook gives the lines back to stderr.
 void SetHook(std::function<void(const std::string& line)> hook);
 
 }  // namespace messages

@@ -70,7 +70,7 @@ void StartGame() {
   PlayStartAnimation();
   game.scene = game.level;
   ReadLevelFile();
-  game.dotCount = game.countCursorY / kCursorStep * 10;
+  game.dotCount = DotCountAt(game.countCursorY);
   PlaceDots();
   PlaceEnemies();
   // The player starts at (32, 32) whatever the level says; a player who cannot move deserves to know why
@@ -81,6 +81,8 @@ void StartGame() {
 }
 
 }  // namespace
+
+int DotCountAt(int cursorY) { return cursorY / kCursorStep * 10; }
 
 void DotCountScreen() {
   const int padState = GetJoypadInputState(DX_INPUT_KEY_PAD1);

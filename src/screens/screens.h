@@ -3,5 +3,7 @@
 
 void TitleScreen();
 void DotCountScreen();
+// The dot count that the dot-count screen's arrow at cursorY chooses: 10 at 50, 20 at 100, ... 60 at 300.
+int DotCountAt(int cursorY);
 void ClearScreen();
 void GameOverScreen();

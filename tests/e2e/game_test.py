@@ -446,6 +446,17 @@ class Replay(Game):
         self.assertEqual(len(shown), len(expected))
         self.assertEqual(shown, expected)
 
+    def test_esc_ends_a_recorded_game_as_the_close_button_does(self):
+        """The viewer's Esc is not the recorded player's: it ends the replay at once, as Esc quits anywhere."""
+        game = self.start(args=("--replay", os.path.join(REPLAYS, "recorded_game.rec")))
+        time.sleep(1.5)
+        game.press("Escape", hold=0.1, after=0)
+        self.assertEqual(game.wait(3), 0, game.error_text())
+        with open(game.trace_path) as f:
+            shown = sum(1 for _ in f)
+        with open(os.path.join(REPLAYS, "recorded_game.trace")) as f:
+            self.assertLess(shown, sum(1 for _ in f) - 60, "the replay went on after Esc")
+
 
 class Sound(Game):
     def test_a_death_is_heard(self):

@@ -131,9 +131,10 @@ def media(name):
 
 
 def title_shown(shot):
-    """The title picture above the labels, and red in each of the three label boxes."""
+    """The title picture above the labels (below the kit's note lines, which a level's notes may fill), and
+    red in each of the three label boxes."""
     title = Picture.from_bmp(os.path.join(MEDIA, "taitoru.bmp"))
-    return (shot.same_as(title, 0, 0, 640, 285) > 0.99 and
+    return (shot.same_as(title, 0, 50, 640, 235) > 0.99 and
             all(shot.count(RED, 250, y, 250, 30) > 100 for y in (290, 370, 440)))
 
 

@@ -77,24 +77,36 @@ TEST_P(WindowIcon, IsA16ColourBmpWithTransparentCorners) {
 INSTANTIATE_TEST_SUITE_P(Res, WindowIcon,
                          ::testing::Values(IconCase{"res/zorb-16.bmp", 16}, IconCase{"res/zorb-32.bmp", 32}));
 
-TEST(DesktopIcons, IcoHoldsBothSizesIn16Colours) {
+// Windows picks the icon's size for the title bar, the taskbar and Explorer's views at each DPI: each in
+// 32-bit colour with its alpha, the largest as PNG.
+TEST(DesktopIcons, IcoHoldsWindowsSizesIn32BitColour) {
   const std::vector<uint8_t> b = ReadBytes(Source("res/zorb.ico"));
-  ASSERT_GE(b.size(), 6u + 32u);
+  const uint32_t sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+  ASSERT_GE(b.size(), 6u + 16u * std::size(sizes));
   EXPECT_EQ(Le(b, 0, 2), 0u);
   EXPECT_EQ(Le(b, 2, 2), 1u) << "an icon";
-  ASSERT_EQ(Le(b, 4, 2), 2u);
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(Le(b, 4, 2), std::size(sizes));
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    const uint32_t size = sizes[i];
     const size_t entry = 6 + 16 * i;
-    const int size = i == 0 ? 16 : 32;
-    EXPECT_EQ(b[entry], size);
-    EXPECT_EQ(b[entry + 1], size);
-    EXPECT_EQ(Le(b, entry + 6, 2), 4u) << "bits per pixel";
+    EXPECT_EQ(b[entry], size % 256) << size;
+    EXPECT_EQ(b[entry + 1], size % 256) << size;
+    EXPECT_EQ(Le(b, entry + 6, 2), 32u) << "bits per pixel, " << size;
     const uint32_t bytes = Le(b, entry + 8, 4), offset = Le(b, entry + 12, 4);
     ASSERT_LE(offset + bytes, b.size());
-    EXPECT_EQ(Le(b, offset + 4, 4), static_cast<uint32_t>(size));
-    EXPECT_EQ(Le(b, offset + 8, 4), static_cast<uint32_t>(2 * size)) << "picture and mask";
-    // 40-byte header, 16 colours, 4-bit rows and 1-bit mask rows, each padded to four bytes.
-    EXPECT_EQ(bytes, 40u + 64u + size * ((size * 4 + 31) / 32 * 4) + size * ((size + 31) / 32 * 4));
+    if (size == 256) {
+      EXPECT_EQ(std::string(b.begin() + offset + 1, b.begin() + offset + 4), "PNG");
+      continue;
+    }
+    EXPECT_EQ(Le(b, offset + 4, 4), size);
+    EXPECT_EQ(Le(b, offset + 8, 4), 2 * size) << "picture and mask";
+    EXPECT_EQ(Le(b, offset + 14, 2), 32u);
+    // 40-byte header, 4-byte pixels and 1-bit mask rows padded to four bytes.
+    EXPECT_EQ(bytes, 40u + size * size * 4 + size * ((size + 31) / 32 * 4));
+    // Bottom-up rows: the corner is clear, the hero's body opaque.
+    const auto alpha = [&](uint32_t x, uint32_t y) { return b[offset + 40 + ((size - 1 - y) * size + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0u) << size;
+    EXPECT_EQ(alpha(size / 3, size / 2), 0xFFu) << size;
   }
 }
 

@@ -153,4 +153,45 @@ TEST_F(KitMessages, EachSessionOfTheKitSaysAfreshWhatItSaysOnce) {
   EXPECT_EQ(lines_, (std::vector<std::string>{said, said}));
 }
 
+// A player who reads no stderr sees on the title what the game plays on without, below what the media folder
+// lacks, until the game reads a key; what else is said stays off the picture.
+TEST_F(KitMessages, WhatTheGamePlaysOnWithoutIsShownOnTheTitleUntilAKey) {
+  const int line = backend::LineHeight(18);
+  const auto whiteIn = [&](int top, int left = 0) {
+    return CountColor(left, top, kit::kScreenWidth - left, line, 0xFFFFFF);
+  };
+  const auto frame = [] {
+    ClearDrawScreen();
+    ScreenFlip();
+  };
+  frame();
+  EXPECT_EQ(whiteIn(4), 0) << "nothing to say";
+
+  messages::Say(Kind::kNoSound, "no audio device (none); the game plays without sound");
+  messages::Say(Kind::kSoundFormat, "the audio device refuses a sound of 8000 Hz and 3 channels", "8000 3");
+  ReportFormatString("level 3 has a wall at the start");
+  frame();
+  EXPECT_GT(whiteIn(4), 100) << "no sound is not said on the title";
+  EXPECT_EQ(whiteIn(4 + line), 0) << "only what the game plays on without is shown";
+
+  // A new session shows its own, and a level's notes said before it; a note longer than the picture is
+  // wide goes on in the next line.
+  DxLib_End();
+  messages::Say(Kind::kLevelNote, "maze 48213, a new maze: --level maze:48213:3 plays it again", "maze");
+  ASSERT_EQ(DxLib_Init(), 0);
+  frame();
+  EXPECT_GT(whiteIn(4), 100) << "the level's note said before the session is not shown";
+  EXPECT_EQ(whiteIn(4 + line), 0) << "the last session's note is shown again";
+  messages::Say(Kind::kNoSound, "the audio device stopped (" + std::string(90, 'x') + "); the game plays on");
+  frame();
+  EXPECT_GT(whiteIn(4 + line), 100);
+  EXPECT_GT(whiteIn(4 + 2 * line), 100) << "the long note is not wrapped";
+  EXPECT_EQ(whiteIn(4 + line, 634) + whiteIn(4 + 2 * line, 634), 0) << "the note runs off the picture";
+
+  headless::HoldKeys({KEY_INPUT_S});
+  GetJoypadInputState(DX_INPUT_KEY_PAD1);
+  frame();
+  EXPECT_EQ(whiteIn(4), 0) << "the note stays after the first key";
+}
+
 }  // namespace

@@ -75,7 +75,12 @@ TEST_P(TitleName, SaysTheLevelInTheTitlesFreeSpace) {
 INSTANTIATE_TEST_SUITE_P(
     Names, TitleName,
     ::testing::Values(NameCase{"FileName", "my_maze.txt", "my_maze.txt"},
-                      NameCase{"OtherCharactersOneMarkEach", "めいろ\t1.txt", "????1.txt"},
+                      NameCase{"KanaAsWritten", "めいろ ステージ1.txt", "めいろ ステージ1.txt"},
+                      NameCase{"CharactersTheAtlasLacksOneMarkEach", "迷宮\t地図1.txt", "迷????1.txt"},
+                      NameCase{"BytesThatAreNoUtf8OneMarkEach",
+                               "a\xff\xe3\x81"
+                               "b.txt",
+                               "a??b.txt"},
                       NameCase{"LongNameCut", "a_very_long_name_for_a_level.txt", "a_very_long_name_for_..."},
                       NameCase{"Empty", "", "?"},
                       NameCase{"TodaysMaze", "今日の迷路 2027-01-15 ★★★★★", "今日の迷路 2027-01-15 ★★★★★"},

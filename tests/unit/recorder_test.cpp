@@ -159,18 +159,26 @@ TEST(Recorder, GameOnThePlayersLevelRecordedInMemoryReplaysWithoutIt) {
             std::vector<std::string>(recorded.states.begin(), recorded.states.begin() + kMidGame));
 }
 
-TEST(Recorder, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
+// Plays the level 2 game recorded in memory, keeping its frames; false when the recording does not parse.
+bool RecordLevel2Game(FrameStates& played, kit::Recording& recording) {
   headless::SetScript(Level2Game());
   kit::SetRandomSeed(77);
   kit::RecordToMemory();
-  FrameStates played;
   kit::SetObserver(&played);
   PlayToTheEnd();
+  kit::SetObserver(nullptr);
+  std::string why;
+  const bool parsed = kit::ParseRecording(kit::RecordedSoFar(), recording, why);
+  EXPECT_TRUE(parsed) << why;
+  return parsed;
+}
+
+TEST(Recorder, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
+  FrameStates played;
+  kit::Recording recording;
+  ASSERT_TRUE(RecordLevel2Game(played, recording));
   // The virtual clock starts at 0 with the kit.
   const int64_t playedFor = headless::NowMicros();
-  kit::Recording recording;
-  std::string why;
-  ASSERT_TRUE(kit::ParseRecording(kit::RecordedSoFar(), recording, why)) << why;
 
   headless::SetScript({});
   kit::StartReplay(recording);
@@ -187,6 +195,50 @@ TEST(Recorder, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
   EXPECT_GE(watchedFor, playedFor / 4);
   EXPECT_LE(watchedFor, playedFor / 3);
 }
+
+// What the viewer does while a recording plays back: Esc ends it as the close button does, wherever it is;
+// the game's other keys are the recorded player's business and change nothing.
+struct ViewerAction {
+  const char* name;
+  std::vector<int> keys;  // held from 2 s on, for a tenth of a second
+  bool closes;            // the close button at 2 s
+  bool endsIt;
+};
+
+class ViewerActions : public ::testing::TestWithParam<ViewerAction> {};
+
+TEST_P(ViewerActions, EndTheReplayOnlyWhenTheyCloseIt) {
+  FrameStates played;
+  kit::Recording recording;
+  ASSERT_TRUE(RecordLevel2Game(played, recording));
+
+  headless::Script viewer;
+  viewer.changes = {{2'000'000, GetParam().keys}, {2'100'000, {}}};
+  if (GetParam().closes) viewer.closeAtMicros = 2'000'000;
+  headless::SetScript(viewer);
+  kit::StartReplay(recording);
+  FrameStates watched;
+  kit::SetObserver(&watched);
+  PlayToTheEnd();
+  kit::SetObserver(nullptr);
+  headless::SetScript({});
+  if (!GetParam().endsIt) {
+    EXPECT_EQ(watched.states, played.states);
+    return;
+  }
+  // Some 60 frames in (the start animation's frames stretch the time): the game plays on no further.
+  ASSERT_GT(watched.states.size(), 40u);
+  ASSERT_LT(watched.states.size(), 80u);
+  ASSERT_GT(played.states.size(), 200u);
+  EXPECT_EQ(watched.states,
+            std::vector<std::string>(played.states.begin(), played.states.begin() + watched.states.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, ViewerActions,
+                         ::testing::Values(ViewerAction{"Esc", {KEY_INPUT_ESCAPE}, false, true},
+                                           ViewerAction{"CloseButton", {}, true, true},
+                                           ViewerAction{"SpaceAndZ", {KEY_INPUT_SPACE, KEY_INPUT_Z}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a recording cut short (the disk filled during --record, a copy cut) and a recording saved with
 // other line ends read as: the same game as the whole lines give, said once when a line was cut.

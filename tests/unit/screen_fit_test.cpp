@@ -91,6 +91,49 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"NoUsableArea", {{0, 0, 1280, 1024}, {}}, 0, {312, 248, 640, 480}}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
+struct CascadeCase {
+  const char* name;
+  std::vector<screen_fit::Rect> others;  // the corners of the program's windows already open
+  screen_fit::Rect place;
+};
+
+class CascadedPlace : public ::testing::TestWithParam<CascadeCase> {};
+
+// A window of 640 x 480 with a frame of 16 x 48, centred at (312, 248) on a 1280 x 1024 monitor whose
+// usable area ends 40 px above its bottom; a title bar is 40 px high.
+TEST_P(CascadedPlace, NoEarlierWindowsTitleBarIsCovered) {
+  const screen_fit::Monitor monitor{{0, 0, 1280, 1024}, {0, 0, 1280, 984}};
+  EXPECT_EQ(screen_fit::CascadedPlace({312, 228, 640, 480}, GetParam().others, monitor, 40, 16, 48), GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CascadedPlace,
+    ::testing::Values(CascadeCase{"Alone", {}, {312, 228, 640, 480}},
+                      CascadeCase{"ElsewhereOnTheMonitor", {{0, 0, 640, 480}}, {312, 228, 640, 480}},
+                      CascadeCase{"OnTheFirst", {{312, 228, 640, 480}}, {352, 268, 640, 480}},
+                      // Moved a little by the player: still in the way of its title bar.
+                      CascadeCase{"NearlyOnTheFirst", {{320, 240, 640, 480}}, {352, 268, 640, 480}},
+                      CascadeCase{"OnTheFirstTwo", {{312, 228, 640, 480}, {352, 268, 640, 480}}, {392, 308, 640, 480}},
+                      // The next step would leave the usable area: the window starts over at its corner.
+                      CascadeCase{"AtTheAreasEnd",
+                                  {{312, 228, 640, 480},
+                                   {352, 268, 640, 480},
+                                   {392, 308, 640, 480},
+                                   {432, 348, 640, 480},
+                                   {472, 388, 640, 480},
+                                   {512, 428, 640, 480}},
+                                  {0, 0, 640, 480}},
+                      CascadeCase{"AtTheAreasEndAndItsCorner",
+                                  {{312, 228, 640, 480},
+                                   {352, 268, 640, 480},
+                                   {392, 308, 640, 480},
+                                   {432, 348, 640, 480},
+                                   {472, 388, 640, 480},
+                                   {512, 428, 640, 480},
+                                   {0, 0, 640, 480}},
+                                  {40, 40, 640, 480}}),
+    [](const ::testing::TestParamInfo<CascadeCase>& info) { return std::string(info.param.name); });
+
 struct MonitorCase {
   const char* name;
   int x, y;  // the point

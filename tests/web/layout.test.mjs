@@ -1,10 +1,12 @@
 // layout.test.mjs -- the picture as the page lays it out in headless Chromium, on a desktop and on a phone
 // held either way: as large as the room allows, centred, on whole device pixels, and sharp as the screen
-// shows it; the pad under the picture or on either side; pinch zooms on the pad press nothing.
+// shows it; the same place while the bar under it and the notices come and go; the pad under the picture
+// or on either side; pinch zooms on the pad press nothing; on a phone the help's Close on the screen and a
+// way out of fullscreen.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {frames, openGame, pixels, servedPage} from './harness.mjs';
-import {sleep} from './game.mjs';
+import {SAFE, press, putLevel, sleep} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 assert.ok(webDir, 'set ZORB_WEB_DIR (the page)');
@@ -130,7 +132,7 @@ test('the picture refits as the window changes, while the title waits for a key'
   // Z held: the title shows no new frame until it is let go.
   await page.keyboard.down('KeyZ');
   for (const [width, height, expected] of [[1400, 1100, '1280px 960px'], [700, 600, '640px 480px'],
-    [400, 400, '400px 300px']]) {
+    [400, 500, '400px 300px']]) {
     await page.setViewport({width, height});
     await page.waitForFunction((e) => {
       const style = document.getElementById('screen').style;
@@ -171,5 +173,90 @@ test('two fingers that pinch between the pad\'s buttons zoom the page and press 
   const title = await pixels(page);
   await sleep(300);
   assert.deepEqual(await pixels(page), title, 'the title changed');
+  await close();
+});
+
+// Level 1 as the walled-in one, with the star two cells right of the hero: a held arrow clears it.
+const STAR_BESIDE = SAFE.replace('10000111111111111111', '10040111111111111111');
+
+test('1920 x 950: the picture keeps its place from play to the clear screen, with the bar of the game just ' +
+    'played under it, and while a notice comes and goes', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {viewport: {width: 1920, height: 950}});
+  const place = async () => JSON.stringify((await boxes(page)).picture);
+  await putLevel(page, 'map1.txt', STAR_BESIDE);
+  await press(page, 'KeyZ');
+  await frames(page, 10);
+  await press(page, 'Space');
+  await frames(page, 150);
+  const playing = await place();
+  await page.keyboard.down('ArrowRight');
+  await page.waitForFunction(() => Module.zorbApi.state().scene == 9, {timeout: 10000});
+  await page.keyboard.up('ArrowRight');
+  await page.waitForFunction(() => !document.getElementById('after-controls').hidden, {timeout: 5000});
+  await sleep(100);
+  assert.equal(await place(), playing, 'the clear screen, with "Watch again" under it');
+  // All of it shown: inside its room, and the bar under it, not over it.
+  const {picture, room} = await boxes(page);
+  const barTop = await page.$eval('#game-bar', (b) => b.getBoundingClientRect().top * devicePixelRatio);
+  assert.ok(picture.top >= room.top - 0.5 && picture.bottom <= room.bottom + 0.5 && barTop >= picture.bottom - 0.5,
+    `the picture ${JSON.stringify(picture)} is not whole in its room ${JSON.stringify(room)} above the bar at ${barTop}`);
+  await page.evaluate(() => ZorbPage.notice('A notice over the views.'));
+  await sleep(100);
+  assert.equal(await place(), playing, 'with a notice');
+  assert.equal(await page.$eval('#notice', (n) => n.getBoundingClientRect().height > 0), true);
+  await close();
+});
+
+// Whether the element is on the screen, whole, and the one a tap at its middle reaches.
+const onScreen = (page, selector) => page.$eval(selector, (el) => {
+  const r = el.getBoundingClientRect();
+  const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  return r.width > 0 && r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth &&
+    !!hit && (hit === el || el.contains(hit));
+});
+
+for (const [width, height] of [[390, 844], [844, 390]]) {
+  test(`${width} x ${height} phone: the help's text scrolls under its Close, on the screen; touch comes first; a ` +
+      'tap outside or Back closes it', async () => {
+    const {page, close} = await openGame(session.browser, session.server.url,
+      {viewport: {width, height, deviceScaleFactor: 3, hasTouch: true, isMobile: true}});
+    const helpOpen = () => page.$eval('#help', (h) => h.open);
+    await page.tap('#help-button');
+    assert.equal(await helpOpen(), true);
+    assert.equal(await onScreen(page, '#help .close'), true, 'Close is not on the screen');
+    assert.equal(await page.$eval('#help section:not([hidden]) h3', (h) => h.textContent), 'Touch');
+    // Scrolled to its end, the text still has Close under it.
+    await page.$eval('#help .help-text', (t) => { t.scrollTop = t.scrollHeight; });
+    assert.equal(await onScreen(page, '#help .close'), true, 'Close is not on the screen at the end of the text');
+    assert.equal(await onScreen(page, '#help .licences'), true, 'the end of the text cannot be reached');
+    await page.tap('#help .close');
+    assert.equal(await helpOpen(), false);
+    // A tap on the backdrop, outside the help.
+    await page.tap('#help-button');
+    await page.touchscreen.tap(2, height - 2);
+    await sleep(100);
+    assert.equal(await helpOpen(), false, 'a tap outside left it open');
+    // Back, which leaves the page where it was.
+    const address = page.url();
+    await page.tap('#help-button');
+    await page.goBack();
+    await sleep(100);
+    assert.equal(await helpOpen(), false, 'Back left it open');
+    assert.equal(page.url(), address);
+    assert.equal(await page.evaluate(() => !!window.Module.zorbWeb), true);
+    await close();
+  });
+}
+
+test('390 x 844 phone: fullscreen shows a way out, which leaves it', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url,
+    {viewport: {width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true}});
+  assert.equal(await onScreen(page, '#leave-fullscreen').catch(() => false), false);
+  await page.tap('#fullscreen-button');
+  await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
+  await page.waitForFunction(() => !document.getElementById('leave-fullscreen').hidden, {timeout: 5000});
+  assert.equal(await onScreen(page, '#leave-fullscreen'), true, 'no way out of fullscreen on the screen');
+  await page.tap('#leave-fullscreen');
+  await page.waitForFunction(() => !document.fullscreenElement, {timeout: 5000});
   await close();
 });

@@ -76,18 +76,23 @@ test('play keeps at least 30 frames a second over 3 s', async () => {
   await close();
 });
 
-for (const [how, leave, back] of [
-  ['the page is hidden',
-    () => {
-      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
-      document.dispatchEvent(new Event('visibilitychange'));
-    },
-    () => {
-      delete document.visibilityState;
-      document.dispatchEvent(new Event('visibilitychange'));
-    }],
+const hide = () => {
+  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+  document.dispatchEvent(new Event('visibilitychange'));
+};
+const show = () => {
+  delete document.visibilityState;
+  document.dispatchEvent(new Event('visibilitychange'));
+};
+// A tab that comes back waits for the player, with the page's words over the picture; a window that gets
+// the focus back goes on by itself.
+for (const [how, leave, back, waiting, goOn] of [
+  ['the page is hidden, and after it comes back until a key is pressed', hide, show,
+    'Paused — press a key or tap to go on', (page) => press(page, 'KeyN')],
+  ['the page is hidden, and after it comes back until the picture is tapped', hide, show,
+    'Paused — press a key or tap to go on', (page) => page.click('#screen')],
   ['the page loses the focus', () => window.dispatchEvent(new Event('blur')),
-    () => window.dispatchEvent(new Event('focus'))],
+    () => window.dispatchEvent(new Event('focus')), null, null],
 ]) {
   test(`the game stands still while ${how}, and goes on after`, async () => {
     const {page, close} = await openGame(session.browser, session.server.url);
@@ -99,6 +104,12 @@ for (const [how, leave, back] of [
     assert.equal(await presents(page), still, 'frames went on');
     assert.match(await message(page), /Paused/);
     await page.evaluate(back);
+    if (waiting) {
+      await sleep(500);
+      assert.equal(await presents(page), still, 'frames went on once the page came back');
+      assert.equal(await message(page), waiting);
+      await goOn(page);
+    }
     await frames(page, 10);
     assert.equal(await message(page), '');
     await close();
@@ -376,5 +387,49 @@ test('a controller of another layout counts by its numbers; the first attached p
   await page.evaluate(() => { window.pads[0].held = []; });
   await frames(page, 10);
   assertSamePicture(await pixels(page), reference('count.bmp'), 'the dot-count screen');
+  await close();
+});
+
+// Level 1 a corridor in the hero's quarter to the star, the only floor with dots; each enemy shut in a
+// pocket of floor without dots in its own quarter.
+const CORRIDOR = ['11111111111111111111', '10000000411111111111', '11111111111111111111',
+  ...Array(3).fill('11111111111115551111'), ...Array(4).fill('11111111111111111111'),
+  ...Array(3).fill('11155511111111555111'), ...Array(2).fill('11111111111111111111')].join('\r\n') + '\r\n';
+
+// The seam: what the live region still says as each instance of the module is made.
+const heardAtEachStart = () => {
+  window.heardAtStart = [];
+  let factory = null;
+  Object.defineProperty(window, 'createZorb', {configurable: true, set: (f) => { factory = f; },
+    get: () => factory && ((module) => {
+      window.heardAtStart.push(document.getElementById('game-said').textContent);
+      return factory(module);
+    })});
+};
+
+test('a screen reader hears the dot count chosen, the score as it changes and the result; nothing of a game once ' +
+    'the next starts', async () => {
+  const {page, close} = await openGame(session.browser, session.server.url, {beforeLoad: heardAtEachStart});
+  const heard = () => page.$eval('#game-said', (p) => p.textContent);
+  const hears = (pattern) => page.waitForFunction((s) => new RegExp(s).test(document.getElementById('game-said')
+    .textContent), {timeout: 10000}, pattern.source).catch(async () => assert.fail(`it hears "${await heard()}"`));
+  assert.equal(await page.$eval('#game-said', (p) => p.getAttribute('aria-live')), 'polite');
+  await putLevel(page, 'map1.txt', CORRIDOR);
+  await press(page, 'KeyZ');
+  await hears(/^10 dots$/);
+  await press(page, 'ArrowDown');
+  await hears(/^20 dots$/);
+  // The dots under the hero's start are eaten in the first frame: the first score heard is 150 or more.
+  await press(page, 'Space');
+  await hears(/^Score: \d+$/);
+  const first = await heard();
+  await page.keyboard.down('ArrowRight');
+  await page.waitForFunction((f) => /^Score: \d+$/.test(document.getElementById('game-said').textContent) &&
+    document.getElementById('game-said').textContent != f, {timeout: 10000}, first);
+  await hears(/^Cleared! Score: \d+$/);
+  await page.keyboard.up('ArrowRight');
+  await page.evaluate(() => ZorbPage.startGame(null));
+  await page.waitForFunction(() => window.heardAtStart.length == 2, {timeout: 10000});
+  assert.deepEqual(await page.evaluate(() => window.heardAtStart), ['', '']);
   await close();
 });

@@ -63,11 +63,12 @@ const clickSaid = (page, label) => page.$$eval('#message button', (buttons, l) =
 
 // Each way a game starts, how many games it plays in one visit, how the page is readied for it, one
 // game's start, and how the last game shows that it plays. Following links plays 500 (about 30 ms a game
-// here); the others 100 (30 to 110 ms a game), which shows a leak of an instance a game as plainly: a leak
-// keeps every one of them, and the listeners and heap grow with each.
+// here), the visit that once ran out of memory at about 120; the others 40 (30 to 110 ms a game), which
+// shows a leak of what each way does as plainly: an instance kept is seen at once, a listener kept a game
+// within the first ten, and the heap's bound grows with the games (HEAP_BOUND).
 const level = (rows) => `#level=${rows}`;
 const PATHS = [
-  ['Esc Esc then Space', 100, null, async (page) => {
+  ['Esc Esc then Space', 40, null, async (page) => {
     await press(page, 'Escape', 20);
     await press(page, 'Escape', 20);
     await ended(page);
@@ -76,7 +77,7 @@ const PATHS = [
     await press(page, 'KeyZ');
     await sceneIs(page, 5);
   }],
-  ['"Play this level" then Esc', 100, async (page) => {
+  ['"Play this level" then Esc', 40, async (page) => {
     await page.click('#views button:nth-child(2)');
     await waitFor(page, () => document.getElementById('make').classList.contains('ready'));
   }, async (page) => {
@@ -86,7 +87,7 @@ const PATHS = [
     await sceneIs(page, 5);
     assert.equal((await page.evaluate(() => Module.zorbApi.state())).level, 1);
   }],
-  ['Watch again', 100, async (page) => {
+  ['Watch again', 40, async (page) => {
     await press(page, 'Escape', 20);
     await press(page, 'Escape', 20);
     await ended(page);
@@ -98,7 +99,7 @@ const PATHS = [
     await ended(page);
     assert.equal(await message(page), 'The game you watched has ended.');
   }],
-  ['Restart', 100, async (page, codes) => {
+  ['Restart', 40, async (page, codes) => {
     await page.evaluate((code) => { location.hash = '#watch=' + code; }, codes.longGame);
     await waitFor(page, () => Module.zorbApi.state().watching && !document.getElementById('watch-controls').hidden);
   }, async (page) => {
@@ -114,6 +115,11 @@ const PATHS = [
     await sceneIs(page, 5);
   }],
 ];
+
+// How much the heap may grow from the fifth game to the last (MB): about 0.3 to 0.6 MB of its own (what
+// the page and V8 settle into, the seam's list of instances), and no more than 6 KB a game. A kept instance
+// holds about 90 KB of JavaScript alone; 40 games show a leak of 26 KB a game, 500 of 7.
+const HEAP_BOUND = (games) => 1 + 0.006 * games;
 
 for (const [path, games, ready, step, plays] of PATHS) {
   test(`${games} games in one visit, each started by ${path}: every instance let go, the listeners and the heap ` +
@@ -143,7 +149,7 @@ for (const [path, games, ready, step, plays] of PATHS) {
     assert.ok(last.alive <= 2, `${last.alive} of ${last.made} instances still alive`);
     assert.ok(last.listeners <= warm.listeners + 2, `listeners ${warm.listeners} after 5 games, ${last.listeners} ` +
       `after ${games}`);
-    assert.ok(last.heapMB <= warm.heapMB + 4, `heap ${warm.heapMB.toFixed(1)} MB after 5 games, ` +
+    assert.ok(last.heapMB <= warm.heapMB + HEAP_BOUND(games), `heap ${warm.heapMB.toFixed(1)} MB after 5 games, ` +
       `${last.heapMB.toFixed(1)} MB after ${games}`);
     await plays(page);
     assert.deepEqual(problems, []);
@@ -184,7 +190,7 @@ test('from the keyboard alone: Tab reaches every control, and Space and Enter pr
     ['#pause-button', 'Enter', async () => assert.equal(await message(page), '')],
     ['#help-button', 'Space', async () => {
       assert.equal(await page.$eval('#help', (h) => h.open), true);
-      await tabTo(page, '#help section:not([hidden]) .close');
+      await tabTo(page, '#help .close');
       await page.keyboard.press('Enter');
       assert.equal(await page.$eval('#help', (h) => h.open), false);
     }],
@@ -339,6 +345,68 @@ test('the view and the address agree both ways: the bar and links set both, a re
   assert.deepEqual(await where(page), edited);
   await travel(page, 'back', {...make, game: 'edited'});
   await travel(page, 'forward', edited);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('the help has an entry of its own in the history: Back closes it and leaves the view, the address and the ' +
+    'game as they were, Forward opens it again; what the page came to show meanwhile is in the address once it ' +
+    'closes; an address typed while it is open closes it and is followed', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url,
+    {viewport: {width: 1280, height: 800}});
+  const own = {view: 'play', hash: '', game: 'own'};
+  const make = {view: 'make', hash: '#make', game: 'own'};
+  const watched = {view: 'play', hash: '', game: 'watch'};
+  const helpOpen = () => page.$eval('#help', (h) => h.open);
+  const opens = () => waitFor(page, () => document.getElementById('help').open, undefined, 5000);
+  // Closed, and given the time a change of the address would take to be followed.
+  const closes = async () => {
+    await waitFor(page, () => !document.getElementById('help').open, undefined, 5000);
+    await sleep(300);
+  };
+  await page.click('#views button:nth-child(2)');
+  assert.deepEqual(await where(page), make);
+  await page.evaluate(() => { window.before = window.Module; });
+  await page.click('#help-button');
+  assert.equal(await helpOpen(), true);
+  await page.evaluate(() => history.back());
+  await closes();
+  assert.deepEqual(await where(page), make);
+  assert.equal(await page.evaluate(() => window.Module === window.before), true, 'the game was started again');
+  await travel(page, 'back', own);
+  await travel(page, 'forward', make);
+  await page.evaluate(() => history.forward());
+  await opens();
+  await page.click('#help .close');
+  await closes();
+  assert.deepEqual(await where(page), make);
+
+  // A recording dropped while the help is open on the workshop: played on the play view, which is in the
+  // address, a step after the workshop, once the help has closed.
+  await page.click('#help-button');
+  await page.evaluate(() => ZorbPage.openFile(new File(['zorb-recording 1\nseed 1\nP 0 4000\nJ 0 4000\nK 0 4000\n' +
+    'A 0 4000\n'], 'long.rec'), 'make'));
+  await waitFor(page, () => ZorbPage.currentView() == 'play' && ZorbPage.gameState() == 'playing' &&
+    Module.zorbApi.state().watching);
+  assert.equal(await helpOpen(), true);
+  await page.click('#help .close');
+  await closes();
+  assert.deepEqual(await where(page), watched);
+  await travel(page, 'back', {...make, game: 'watch'});
+  await travel(page, 'forward', watched);
+
+  // An address typed while the help is open; Back to the help as it was left.
+  await page.click('#help-button');
+  await page.evaluate(() => { location.hash = '#make'; });
+  await waitFor(page, () => ZorbPage.currentView() == 'make');
+  await closes();
+  assert.deepEqual(await where(page), {...make, game: 'watch'});
+  await page.evaluate(() => history.back());
+  await waitFor(page, () => ZorbPage.currentView() == 'play');
+  await opens();
+  await page.keyboard.press('Escape');
+  await closes();
+  assert.deepEqual(await where(page), watched);
   assert.deepEqual(problems, []);
   await close();
 });

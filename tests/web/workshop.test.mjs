@@ -266,7 +266,7 @@ test('links that cannot be read say why in plain text, play nothing of theirs, a
     await waitFor(page, () => !document.getElementById('notice').hidden);
     const text = await notice(page);
     assert.ok(text.startsWith(said) && text.length > said.length + 3, `${hash.slice(0, 30)}: ${text}`);
-    assert.equal(await page.$$eval('#notice *', (all) => all.length), 2, 'the notice holds only its text and button');
+    assert.equal(await page.$$eval('#notice *', (all) => all.length), 3, 'the notice holds only its text and buttons');
     await gameRunning(page);
     assert.equal(await page.evaluate(() => ZorbPage.gameAsked()), null);
     assert.equal((await state(page)).watching, false);

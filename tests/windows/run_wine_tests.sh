@@ -2,12 +2,15 @@
 # run_wine_tests.sh -- the Windows leg: cross-builds zorb for Windows with mingw-w64, runs the unit
 # tests under Wine, then plays zorb.exe (unpacked from zorb-windows.zip) under Wine on Xvfb.
 #
-#   tests/windows/run_wine_tests.sh [BUILD_DIR]    (default: build/windows)
+#   tests/windows/run_wine_tests.sh [BUILD_DIR [ZORB_REPLAY]]    (default: build/windows, build/zorb-replay)
+#
+# ZORB_REPLAY, the native build's, draws the frames that zorb.exe must show the same.
 #
 # The Wine prefix lives in BUILD_DIR/wineprefix and is kept between runs: making it takes a while.
 set -eu
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(mkdir -p "${1:-$source_dir/build/windows}" && cd "${1:-$source_dir/build/windows}" && pwd)
+zorb_replay=$(realpath "${2:-$source_dir/build/zorb-replay}")
 
 echo "== cross-building with mingw-w64 in $build_dir"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
@@ -83,4 +86,4 @@ done
 # The player's README, as any Windows editor shows it: every line ends in CR LF.
 python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); sys.exit(not t or t.count(b"\n") != t.count(b"\r\n"))' \
   "$game_dir/README.txt" || { echo "zorb-windows.zip's README.txt is missing or has lines not ending in CR LF" >&2; exit 1; }
-timeout 300 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir"
+timeout 420 python3 "$source_dir/tests/windows/wine_game_test.py" "$game_dir" "$zorb_replay"

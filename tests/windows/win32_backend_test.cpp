@@ -18,6 +18,7 @@
 #include "platform/kit.h"
 #include "platform/kit_for_tools.h"
 #include "platform/system/glyphs_gdi.h"
+#include "platform/win32/message_boxes.h"
 #include "platform/win32/sound/mp3_decoder.h"
 #include "platform/win32/win32_internal.h"
 
@@ -467,6 +468,52 @@ TEST(Win32Sound, AStuckDriverHoldsNeitherThePlayNorTheClose) {
   DxLib_End();
   EXPECT_LT(closed, std::chrono::milliseconds(500));
   EXPECT_NE(said.find("does not answer"), std::string::npos) << "the driver never stuck: " << said;
+}
+
+// zorb.exe started without a console: a box at its end only for --help and --version or for what ended it,
+// never for a game that went well, whatever it said on the way.
+TEST(Win32EndBox, OnlyAnAnswerOrWhatEndedTheProgram) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 20; ++i) many.push_back("zorb: line " + std::to_string(i));
+  struct Case {
+    const char* what;
+    int status;
+    std::string answer;
+    std::vector<std::string> lines;
+    std::wstring text;
+    bool error;
+  };
+  const Case cases[] = {
+      {"a game that went well", 0, "", {"zorb: no audio device; the game plays without sound"}, L"", false},
+      {"--version", 0, "zorb 0.1 (git 1a2b3c4)\n", {}, L"zorb 0.1 (git 1a2b3c4)", false},
+      {"--help, its options' lines run on as the box wraps them",
+       0,
+       "usage: zorb [--scale N]\n            [FILE]\n  --scale N   open the window\n"
+       "              at N times\n\n  --help      show this\n",
+       {},
+       L"usage: zorb [--scale N] [FILE]\n  --scale N   open the window at N times\n  --help      show this",
+       false},
+      {"a refused option",
+       2,
+       "",
+       {"zorb: ゲーム\\ない\\game.rec: No such file or directory"},
+       L"ゲーム\\ない\\game.rec: No such file or directory",
+       true},
+      {"a window that would not open",
+       -1,
+       "",
+       {"zorb: cannot start: cannot open a window: no desktop"},
+       L"cannot start: cannot open a window: no desktop",
+       true},
+      {"the last of many", 2, "", many,
+       L"line 9\nline 10\nline 11\nline 12\nline 13\nline 14\nline 15\nline 16\nline 17\nline 18\nline 19\nline 20",
+       true},
+  };
+  for (const Case& c : cases) {
+    const win32::EndBox box = win32::EndBoxFor(c.status, c.answer, c.lines);
+    EXPECT_TRUE(box.text == c.text) << c.what;
+    EXPECT_EQ(box.error, c.error) << c.what;
+  }
 }
 
 TEST(Win32Mp3, DecodesTheGamesSound) {

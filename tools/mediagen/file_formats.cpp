@@ -32,7 +32,8 @@ int RowBytes(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) /
 
 constexpr uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
-void PutInfoHeader(Bytes& out, int width, int height, int bitsPerPixel, uint32_t imageBytes, uint32_t coloursUsed) {
+void PutInfoHeader(Bytes& out, int width, int height, int bitsPerPixel, uint32_t imageBytes, uint32_t coloursUsed,
+                   uint32_t pixelsPerMetre = kPixelsPerMetre) {
   Put32(out, 40);
   Put32(out, static_cast<uint32_t>(width));
   Put32(out, static_cast<uint32_t>(height));
@@ -40,8 +41,8 @@ void PutInfoHeader(Bytes& out, int width, int height, int bitsPerPixel, uint32_t
   Put16(out, static_cast<uint32_t>(bitsPerPixel));
   Put32(out, 0);  // BI_RGB
   Put32(out, imageBytes);
-  Put32(out, kPixelsPerMetre);
-  Put32(out, kPixelsPerMetre);
+  Put32(out, pixelsPerMetre);
+  Put32(out, pixelsPerMetre);
   Put32(out, coloursUsed);
   Put32(out, 0);
 }
@@ -133,18 +134,29 @@ Bytes EncodeBmp4(const Image& image) {
 }
 
 Bytes EncodeIco(const std::vector<Image>& images) {
-  // Transparent pixels take palette index 0, black, and a set bit in the AND mask.
-  const Rgb black = palette::kBlack;
   std::vector<Bytes> entries;
   for (const Image& image : images) {
-    const std::vector<Rgb> palette = Palette16(image, &black, true);
+    // Windows reads a 256 px picture as PNG (and only so is it small); below, BGRA rows with their alpha
+    // and the AND mask that older readers take the transparency from.
+    if (image.width >= 256) {
+      entries.push_back(EncodePng(image, 1));
+      continue;
+    }
     const int maskRowBytes = RowBytes(image.width, 1);
-    const uint32_t xorBytes = static_cast<uint32_t>(RowBytes(image.width, 4) * image.height);
+    const uint32_t xorBytes = static_cast<uint32_t>(image.width * 4 * image.height);
     const uint32_t andBytes = static_cast<uint32_t>(maskRowBytes * image.height);
     Bytes entry;
-    PutInfoHeader(entry, image.width, image.height * 2, 4, xorBytes + andBytes, 16);
-    PutPalette(entry, palette);
-    PutNibbleRows(entry, image, [&](Rgb c) { return c == kColourKey ? uint8_t{0} : IndexOf(palette, c); });
+    PutInfoHeader(entry, image.width, image.height * 2, 32, xorBytes + andBytes, 0, 0);  // an icon's has no size
+    for (int y = image.height - 1; y >= 0; --y) {
+      for (int x = 0; x < image.width; ++x) {
+        const Rgb& c = image.At(x, y);
+        const bool clear = c == kColourKey;
+        entry.push_back(clear ? 0 : c.b);
+        entry.push_back(clear ? 0 : c.g);
+        entry.push_back(clear ? 0 : c.r);
+        entry.push_back(clear ? 0 : 255);
+      }
+    }
     for (int y = image.height - 1; y >= 0; --y) {
       Bytes row(static_cast<size_t>(maskRowBytes), 0);
       for (int x = 0; x < image.width; ++x) {
@@ -160,12 +172,12 @@ Bytes EncodeIco(const std::vector<Image>& images) {
   Put16(out, static_cast<uint32_t>(images.size()));
   uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
-    out.push_back(static_cast<uint8_t>(images[i].width % 256));
+    out.push_back(static_cast<uint8_t>(images[i].width % 256));  // 0 stands for 256
     out.push_back(static_cast<uint8_t>(images[i].height % 256));
-    out.push_back(16);  // colours
+    out.push_back(0);  // no palette
     out.push_back(0);
-    Put16(out, 1);  // planes
-    Put16(out, 4);  // bits per pixel
+    Put16(out, 1);   // planes
+    Put16(out, 32);  // bits per pixel
     Put32(out, static_cast<uint32_t>(entries[i].size()));
     Put32(out, offset);
     offset += static_cast<uint32_t>(entries[i].size());

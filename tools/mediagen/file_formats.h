@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes EncodeBmp24(const Image& image);
 // 4-bit BMP with a 16-entry palette; throws when the picture has more than 16 colours.
 Bytes EncodeBmp4(const Image& image);
-// A Windows icon holding each picture as a 16-colour image; colour-key pixels become transparent.
+// A Windows icon holding each picture in 32-bit colour (a 256 px one as PNG); colour-key pixels become
+// transparent.
 Bytes EncodeIco(const std::vector<Image>& images);
 // RGBA PNG, each pixel scaled up to a scale x scale block; colour-key pixels become transparent.
 Bytes EncodePng(const Image& image, int scale);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "explosion_sound.h"
 #include "file_formats.h"
@@ -63,6 +64,15 @@ Image OnSquare(const Image& picture, int scale, int size) {
   return square;
 }
 
+// picture enlarged pixel by pixel.
+Image Enlarged(const Image& picture, int scale) {
+  Image large(picture.width * scale, picture.height * scale, Rgb{0, 0, 0});
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) large.At(x, y) = picture.At(x / scale, y / scale);
+  }
+  return large;
+}
+
 void WriteIcons(const std::string& res) {
   const Image small = HeroIcon(16);
   const Image large = HeroIcon(32);
@@ -71,7 +81,12 @@ void WriteIcons(const std::string& res) {
   // The Linux window's icon at 48 px, drawn for its size as the desktop's is (64 and 128 px are the 32 px
   // hero enlarged, as below).
   WriteFile(res + "/zorb-48.bmp", EncodeBmp4(HeroIcon(48)));
-  WriteFile(res + "/zorb.ico", EncodeIco({small, large}));
+  // Windows' sizes: the taskbar's and title bar's at 100 to 250 % of the system's DPI, drawn for each size up
+  // to 48 px; 64 and 256 px (Explorer's large views) the 32 px hero enlarged, as on the desktop below.
+  std::vector<Image> windowsSizes;
+  for (int size : {16, 20, 24, 32, 40, 48}) windowsSizes.push_back(HeroIcon(size));
+  for (int scale : {2, 8}) windowsSizes.push_back(Enlarged(large, scale));
+  WriteFile(res + "/zorb.ico", EncodeIco(windowsSizes));
   // The desktop's sizes: drawn for each size up to 48 px; above, the 32 px hero enlarged pixel by pixel,
   // as the game shows its sprites, since the drawing's outline and eye are made for small pictures.
   for (int size : {16, 22, 24, 32, 48})

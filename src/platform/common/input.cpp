@@ -107,6 +107,8 @@ void PumpMessages() {
   backend::TakeKeyEvents(input.keyEvents);
   for (const backend::KeyEvent& event : input.keyEvents) {
     if (event.down && event.key > 0 && event.key < 256) input.pressedSinceRead[event.key] = true;
+    // A replay's keys are the recorded player's: the viewer's Esc ends it, as the close button does.
+    if (event.down && event.key == KEY_INPUT_ESCAPE && Replaying()) EndReplay();
   }
   HandleScreenKeys(input.keyEvents);
 }

@@ -27,12 +27,20 @@ bool MediaFolderFound();
 const std::vector<std::string>& MediaFiles();
 // The game's own name of level n's file ("media\\map1.txt" for 1).
 std::string GameLevelFile(int level);
-// Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the line
-// that says what its media folder lacks; nothing when the folder is whole.
-void DrawMediaNote();
+// Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the lines
+// that say what the game goes without: what its media folder lacks, then what messages.h shows in the
+// window (no sound); nothing when it lacks nothing.
+void DrawTitleNotes();
 void NoteInputWord(int word);
-// Draws a line of the kit's own along the top of the picture, in white with a black shadow.
-void DrawNote(const std::string& text);
+// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i);
+// The text one character a string, as the glyphs every program holds (the built-in atlas: ASCII, kana, the
+// generated mazes' names) draw it at the size: a character they lack, a control character or a byte that
+// is no UTF-8 becomes one '?'. So a text of the player's shows the same on every platform, never as boxes.
+std::vector<std::string> AtlasCharacters(const std::string& text, int size);
+// Draws the text as lines of the kit's own along the top of the picture, from line on (0 the topmost),
+// in white with a black shadow, wrapped to the picture's width; returns the line after its last.
+int DrawNote(const std::string& text, int line);
 
 // Handles the window's pending messages, and the kit's own keys and the taps among them.
 void PumpMessages();
@@ -80,6 +88,8 @@ int RecorderAnswer(RecordingStream stream, int live);
 bool Replaying();
 void RecorderStarted();
 void RecorderStopped();
+// The viewer ends the replay: from now on it behaves as a closed window, wherever the recording was.
+void EndReplay();
 
 // The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
 const std::string* PlayerLevelFileFor(const char* path);

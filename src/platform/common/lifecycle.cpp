@@ -80,6 +80,7 @@ int DxLib_End() {
   const bool closed = backend::Close();
   // After the backend has closed: until then it may show the back buffer again.
   kit::ResetState();
+  messages::ForgetWindowNotes();
   kit::state.life.windowLost = !closed;
   return closed ? 0 : -1;
 }

@@ -7,7 +7,8 @@
 // from /, the system's /media mount folder is not the game's, and a working folder whose media/ holds a
 // level of the player's own gives way to the whole folder beside the program. Where no folder is whole
 // the one holding most is taken, and until the game reads its first key the screen says in one line what
-// it lacks (as stderr says for each file), so that a black title or an empty maze has its reason in sight.
+// it lacks (as stderr says for each file), so that a black title or an empty maze has its reason in sight;
+// what else the game plays on without (no sound) is said in a line below it.
 // A folder named by a tool (SetMediaRoot) is taken as it is.
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +66,8 @@ bool IsFolder(const fs::path& p) {
   return fs::is_directory(p, ec);
 }
 
-// Screen width at the note's size, less a margin: a longer list ends with how many more are missing.
-constexpr size_t kNoteCharacters = 66;
+// The note's line holds 63 characters; a longer list ends with how many more are missing.
+constexpr size_t kNoteCharacters = 63;
 
 // The game's files the folder lacks.
 std::vector<std::string> MissingFrom(const fs::path& folder) {
@@ -138,8 +139,11 @@ void FindMediaRoot() {
   media.found = false;
 }
 
-void DrawMediaNote() {
-  if (!state.media.note.empty() && !state.media.keyRead) DrawNote(state.media.note);
+void DrawTitleNotes() {
+  if (state.media.keyRead) return;
+  int line = 0;
+  if (!state.media.note.empty()) line = DrawNote(state.media.note, line);
+  for (const std::string& note : messages::WindowNotes()) line = DrawNote(note, line);
 }
 
 void NoteInputWord(int word) { state.media.keyRead = state.media.keyRead || word != 0; }

@@ -268,7 +268,7 @@ int ScreenFlip() {
   kit::EndPollStreak();
   kit::EndTaps();
   kit::WaitWhileInactive();
-  kit::DrawMediaNote();
+  kit::DrawTitleNotes();
   // Drawn before the wait for the beat, so that the frame is ready when its time comes.
   kit::DrawPendingCalls();
   // Once the window is closed nobody sees the frames: a screen that goes on presenting (the start

@@ -99,6 +99,8 @@ void StartReplay(const Recording& recording) {
 }
 
 bool Replaying() { return state.recorder.mode == Mode::kReplaying; }
+
+void EndReplay() { state.recorder.exhausted = true; }
 bool ReplayExhausted() { return state.recorder.exhausted; }
 
 void RecorderStarted() {

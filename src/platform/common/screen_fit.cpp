@@ -2,6 +2,7 @@
 #include "platform/common/screen_fit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace screen_fit {
@@ -135,6 +136,39 @@ Rect PlaceOn(const Monitor& monitor, const Rect& window, int frameWidth, int fra
     return CentredOn(usable, window.width, window.height, frameWidth, frameHeight);
   }
   return OpeningPlace(monitor, 0, frameWidth, frameHeight);
+}
+
+Rect CascadedPlace(const Rect& place, const std::vector<Rect>& others, const Monitor& monitor, int step, int frameWidth,
+                   int frameHeight) {
+  const Rect& usable = monitor.usable.width > 0 && monitor.usable.height > 0 ? monitor.usable : monitor.area;
+  step = std::max(step, 1);
+  // A corner less than half a step away would hide the other's title bar all the same.
+  const auto taken = [&](const Rect& at) {
+    return std::any_of(others.begin(), others.end(), [&](const Rect& other) {
+      return std::abs(other.x - at.x) < (step + 1) / 2 && std::abs(other.y - at.y) < (step + 1) / 2;
+    });
+  };
+  const auto fits = [&](const Rect& at) {
+    return at.x + at.width + frameWidth <= usable.x + usable.width &&
+           at.y + at.height + frameHeight <= usable.y + usable.height;
+  };
+  Rect at = place;
+  int rounds = 0;
+  // However many windows are open, the search ends (at a corner already taken, past so many).
+  for (int tries = 0; taken(at) && tries < 1000; ++tries) {
+    at.x += step;
+    at.y += step;
+    if (!fits(at)) {
+      // From the area's top-left corner again, each round a step further right.
+      at.x = usable.x + rounds++ * step;
+      at.y = usable.y;
+      if (!fits(at)) {
+        at.x = usable.x;
+        rounds = 1;
+      }
+    }
+  }
+  return at;
 }
 
 void CoveredRows(const Rect& place, int firstRow, int endRow, int& first, int& end) {

@@ -46,6 +46,12 @@ Rect Intersection(const Rect& a, const Rect& b);
 // corner never lies outside it, so that its title bar can be reached. x and y are that corner (the
 // frame's, where the window has one), width and height the client area's size.
 Rect OpeningPlace(const Monitor& monitor, int requestedScale, int frameWidth, int frameHeight);
+// Where a window opens at place (OpeningPlace's) when windows of the same program are already open with
+// their top-left corners at others: moved down and right by step (the height of a title bar) until no
+// other corner lies there, so that each earlier window's title bar stays in sight; back at the usable
+// area's top-left corner when it would leave the area. place as it is when nothing is in the way.
+Rect CascadedPlace(const Rect& place, const std::vector<Rect>& others, const Monitor& monitor, int step, int frameWidth,
+                   int frameHeight);
 
 // The monitor a window (its outer rectangle, frame included) is on: the one holding its centre, else the
 // one it overlaps most, else the primary one. -1 when there are none.

@@ -5,7 +5,9 @@
 #include <cstdarg>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/atlas/built_in_atlas.h"
 #include "platform/backend.h"
 #include "platform/common/english_texts.h"
 #include "platform/common/frame.h"
@@ -51,20 +53,6 @@ const backend::Glyph& GlyphFor(char32_t codepoint, int size) {
   return glyph;
 }
 
-// Decodes one UTF-8 character at text[i], moving i past it; malformed bytes give U+FFFD.
-char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
-  unsigned char c = text[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t value = c & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= length || (text[i] & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (text[i++] & 0x3F);
-  }
-  return value;
-}
-
 // Rows [first, end) of a glyph whose top-left corner lies at (x, y).
 void Composite(const backend::Glyph& glyph, int x, int y, uint32_t color, int first, int end) {
   uint32_t* buffer = BackBufferPixels();
@@ -102,6 +90,19 @@ void LayOut(std::string_view text, int x, int y, int size, Place place) {
 
 }  // namespace
 
+char32_t NextCodepoint(const unsigned char* text, size_t length, size_t& i) {
+  unsigned char c = text[i++];
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t value = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= length || (text[i] & 0xC0) != 0x80) return 0xFFFD;
+    value = (value << 6) | (text[i++] & 0x3F);
+  }
+  return value;
+}
+
 void DrawText(int x, int y, uint32_t color, const char* text) {
   const std::string_view bytes(text);
   // The rows the text covers: the calls of a frame are compared by them.
@@ -121,14 +122,58 @@ void DrawText(int x, int y, uint32_t color, const char* text) {
               bytes);
 }
 
-void DrawNote(const std::string& text) {
+std::vector<std::string> AtlasCharacters(const std::string& text, int size) {
+  std::vector<std::string> characters;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char32_t codepoint = NextCodepoint(bytes, text.size(), i);
+    backend::Glyph glyph;
+    const bool held =
+        codepoint >= 0x20 && codepoint != 0x7F && codepoint != 0xFFFD && atlas::BuiltInGlyph(codepoint, size, glyph);
+    characters.push_back(held ? text.substr(start, i - start) : "?");
+  }
+  return characters;
+}
+
+int DrawNote(const std::string& text, int line) {
   constexpr int kNoteSize = 18;  // the game's smallest size, which the atlas holds
+  // The picture's width less a margin, in the atlas's half-width cells at that size (10 px).
+  constexpr size_t kCellsPerLine = 63;
   const int gameSize = state.text.fontSize;
   state.text.fontSize = kNoteSize;
+  // Wrapped after the line's last space, or where the line is full when it has none.
+  std::vector<std::vector<std::string>> lines(1);
+  const auto cellsOf = [](const std::vector<std::string>& characters) {
+    size_t cells = 0;
+    for (const std::string& character : characters) cells += character.size() == 1 ? 1 : 2;
+    return cells;
+  };
+  for (const std::string& character : AtlasCharacters(text, kNoteSize)) {
+    std::vector<std::string>& last = lines.back();
+    last.push_back(character);
+    if (cellsOf(last) <= kCellsPerLine) continue;
+    auto space = std::find(last.rbegin(), last.rend(), " ");
+    std::vector<std::string> next;
+    if (space != last.rend() && space != last.rbegin()) {
+      next.assign(space.base(), last.end());
+      last.erase(space.base() - 1, last.end());
+    } else {
+      next.push_back(character);
+      last.pop_back();
+    }
+    lines.push_back(std::move(next));
+  }
   // Along the top, where no screen of the game draws a text of its own.
-  DrawText(5, 5, 0x000000, text.c_str());
-  DrawText(4, 4, 0xFFFFFF, text.c_str());
+  for (const std::vector<std::string>& characters : lines) {
+    std::string shown;
+    for (const std::string& character : characters) shown += character;
+    const int y = 4 + line++ * backend::LineHeight(kNoteSize);
+    DrawText(5, y + 1, 0x000000, shown.c_str());
+    DrawText(4, y, 0xFFFFFF, shown.c_str());
+  }
   state.text.fontSize = gameSize;
+  return line;
 }
 
 void DrawTextRows(const DrawCall& call, std::string_view text, int first, int end) {

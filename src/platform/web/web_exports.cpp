@@ -3,10 +3,10 @@
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
 // recordingCode, recordingFromCode, readRecording, fileLimits, levelView, play, watch, watchSpeed,
-// language, recording, state; and maze, a generated maze, of maze_exports.cpp), which hands the strings
-// over and parses the answers; not through ccall, which cannot call into a game asleep between frames.
-// Every function returns at once; those that return text return JSON, valid until the next call of any of
-// them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
+// language, recording, state, facts; and maze, a generated maze, of maze_exports.cpp), which hands the
+// strings over and parses the answers; not through ccall, which cannot call into a game asleep between
+// frames. Every function returns at once; those that return text return JSON, valid until the next call of
+// any of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
 //
 // An instance of the module plays one game, as the page runs them. The game it plays is asked for with
 // play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
@@ -44,6 +44,9 @@
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
 //       from its start, "ms" the page's clock), with "watching" (a recording) and "ended" (it is over)
+//   zorb_facts() -> {"screen", "score", "dots"}    what a player sees of the game now, for the page to say
+//       and to show what fits: "screen" is "title", "dots" (the dot-count choice), "play", "cleared",
+//       "over" or "" (none: the game is quitting); "score" the score; "dots" the count the arrow chooses
 #include <emscripten.h>
 
 #include <algorithm>
@@ -64,6 +67,7 @@
 #include "platform/web/web_js.h"
 #include "platform/web/web_json.h"
 #include "replay/trace.h"
+#include "screens/screens.h"
 #include "shell/game_state.h"
 #include "shell/media_files.h"
 
@@ -272,6 +276,18 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_state() {
   line.pop_back();
   return web::Answer(line + ",\"watching\":" + (web::asked.watch ? "true" : "false") +
                      ",\"ended\":" + (web::ended ? "true" : "false") + "}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorb_facts() {
+  const int scene = game.scene;
+  const char* screen = scene == kSceneTitle       ? "title"
+                       : scene == kSceneDotCount  ? "dots"
+                       : scene >= 1 && scene <= 4 ? "play"
+                       : scene == kSceneCleared   ? "cleared"
+                       : scene == kSceneGameOver  ? "over"
+                                                  : "";
+  return web::Answer(std::string("{\"screen\":\"") + screen + "\",\"score\":" + std::to_string(game.score) +
+                     ",\"dots\":" + std::to_string(DotCountAt(game.countCursorY)) + "}");
 }
 
 }  // extern "C"

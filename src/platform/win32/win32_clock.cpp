@@ -2,9 +2,11 @@
 // under a millisecond.
 //
 // Windows wakes a sleeping thread only on its scheduler tick, 15.6 ms unless someone asks for less:
-// the frame clock would stutter. So while the window is open the tick is 1 ms (timeBeginPeriod), a
-// high-resolution waitable timer is used where Windows has one (10 version 1803 and later), and the
-// last fraction of a millisecond is spent yielding rather than sleeping.
+// the frame clock would stutter. So while the window is open the tick is 1 ms (timeBeginPeriod), and a
+// high-resolution waitable timer is used where Windows has one (10 version 1803 and later): the thread
+// sleeps on it the whole way, as a bare client does, since each wake to yield is a system call (a
+// request to the wineserver under Wine). Without one, the last fraction of a millisecond is spent
+// yielding, since Sleep may oversleep by a tick.
 #include "platform/backend.h"
 #include "platform/win32/win32_internal.h"
 
@@ -37,8 +39,7 @@ struct State {
 };
 State state;
 
-// How early a timed wait ends, to be sure not to oversleep; the rest is spent yielding.
-constexpr int64_t kPreciseTimerMarginMicros = 500;
+// How early a Sleep ends, to be sure not to oversleep; the rest is spent yielding.
 constexpr int64_t kSleepMarginMicros = 1500;
 
 }  // namespace
@@ -69,9 +70,10 @@ void SleepUntil(int64_t t) {
   for (;;) {
     const int64_t left = t - NowMicros();
     if (left <= 0) return;
-    if (win32::state.preciseTimer && left > win32::kPreciseTimerMarginMicros) {
+    if (win32::state.preciseTimer) {
+      // A timer that fires a little early is set again for what is left.
       LARGE_INTEGER due;
-      due.QuadPart = -(left - win32::kPreciseTimerMarginMicros) * 10;  // relative, in 100 ns
+      due.QuadPart = -left * 10;  // relative, in 100 ns
       if (SetWaitableTimer(win32::state.preciseTimer, &due, 0, nullptr, nullptr, FALSE)) {
         WaitForSingleObject(win32::state.preciseTimer, INFINITE);
         continue;

@@ -16,7 +16,8 @@ namespace {
 UINT consoleCodePage = 0;  // the console's output code page before ours, restored at the end
 
 // A GUI program starts without standard streams. Started from a console, it writes --help and its
-// messages there; started with its streams redirected, it keeps them.
+// messages there; started with its streams redirected, it keeps them; started from Explorer, it keeps
+// them for a box at its end (message_boxes.h).
 void UseParentConsole() {
   const bool outMissing = GetStdHandle(STD_OUTPUT_HANDLE) == nullptr;
   const bool errMissing = GetStdHandle(STD_ERROR_HANDLE) == nullptr;
@@ -44,7 +45,7 @@ void ConsoleSpeaksUtf8() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
   ConsoleSpeaksUtf8();
-  win32::ShowMessagesInBoxes();
+  win32::KeepMessagesForTheEnd();
   // The arguments as the C runtime splits them, in UTF-16: the ANSI code page cannot hold every name.
   std::vector<std::string> arguments;
   for (int i = 0; i < __argc; ++i) arguments.push_back(windows_text::Narrow(__wargv[i]));
@@ -52,6 +53,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const int status = ZorbMain(__argc, argv.data());
-  win32::FinishMessageBoxes();
+  win32::ShowEndBox(status);
   return status;
 }

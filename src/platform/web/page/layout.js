@@ -8,7 +8,8 @@
   var HEIGHT = 480;
   // The least the pad needs, in CSS pixels: under the picture in portrait, each half beside it in landscape.
   var PAD_UNDER = 210;
-  var PAD_BESIDE = 150;
+  // Beside, each half is three buttons of 52 px wide (page.css), with their gaps and the half's padding.
+  var PAD_BESIDE = 180;
 
   // The picture's place in a room of width x height device pixels: a whole multiple where it fills at
   // least 90 % of the side that binds (or always, when whole pixels are asked for), else the largest
@@ -127,6 +128,12 @@
   window.addEventListener('resize', page.relayout);
   document.addEventListener('fullscreenchange', page.relayout);
   page.watchSettings(function(name) { if (name == 'wholePixels') page.layout(); });
-  if (window.ResizeObserver) new ResizeObserver(page.relayout).observe(view);
+  // The view, and the stage in it: whatever changes the picture's room (a bar under it that wraps onto a
+  // second line) places it again.
+  if (window.ResizeObserver) {
+    var watcher = new ResizeObserver(page.relayout);
+    watcher.observe(view);
+    watcher.observe(stage);
+  }
   page.layout();
 })(ZorbPage);

@@ -7,6 +7,7 @@
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var COLUMNS = 20;
   var ROWS = 15;
   var CELL = 32;
@@ -142,8 +143,8 @@
       item.textContent = finding.text;
       findingsList.append(item);
     });
-    verdict.textContent = report.playable ? (findings.length ? 'Playable, with warnings.' : 'Playable.') :
-      'Not playable yet.';
+    verdict.textContent = words(report.playable ? (findings.length ? 'Playable, with warnings.' : 'Playable.') :
+      'Not playable yet.');
     verdict.className = report.playable ? 'good' : 'bad';
     document.getElementById('play-level').disabled = !report.playable;
   }
@@ -211,7 +212,7 @@
   function describeCursor() {
     var cell = cells[cellIndex(cursor.column, cursor.row)];
     var kind = KINDS[Number(shownKind(cell))];
-    status.textContent = 'Column ' + cursor.column + ', row ' + cursor.row + ': ' + kind.label +
+    status.textContent = words('Column {0}, row {1}: {2}', cursor.column, cursor.row, words(kind.label)) +
       (cell > '5' ? ' (' + cell + ')' : '');
   }
 
@@ -309,12 +310,12 @@
     var button = document.createElement('button');
     button.type = 'button';
     button.dataset.cell = kind.cell;
-    button.title = kind.label + ' (' + kind.cell + ')';
+    button.title = words(kind.label) + ' (' + kind.cell + ')';
     var icon = document.createElement('canvas');
     icon.width = icon.height = CELL;
     icon.setAttribute('aria-hidden', 'true');
     var label = document.createElement('span');
-    label.textContent = kind.cell + ' ' + kind.label;
+    label.textContent = kind.cell + ' ' + words(kind.label);
     button.append(icon, label);
     button.addEventListener('click', function() { chooseTool(kind.cell); });
     toolButtons.push(button);
@@ -350,7 +351,8 @@
   var replaceDialog = document.getElementById('replace-dialog');
   var replaceAnswer = null;
   function askToReplace(name, run) {
-    document.getElementById('replace-text').textContent = page.words.replaceLevel(name);
+    document.getElementById('replace-text').textContent = words('Open {0} in place of the level you are making? ' +
+      'Your level has changes you have not saved; Undo brings it back.', name);
     replaceAnswer = run;
     if (replaceDialog.open) return;
     replaceDialog.returnValue = '';
@@ -361,8 +363,6 @@
     replaceAnswer = null;
     if (run) run(replaceDialog.returnValue == 'open');
   });
-  document.getElementById('replace-open').textContent = page.words.openIt;
-  document.getElementById('replace-keep').textContent = page.words.keepMine;
 
   // Opens a level's file in the workshop: as the game reads it, saying so where that differs from its
   // bytes. In place of a level with changes not saved, only once the author says so; either way the level
@@ -377,8 +377,8 @@
       saved = report.cells;
       keep();
       if (text != exact && text != exact.slice(0, -2)) {
-        page.notice(name + ' is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads ' +
-          'it (see the findings). Saving it writes it as the game\'s own levels are kept.');
+        page.notice(words('{0} is not 15 lines of 20 digits each ended by CR LF: it is opened as the game reads ' +
+          'it (see the findings). Saving it writes it as the game\'s own levels are kept.', name));
       }
     };
     if (report.cells == cells || cells == saved) {
@@ -413,8 +413,8 @@
   });
   document.getElementById('share-level').addEventListener('click', function() {
     var answer = api().levelCode(cells);
-    if (answer.error) page.notice('This level cannot be shared: ' + answer.error);
-    else page.share('A link to this level:', page.link('level', answer.code));
+    if (answer.error) page.notice(words('This level cannot be shared: {0}', answer.error));
+    else page.share(words('A link to this level:'), page.link('level', answer.code));
   });
   document.getElementById('play-level').addEventListener('click', function() {
     page.startGame({level: cells, name: 'your level', edited: true, startAtOnce: true});
@@ -434,17 +434,18 @@
   window.addEventListener('resize', place);
 
   // Ready once the first instance of the game's module is: its checker and its pictures. The game's first
-  // frame comes first: the workshop gets ready when the page is next idle, or at once when it is shown.
+  // frame comes first: the workshop gets ready when the page is next idle after it (an idle moment while
+  // the game starts would come before it), or at once when it is shown.
   var ready = false;
+  var moduleReady = false;
   page.onModule = function() {
-    if (ready) return;
-    if (page.currentView() == 'make') {
-      prepare();
-    } else if (window.requestIdleCallback) {
-      requestIdleCallback(prepare, {timeout: 1000});
-    } else {
-      setTimeout(prepare, 200);
-    }
+    moduleReady = true;
+    if (!ready && page.currentView() == 'make') prepare();
+  };
+  page.onFirstFrame = function() {
+    if (ready || !moduleReady) return;
+    if (window.requestIdleCallback) requestIdleCallback(prepare, {timeout: 1000});
+    else setTimeout(prepare, 200);
   };
   function prepare() {
     var module = page.module;

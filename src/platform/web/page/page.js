@@ -8,32 +8,9 @@
 var ZorbPage = (function() {
   var page = {};
   var bar = document.getElementById('bar');
-
-  // The page's words for what stops a game or a file, and what to do about it, in one place.
-  var MB = 1024 * 1024;
-  page.words = {
-    noMemory: function(why) {
-      return 'the browser has no memory left for another game (' + why + '). Reload the page; if it stays so, ' +
-        'close other tabs first.';
-    },
-    notARecording: function(name) {
-      return name + ' is not a recorded game, so it is not played. A level file opens in "Make a level": drop it ' +
-        'there, or use its "Open…" button.';
-    },
-    tooLarge: function(name, what, limit) {
-      return name + ' cannot be opened: the file is too large (' + what + ' is at most ' + Math.round(limit / MB) +
-        ' MB).';
-    },
-    aLevelFile: 'a level file',
-    aRecording: 'a recording',
-    unreadable: function(name) { return name + ' could not be read.'; },
-    replaceLevel: function(name) {
-      return 'Open ' + name + ' in place of the level you are making? Your level has changes you have not ' +
-        'saved; Undo brings it back.';
-    },
-    openIt: 'Open it',
-    keepMine: 'Keep my level',
-  };
+  // The page in its language (words.js): its markup's words now, the scripts' as they say them.
+  ZorbWords.putInPlace();
+  page.words = ZorbWords.say;
 
   // Settings: kept in the browser's storage, where it lets the page keep any (a private window may not).
   var settingNames = ['muted', 'wholePixels'];
@@ -77,7 +54,7 @@ var ZorbPage = (function() {
     views.push(view);
     var button = document.createElement('button');
     button.type = 'button';
-    button.textContent = view.label;
+    button.textContent = page.words(view.label);
     button.addEventListener('click', function() { page.showView(view.name, 'push'); });
     view.button = button;
     switcher.append(button);
@@ -103,36 +80,108 @@ var ZorbPage = (function() {
 
   // The address says what the page shows: the view's fragment (#make; #level=CODE or #watch=CODE for a
   // game that came by a link), none for the play view's own game. Written once the page has read the
-  // address it was opened with (share.js follows it), and only where it differs.
+  // address it was opened with (share.js follows it), and only where it differs. While the help's entry is
+  // on top of the history it waits: the entry under the help keeps the address the help was opened on, so
+  // that Back (or closing the help) lands where the player was; what changed meanwhile is written then.
   page.followsAddress = false;
+  // Where the help's entry is (the help, below), and how the address waiting for it is written.
+  var helpEntry = 'none';
+  var addressDue = null;
   page.showAddress = function(how) {
     if (!page.followsAddress || !current) return;
+    if (helpEntry != 'none') {
+      addressDue = how == 'push' || addressDue == 'push' ? 'push' : 'replace';
+      return;
+    }
     var hash = current.address ? current.address() : '';
     if (hash == location.hash) return;
     var url = location.pathname + location.search + hash;
     if (how == 'push') history.pushState(null, '', url);
     else history.replaceState(null, '', url);
   };
+  function writeDueAddress() {
+    var how = addressDue;
+    addressDue = null;
+    if (how) page.showAddress(how);
+  }
 
-  // The help: in Japanese where the browser's first language is, else in English. While it is open the
-  // views hear of it (the game stands still).
+  // The help, in the page's language; on a touch screen its touch part first. Its text scrolls under a
+  // Close that stays on screen; a tap outside it, Esc or Back closes it. While it is open the views hear
+  // of it (the game stands still).
   var help = document.getElementById('help');
-  var japanese = /^ja\b/i.test(navigator.language || '');
-  help.querySelector('[lang="ja"]').hidden = !japanese;
-  help.querySelector('[lang="en"]').hidden = japanese;
-  help.setAttribute('aria-labelledby', japanese ? 'help-ja-title' : 'help-en-title');
+  help.querySelector('section').lang = ZorbWords.language;
   page.helpOpen = function() { return help.open; };
   page.onHelp = null;
+  // The help has an entry of its own in the history, on top of the view's, with the same address: the
+  // page at that entry (gone back or forward to, or reloaded) has the help open, and anywhere else closed.
+  // So Back closes it and leaves the view as it was. helpEntry: 'none'; 'on top' while the help is open
+  // on its entry; 'leaving' once the help closed otherwise and history.back() takes its entry off.
+  var helpAddress = '';
+  function showHelp() {
+    help.showModal();
+    help.querySelector('.help-text').scrollTop = 0;
+    if (page.onHelp) page.onHelp(true);
+  }
+  function pushHelpEntry() {
+    try {
+      history.pushState({zorbHelp: true}, '');
+      helpEntry = 'on top';
+      helpAddress = location.href;
+    } catch (e) {
+      // A page the browser keeps from its history (a sandboxed frame): Esc and Close still close it.
+    }
+  }
   page.openHelp = function() {
     if (help.open) return;
-    help.showModal();
-    if (page.onHelp) page.onHelp(true);
+    showHelp();
+    // Opened again before the entry of the last one is off: it takes a new one then.
+    if (helpEntry == 'none') pushHelpEntry();
   };
-  help.addEventListener('close', function() { if (page.onHelp) page.onHelp(false); });
-  document.getElementById('help-button').addEventListener('click', page.openHelp);
-  help.querySelectorAll('.close').forEach(function(button) {
-    button.addEventListener('click', function() { help.close(); });
+  function atHelpEntry() { return !!(history.state && history.state.zorbHelp); }
+  window.addEventListener('popstate', function() {
+    var was = helpEntry;
+    if (atHelpEntry()) {
+      // Forward (or Back) to the help's entry: the help as it was.
+      helpEntry = 'on top';
+      helpAddress = location.href;
+      if (!help.open) showHelp();
+      return;
+    }
+    helpEntry = 'none';
+    if (was == 'none') return;
+    if (was == 'leaving' && help.open) pushHelpEntry();
+    else if (help.open) help.close();
+    // Another address than the help's (one typed, or gone to from the help's entry) is the page's to
+    // follow (share.js); else the address that waited is written over the help's own.
+    if (location.href == helpAddress) writeDueAddress();
+    else addressDue = null;
   });
+  help.addEventListener('close', function() {
+    if (helpEntry == 'on top') {
+      helpEntry = 'leaving';
+      history.back();
+    }
+    if (page.onHelp) page.onHelp(false);
+  });
+  // Reloaded on the help's entry: the help as it was.
+  if (atHelpEntry()) {
+    helpEntry = 'on top';
+    helpAddress = location.href;
+    showHelp();
+  }
+  // A tap or click outside it, on the backdrop (where the browser does not close it itself).
+  help.addEventListener('click', function(e) {
+    var box = help.getBoundingClientRect();
+    var outside = e.clientX < box.left || e.clientX > box.right || e.clientY < box.top || e.clientY > box.bottom;
+    if (e.target === help && outside) help.close();
+  });
+  document.getElementById('help-button').addEventListener('click', page.openHelp);
+  help.querySelector('.close').addEventListener('click', function() { help.close(); });
+  function touchFirst() {
+    help.querySelectorAll('section').forEach(function(section) {
+      section.insertBefore(section.querySelector('.help-touch'), section.querySelector('h3'));
+    });
+  }
 
   // What the page says over the picture: a text, and buttons that each do something. Nothing hides it.
   // Said again as it stands, it keeps its buttons (and the focus on one of them), each doing what it was
@@ -177,6 +226,7 @@ var ZorbPage = (function() {
     if (page.touch) return;
     page.touch = true;
     document.body.classList.add('touch');
+    touchFirst();
     if (page.onTouch) page.onTouch();
     if (page.layout) page.layout();
   };
@@ -190,8 +240,22 @@ var ZorbPage = (function() {
     if (!('serviceWorker' in navigator) || location.protocol == 'file:') return false;
     return navigator.serviceWorker.register('sw.js').then(function() {
       return navigator.serviceWorker.ready;
-    }).then(function() { return true; }, function() { return false; });
+    }).then(function() {
+      if (handedOverBy && navigator.serviceWorker.controller !== handedOverBy) newVersion();
+      return true;
+    }, function() { return false; });
   });
+  // A page handed over by one build's worker is that build's. Once a new build's worker has taken its
+  // place (its files kept), the next load is the new build: the player is told so, and may reload.
+  var handedOverBy = 'serviceWorker' in navigator ? navigator.serviceWorker.controller : null;
+  var toldOfNewVersion = false;
+  function newVersion() {
+    if (toldOfNewVersion || !page.notice) return;
+    toldOfNewVersion = true;
+    page.notice(page.words('A new version is ready — reload'),
+      {label: page.words('Reload'), run: function() { location.reload(); }});
+  }
+  if (handedOverBy) navigator.serviceWorker.addEventListener('controllerchange', newVersion);
 
   page.bar = bar;
   return page;

@@ -1,21 +1,27 @@
-// play.js -- the play view: fetches the game's files once and runs each game in a fresh instance of the
-// module (so Play again needs neither a reload nor the network), and stands between the player and the
-// game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the picture
-// (loading and what failed, click to play, paused, the question, the end). A game is the title on the
-// game's own levels, the title on a level of the player's, or a recorded game watched: page.startGame,
-// the one way every path starts a game (and so stops the one before, and lets its instance go).
+// play.js -- the play view: takes the game's files, fetched once (files.js), and runs each game in a fresh
+// instance of the module (so Play again needs neither a reload nor the network), and stands between the
+// player and the game: the page's own keys (P pauses, M mutes, Esc asks first), and what it says over the
+// picture (loading and what failed, click to play, paused, back from a hidden tab, the question, the end).
+// A game is the title on the game's own levels, the title on a level of the player's, or a recorded game
+// watched: page.startGame, the one way every path starts a game (and so stops the one before, and lets its
+// instance go).
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var screen = document.getElementById('screen');
   var picture = document.getElementById('picture');
   var pauseButton = document.getElementById('pause-button');
+  var said = document.getElementById('game-said');
 
   // 'loading', 'failed', 'playing' (from the first frame on), 'ended', 'stopped' (the game broke).
   var state = 'loading';
   var failure = '';
   var paused = false;
   var asking = false;
+  // The tab was hidden during the game: back, the game waits for a key or a tap (a player who comes back
+  // to a tab is not ready at once).
+  var away = false;
   // The page has had the focus since the game showed its first frame.
   var focusedOnce = false;
   var files = null;
@@ -54,30 +60,58 @@
     pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
     pauseButton.disabled = state != 'playing';
     if (state == 'loading') {
-      page.say('Loading…');
+      page.say(words('Loading…'));
     } else if (state == 'failed') {
-      page.say(failure, [{label: 'Try again', run: function() { location.reload(); }}]);
+      page.say(failure, [{label: words('Try again'), run: function() { location.reload(); }}]);
     } else if (state == 'ended' && asked && asked.watch) {
-      page.say('The game you watched has ended.', [{label: 'Play', run: playOwn}].concat(page.afterGame()));
+      page.say(words('The game you watched has ended.'),
+        [{label: words('Play'), run: playOwn}].concat(page.afterGame()));
     } else if (state == 'ended') {
-      page.say(page.touch ? 'The game has ended. OK plays again.' : 'The game has ended. Space or Enter plays again.',
-        [{label: 'Play again', run: playAgain}].concat(page.afterGame()));
+      page.say(words(page.touch ? 'The game has ended. OK plays again.' :
+        'The game has ended. Space or Enter plays again.'),
+        [{label: words('Play again'), run: playAgain}].concat(page.afterGame()));
     } else if (state == 'stopped') {
-      page.say('The game stopped: ' + failure, [{label: 'Start again', run: playAgain}]);
+      page.say(words('The game stopped: {0}', failure), [{label: words('Start again'), run: playAgain}]);
     } else if (asking) {
-      page.say(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
-        'Quit? Esc again to quit, any other key to go on',
-        [{label: 'Quit', run: quit}, {label: 'Go on', run: goOn}]);
+      page.say(words(page.touch ? 'Quit? Quit again to quit, any other button to go on' :
+        'Quit? Esc again to quit, any other key to go on'),
+        [{label: words('Quit'), run: quit}, {label: words('Go on'), run: goOn}]);
     } else if (paused) {
-      page.say('Paused. P or a click goes on.', [{label: 'Go on', run: function() {
+      page.say(words('Paused. P or a click goes on.'), [{label: words('Go on'), run: function() {
         setPaused(false);
         focusGame();
       }}]);
+    } else if (away) {
+      page.say(words('Paused — press a key or tap to go on'));
     } else if (!focused()) {
-      page.say(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play');
+      page.say(words(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play'));
     } else {
       page.say('');
     }
+    tellFacts();
+    if (page.onGameChange) page.onGameChange();
+  }
+
+  // What a screen reader hears of the game (a live region): the dot count the arrow chooses, the score as
+  // it changes, the result. The game is asked whenever its picture has changed, at most four times a
+  // second: a still screen asks nothing.
+  function tellFacts() {
+    if (state != 'playing' || !page.module) return;
+    var facts = page.module.zorbApi.facts();
+    var text = facts.screen == 'dots' ? words('{0} dots', facts.dots) :
+      facts.screen == 'play' ? words('Score: {0}', facts.score) :
+      facts.screen == 'cleared' ? words('Cleared! Score: {0}', facts.score) :
+      facts.screen == 'over' ? words('Game over. Score: {0}', facts.score) : '';
+    if (said.textContent != text) said.textContent = text;
+  }
+  var factsDue = 0;
+  function pictureChanged(rows) {
+    page.showRows(rows);
+    if (!factsDue) factsDue = setTimeout(gameChanged, 250);
+  }
+  function gameChanged() {
+    factsDue = 0;
+    tellFacts();
     if (page.onGameChange) page.onGameChange();
   }
 
@@ -89,6 +123,14 @@
     if (state != 'playing' || asking) on = false;
     paused = on;
     hold('pause', on);
+  }
+  function setAway(on) {
+    away = on;
+    hold('away', on);
+  }
+  function comeBack() {
+    setAway(false);
+    focusGame();
   }
   function ask() {
     asking = true;
@@ -179,6 +221,9 @@
       if (e.repeat) return;
       if (e.code == 'Escape') quit();
       else goOn();
+    } else if (away) {
+      take(e);
+      if (!e.repeat) comeBack();
     } else if (letter(e) == 'p') {
       take(e);
       if (!e.repeat) setPaused(!paused);
@@ -207,6 +252,8 @@
     } else if (asking) {
       if (code == 'Escape') quit();
       else goOn();
+    } else if (away) {
+      comeBack();
     } else if (code == 'Escape') {
       if (state == 'playing') ask();
     } else if (game() && !paused) {
@@ -217,6 +264,7 @@
 
   screen.addEventListener('click', function() {
     if (paused) setPaused(false);
+    if (away) setAway(false);
     focusGame();
   });
   pauseButton.addEventListener('click', function() { setPaused(!paused); });
@@ -229,6 +277,10 @@
   // A click is what lets a browser go fullscreen; the keys go to the game again after it.
   document.getElementById('fullscreen-button').addEventListener('click', function() {
     if (game()) game().setFullscreen(!game().fullscreen());
+    focusGame();
+  });
+  document.getElementById('leave-fullscreen').addEventListener('click', function() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
     focusGame();
   });
   page.onHelp = function(open) {
@@ -245,7 +297,10 @@
     hasFocus = false;
     refresh();
   });
-  document.addEventListener('visibilitychange', refresh);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState == 'hidden' && state == 'playing' && shown() && !paused && !asking) setAway(true);
+    else refresh();
+  });
 
   // The page keeps one AudioContext from game to game (a browser allows only a few), made at the first
   // key press or touch that the game hears.
@@ -255,19 +310,26 @@
   }
 
   // Lets an instance go: its listeners, port and timers (all it holds of the page) are let go, and its
-  // hooks do nothing more, though its game may still be winding down. The page holds it no longer once
-  // the next instance is running (window.Module, page.module).
+  // hooks do nothing more, though its game may still be winding down; what a screen reader heard of its
+  // game is taken back, and the page asks it nothing more. The page holds it no longer once the next
+  // instance is running (window.Module, page.module).
   function letGo(module) {
     if (!module) return;
     module.letGo = true;
     if (module.zorbWeb) module.zorbWeb.stop();
+    clearTimeout(factsDue);
+    factsDue = 0;
+    said.textContent = '';
   }
 
   // Why a fresh instance would not start, in the player's words.
   function notStarted(e) {
     var what = String(e && e.message || e);
-    if (e instanceof RangeError || /out of memory/i.test(what)) return page.words.noMemory(what);
-    return 'the game\'s code would not start in this browser (' + what + ').';
+    if (e instanceof RangeError || /out of memory/i.test(what)) {
+      return words('the browser has no memory left for another game ({0}). Reload the page; if it stays so, ' +
+        'close other tabs first.', what);
+    }
+    return words('the game\'s code would not start in this browser ({0}).', what);
   }
 
   // Runs a game in a fresh instance of the module, from the files fetched once; the instance before it
@@ -275,7 +337,7 @@
   function start() {
     letGo(running);
     state = 'loading';
-    paused = asking = false;
+    paused = asking = away = false;
     // Each hook of this instance does nothing once it is let go.
     var mine = function(hook) {
       return function() { if (!module.letGo) return hook.apply(null, arguments); };
@@ -294,7 +356,7 @@
         return {};
       },
       getPreloadedPackage: function() { return files.data; },
-      onPresent: page.showRows,
+      onPresent: mine(pictureChanged),
       onRuntimeInitialized: mine(function() {
         page.module = module;
         if (typeof asked == 'function') asked = asked(module.zorbApi);
@@ -306,7 +368,7 @@
           answer = module.zorbApi.play(asked.level, asked.name || '');
         }
         if (answer && answer.error) {
-          page.notice('This game cannot be played: ' + answer.error);
+          page.notice(words('This game cannot be played: {0}', answer.error));
           asked = null;
         }
         if (shown()) page.showAddress();
@@ -330,6 +392,7 @@
         if (page.helpOpen()) game().hold('help', true);
         focusGame();
         refresh();
+        if (page.onFirstFrame) page.onFirstFrame();
         page.keepOffline();
       }),
       onActiveChange: mine(function(active) {
@@ -369,47 +432,8 @@
   function fail(text) {
     if (state != 'loading') return;
     state = 'failed';
-    failure = 'The game could not load: ' + text;
+    failure = words('The game could not load: {0}', text);
     refresh();
-  }
-
-  // What a file that would not come says: which file, why, and what to try.
-  function fetched(name) {
-    return fetch(name).then(function(response) {
-      if (response.ok) return response;
-      throw new Error('the server does not have ' + name + ' (' + response.status + ' ' + response.statusText +
-        '). Try again later; if it stays so, the page was put on the server without all its files.');
-    }, function() {
-      throw new Error(name + ' could not be fetched: the connection or the server is down, or something ' +
-        '(an extension, a firewall) blocks it. Check the connection, then try again.');
-    });
-  }
-  // The game's code, asked for in the page's head.
-  function gameCode() {
-    var element = document.getElementById('game-code');
-    return new Promise(function(resolve, reject) {
-      var settle = function() {
-        if (element.done == 'loaded') resolve();
-        else reject(new Error('zorb.js could not be fetched: the connection or the server is down, the file is ' +
-          'missing, or something (an extension, a firewall) blocks it. Check the connection, then try again.'));
-      };
-      if (element.done) {
-        settle();
-      } else {
-        element.addEventListener('load', settle);
-        element.addEventListener('error', settle);
-      }
-    });
-  }
-  function compile(response) {
-    var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response) : Promise.reject();
-    // A server that sends zorb.wasm under another type than application/wasm: compiled from its bytes.
-    return streamed.catch(function() {
-      return fetched('zorb.wasm').then(function(again) { return again.arrayBuffer(); }).then(WebAssembly.compile);
-    }).catch(function() {
-      throw new Error('zorb.wasm is damaged or cut short, or not the game\'s code. Try again; if it stays so, ' +
-        'the server sends a broken copy.');
-    });
   }
 
   page.addView({name: 'play', label: 'Play', element: document.getElementById('game'),
@@ -421,20 +445,16 @@
     hide: function() { if (game()) game().hold('view', true); },
     address: page.gameAddress});
   refresh();
-  if (typeof WebAssembly != 'object' || typeof Promise == 'undefined' || !window.fetch) {
+  if (!ZorbGameFiles) {
     state = 'failed';
-    failure = 'This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
-      'Safari can.';
+    failure = words('This browser cannot run the game: it has no WebAssembly. A current Firefox, Chrome, Edge or ' +
+      'Safari can.');
     refresh();
   } else {
     // The picture's context made and its pixels allocated while the files come: the first frame only draws.
     picture.getContext('2d', {alpha: false}).fillRect(0, 0, picture.width, picture.height);
-    // Marks for tools/measure_web.mjs: where the time to the first frame goes.
-    var mark = function(name) { return function(got) { performance.mark('zorb: ' + name); return got; }; };
-    Promise.all([fetched('zorb.wasm').then(compile).then(mark('compiled')), fetched('zorb.data').then(function(r) {
-      return r.arrayBuffer();
-    }).then(mark('data')), gameCode().then(mark('script'))]).then(function(got) {
-      files = {code: got[0], data: got[1]};
+    ZorbGameFiles.then(function(got) {
+      files = got;
       start();
     }, function(e) { fail(e.message); });
   }

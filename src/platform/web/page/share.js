@@ -1,12 +1,13 @@
 // share.js -- games and levels that come and go by links and files: the address the page follows
 // (#make, #level=CODE, #watch=CODE, as opened, followed, or gone back and forth to), the bar under the
 // picture (watching a game: pause, restart, speed and time; after a game: watch it again, share it,
-// download it; a level of the player's: back to its editor), the share dialog, downloads, and files opened
-// or dropped on the page. Nothing of a link or a file reaches the page as HTML: what the page says of them
-// is text.
+// download it; a level of the player's: back to its editor; in fullscreen: the way out), the share
+// dialog, downloads, and files opened or dropped on the page. Nothing of a link or a file reaches the page
+// as HTML: what the page says of them is text.
 'use strict';
 
 (function(page) {
+  var words = page.words;
   var notice = document.getElementById('notice');
   var noticeText = notice.querySelector('p');
   var dialog = document.getElementById('share-dialog');
@@ -17,20 +18,26 @@
   var watchControls = document.getElementById('watch-controls');
   var afterControls = document.getElementById('after-controls');
   var editButton = document.getElementById('edit-button');
+  var leaveButton = document.getElementById('leave-fullscreen');
   var watchTime = document.getElementById('watch-time');
   var watchPause = document.getElementById('watch-pause');
   var pauseButton = document.getElementById('pause-button');
-  // The game's scenes that show a game's result.
-  var RESULT_SCENES = [8, 9];
 
   function api() { return page.module && page.module.zorbApi; }
 
-  // A line of text over the views, until closed: a link or a file that could not be used, and why.
-  page.notice = function(text) {
+  // A line of text over the views, until closed: a link or a file that could not be used, and why, or a
+  // new version of the page; with a button that acts on it ({label, run}) where there is one.
+  var noticeAction = notice.querySelector('.action');
+  var noticeRun = null;
+  page.notice = function(text, action) {
     noticeText.textContent = text;
     notice.hidden = !text;
+    noticeAction.hidden = !action;
+    noticeAction.textContent = action ? action.label : '';
+    noticeRun = action ? action.run : null;
   };
-  notice.querySelector('button').addEventListener('click', function() { page.notice(''); });
+  noticeAction.addEventListener('click', function() { if (noticeRun) noticeRun(); });
+  notice.querySelector('.close').addEventListener('click', function() { page.notice(''); });
 
   page.download = function(blob, name) {
     var a = document.createElement('a');
@@ -60,10 +67,10 @@
     var said = function(text) { shareSaid.textContent = text; };
     shareLink.select();
     var fallback = function() {
-      said(document.execCommand && document.execCommand('copy') ? 'Copied.' : 'Select the link and copy it.');
+      said(words(document.execCommand && document.execCommand('copy') ? 'Copied.' : 'Select the link and copy it.'));
     };
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(shareLink.value).then(function() { said('Copied.'); }, fallback);
+      navigator.clipboard.writeText(shareLink.value).then(function() { said(words('Copied.')); }, fallback);
     } else {
       fallback();
     }
@@ -89,15 +96,15 @@
   }
   function shareGame() {
     var answer = api().recordingCode(recording());
-    if (answer.error) page.notice('This game cannot be shared: ' + answer.error);
-    else page.share('A link to watch this game:', page.link('watch', answer.code));
+    if (answer.error) page.notice(words('This game cannot be shared: {0}', answer.error));
+    else page.share(words('A link to watch this game:'), page.link('watch', answer.code));
   }
   function downloadGame() {
     page.download(new Blob([recording()], {type: 'text/plain'}), 'zorb-game.rec');
   }
   page.afterGame = function() {
-    return [{label: 'Watch again', run: watchAgain}, {label: 'Share this game', run: shareGame},
-      {label: 'Download', run: downloadGame}];
+    return [{label: words('Watch again'), run: watchAgain}, {label: words('Share this game'), run: shareGame},
+      {label: words('Download'), run: downloadGame}];
   };
   document.getElementById('watch-again').addEventListener('click', watchAgain);
   document.getElementById('share-game').addEventListener('click', shareGame);
@@ -125,38 +132,47 @@
     return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
   }
 
-  // The bar shows what fits the game now; checked a few times a second and whenever the game changes.
+  // The bar shows what fits the game now: checked whenever the game changes (its picture, at most four
+  // times a second).
   function showBar() {
     var asked = page.gameAsked();
     var running = page.gameState() == 'playing';
     var watching = !!(asked && asked.watch) && running;
-    var state = running && api() ? api().state() : null;
-    var result = !!state && !watching && RESULT_SCENES.indexOf(state.scene) >= 0;
+    var facts = running && api() ? api().facts() : null;
+    var result = !!facts && !watching && (facts.screen == 'cleared' || facts.screen == 'over');
     watchControls.hidden = !watching;
     afterControls.hidden = !result;
     editButton.hidden = !(asked && asked.level && !asked.watch);
+    leaveButton.hidden = !document.fullscreenElement;
     if (watching) {
-      watchTime.textContent = clock(state.frame);
-      watchPause.textContent = pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause';
+      watchTime.textContent = clock(api().state().frame);
+      watchPause.textContent = words(pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause');
       speedButtons.forEach(function(button) {
         button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
       });
     }
-    var hidden = watchControls.hidden && afterControls.hidden && editButton.hidden;
-    if (bar.hidden != hidden) {
-      bar.hidden = hidden;
-      if (page.layout) page.layout();
-    }
+    bar.hidden = watchControls.hidden && afterControls.hidden && editButton.hidden && leaveButton.hidden;
+    nameTheTab(asked);
+  }
+  // The tab, a bookmark and the history say what the page holds: a recorded game, a shared level, the
+  // player's own level, or the game.
+  var GAME_TITLE = document.title;
+  function nameTheTab(asked) {
+    if (typeof asked == 'function') return;
+    var what = !asked ? '' : asked.watch ? '{0} — a recorded game' : asked.level && asked.edited ?
+      '{0} — your level' : asked.level ? '{0} — a shared level' : '';
+    var title = what ? words(what, GAME_TITLE) : GAME_TITLE;
+    if (document.title != title) document.title = title;
   }
   page.onGameChange = showBar;
-  setInterval(function() { if (page.currentView() == 'play') showBar(); }, 250);
+  document.addEventListener('fullscreenchange', showBar);
 
   // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
   // (the codes are the game's own C++), so given as a function of its zorbApi.
   var LINKS = {
-    level: {decode: 'levelFromCode', failed: 'The level of this link cannot be opened: ',
+    level: {decode: 'levelFromCode', failed: 'The level of this link cannot be opened: {0}.',
       game: function(answer) { return {level: answer.cells, name: 'shared level'}; }},
-    watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: ',
+    watch: {decode: 'recordingFromCode', failed: 'The game of this link cannot be watched: {0}.',
       game: function(answer) { return {watch: answer.recording}; }},
   };
   // The code of a link's fragment as a player's link carries it: percent-encoded by the browser (so that
@@ -180,7 +196,7 @@
     var game = function(zorbApi) {
       var answer = zorbApi[kind.decode](link.code);
       if (answer.error) {
-        page.notice(kind.failed + answer.error + '.');
+        page.notice(words(kind.failed, answer.error));
         return null;
       }
       var asked = kind.game(answer);
@@ -224,9 +240,8 @@
   page.openFile = function(file, view) {
     var zorbApi = api();
     if (!zorbApi) return;
-    var words = page.words;
     var limits = zorbApi.fileLimits();
-    var unreadable = function() { page.notice(words.unreadable(file.name)); };
+    var unreadable = function() { page.notice(words('{0} could not be read.', file.name)); };
     var open = function(recorded, bytes) {
       if (!recorded) {
         page.openLevelFile(bytes, file.name);
@@ -234,7 +249,7 @@
       }
       var checked = api().readRecording(bytes);
       if (checked.error) {
-        page.notice(file.name + ' cannot be watched: ' + checked.error + '.');
+        page.notice(words('{0} cannot be watched: {1}.', file.name, checked.error));
         return;
       }
       // What a recording's comments hold aside, it is ASCII: as text it plays the same.
@@ -245,10 +260,16 @@
       page.notice('');
       var recorded = isRecording(new Uint8Array(head));
       var limit = recorded ? limits.recording : limits.level;
+      var megabytes = Math.round(limit / (1024 * 1024));
       if (!recorded && view != 'make') {
-        page.notice(words.notARecording(file.name));
+        page.notice(words('{0} is not a recorded game, so it is not played. A level file opens in "Make a ' +
+          'level": drop it there, or use its "Open…" button.', file.name));
       } else if (file.size > limit) {
-        page.notice(words.tooLarge(file.name, recorded ? words.aRecording : words.aLevelFile, limit));
+        page.notice(recorded ?
+          words('{0} cannot be opened: the file is too large (a recording is at most {1} MB).', file.name,
+            megabytes) :
+          words('{0} cannot be opened: the file is too large (a level file is at most {1} MB).', file.name,
+            megabytes));
       } else {
         file.arrayBuffer().then(function(buffer) { open(recorded, new Uint8Array(buffer)); }, unreadable);
       }

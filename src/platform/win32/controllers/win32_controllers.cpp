@@ -18,8 +18,12 @@ namespace win32 {
 namespace {
 
 constexpr DWORD kXInputSlots = 4;
-// Asking an empty slot or joystick number is slow; they are asked again once a second.
+// Asking an empty slot or joystick number is slow: the XInput slots are asked again once a second, the
+// winmm joystick numbers every three seconds (each asks the joystick driver, which Wine looks for along
+// the whole PATH every time: a tenth of the game's CPU on the title). A device that Windows announces
+// (WM_DEVICECHANGE) is looked for at once.
 constexpr int64_t kLookAgainMicros = 1'000'000;
+constexpr int64_t kJoysticksLookAgainMicros = 3'000'000;
 
 struct XInputBit {
   WORD bit;
@@ -59,6 +63,7 @@ struct State {
   std::vector<Joystick> joysticks;
   uint64_t attachCount = 0;
   int64_t lastLook = 0;
+  int64_t lastJoysticksLook = 0;
   bool lookNow = true;
 };
 State pads;
@@ -201,14 +206,15 @@ namespace backend {
 
 void ReadControllers(std::vector<ControllerState>& controllers) {
   const int64_t now = NowMicros();
-  const bool lookAll = win32::pads.lookNow || now - win32::pads.lastLook >= win32::kLookAgainMicros;
-  if (lookAll) {
-    win32::pads.lastLook = now;
-    win32::pads.lookNow = false;
-  }
+  win32::State& pads = win32::pads;
+  const bool lookAll = pads.lookNow || now - pads.lastLook >= win32::kLookAgainMicros;
+  const bool lookForJoysticks = pads.lookNow || now - pads.lastJoysticksLook >= win32::kJoysticksLookAgainMicros;
+  if (lookAll) pads.lastLook = now;
+  if (lookForJoysticks) pads.lastJoysticksLook = now;
+  pads.lookNow = false;
   const size_t before = controllers.size();
   win32::ReadXInput(lookAll, controllers);
-  win32::ReadWinmm(lookAll, controllers.size() > before, controllers);
+  win32::ReadWinmm(lookForJoysticks, controllers.size() > before, controllers);
 }
 
 }  // namespace backend

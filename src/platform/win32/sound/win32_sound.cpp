@@ -93,7 +93,7 @@ class SoundThread {
     present_ = waveOutGetNumDevs() > 0;
     if (present_) return;
     retry_.Failed(backend::NowMicros());
-    messages::Say(messages::Kind::kNoSound, "no audio device; the game plays without sound until one is found");
+    messages::Say(messages::Kind::kNoSound, "no audio device; the game plays silently until one is found");
   }
 
   void Lost(const char* call, MMRESULT result) {

@@ -127,11 +127,27 @@ screen_fit::Monitor MonitorFacts(HWND hwnd) {
   return screen_fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
 }
 
-// The window where the kit's rule opens it on its monitor.
+// The top-left corners of the game's other windows (another zorb.exe's) that are on the screen.
+std::vector<screen_fit::Rect> OtherGameWindows() {
+  std::vector<screen_fit::Rect> corners;
+  for (HWND other = nullptr; (other = FindWindowExW(nullptr, other, kWindowClass, nullptr)) != nullptr;) {
+    RECT rect{};
+    if (other == state.window || !IsWindowVisible(other) || IsIconic(other) || !GetWindowRect(other, &rect)) continue;
+    corners.push_back(screen_fit::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+  }
+  return corners;
+}
+
+// The window where the kit's rule opens it on its monitor, cascaded from the game's windows already open
+// there: a second zorb.exe leaves the first one's title bar in sight.
 void PlaceAtStart(int requestedScale) {
   const SIZE frame = FrameSize(state.window);
+  const screen_fit::Monitor monitor = MonitorFacts(state.window);
+  const screen_fit::Rect centred = screen_fit::OpeningPlace(monitor, requestedScale, frame.cx, frame.cy);
+  // The title bar and the border above the client area: the frame's height less the bottom border.
+  const int titleBar = frame.cy - frame.cx / 2;
   const screen_fit::Rect place =
-      screen_fit::OpeningPlace(MonitorFacts(state.window), requestedScale, frame.cx, frame.cy);
+      screen_fit::CascadedPlace(centred, OtherGameWindows(), monitor, titleBar, frame.cx, frame.cy);
   SetWindowPos(state.window, nullptr, place.x, place.y, place.width + frame.cx, place.height + frame.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
