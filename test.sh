@@ -5,7 +5,7 @@
 # the release is made a second time and compared with the first.
 set -eu
 cd "$(dirname "$0")"
-tools/install-deps.sh test
+tools/install_deps.sh test
 jobs="$(nproc)"
 
 # As players build it (Release), with every warning an error and the tests and benchmarks built too.
@@ -30,7 +30,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" --exclude-regex '^(e2e
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DZORB_WERROR=ON -DZORB_TESTS=ON -DZORB_TSAN=ON >/dev/null
 cmake --build build-tsan -j"$jobs" --target zorb zorb_sound_tests
-TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/zorb_sound_tests
+TSAN_OPTIONS="halt_on_error=1:exitcode=66" build-tsan/tests/linux/zorb_sound_tests
 TSAN_OPTIONS="halt_on_error=1:exitcode=66" python3 tests/e2e/start_and_close_test.py --zorb build-tsan/zorb
 # The release made twice and compared (ctest -L release, tests/release): while the fuzz targets, which run for
 # a fixed time on one processor, leave another to its second, fresh build.

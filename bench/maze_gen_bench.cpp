@@ -57,7 +57,7 @@ void BM_TenThousandMazes(benchmark::State& state) {
         return;
       }
       retries += attempts;
-      const level_check::Report report = level_check::CheckLevel(levels::LevelFileBytes(cells));
+      const level_check::Report report = level_check::CheckLevel(level_cells::LevelFileBytes(cells));
       if (!report.findings.empty()) {
         if (found++ == 0) {
           std::fprintf(stderr, "maze:%d:%d: %s\n", seed, difficulty, report.findings[0].text.c_str());
@@ -79,7 +79,7 @@ void BM_TenThousandMazes(benchmark::State& state) {
     state.counters["to_key"] = toKey / kMazes;
     state.counters["to_star"] = toStar / kMazes;
     state.counters["longest_route"] = longestRoute;
-    state.counters["wall_share"] = walls / kMazes / levels::kCells;
+    state.counters["wall_share"] = walls / kMazes / level_cells::kCells;
     state.counters["dead_ends"] = deadEnds / kMazes;
     state.counters["with_room"] = rooms / kMazes;
     state.counters["distinct"] = static_cast<double>(distinct.size());

@@ -10,16 +10,16 @@ namespace {
 
 void BM_ScaleFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);
+  std::vector<uint32_t> picture(screen_fit::kPictureWidth * screen_fit::kPictureHeight);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u);
   std::vector<uint32_t> window(static_cast<size_t>(width) * height);
-  const fit::Rect place = fit::PicturePlace(width, height);
+  const screen_fit::Rect place = screen_fit::PicturePlace(width, height);
   for (auto _ : state) {
-    fit::ScaleRows(picture.data(), 0, fit::kPictureHeight, window.data(), width * 4, place);
+    screen_fit::ScaleRows(picture.data(), 0, screen_fit::kPictureHeight, window.data(), width * 4, place);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel(std::to_string(place.width / fit::kPictureWidth) + "x");
+  state.SetLabel(std::to_string(place.width / screen_fit::kPictureWidth) + "x");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(place.width) * place.height * 4);
 }
 BENCHMARK(BM_ScaleFrame)

@@ -22,11 +22,17 @@ string(APPEND CMAKE_CXX_FLAGS " -msimd128")
 
 set(ZORB_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 
+# What the browser gives both of its backends (the page's and the headless one of zorb-replay for node): the
+# executable's folder, which it has none of.
+add_library(zorb_system_web STATIC src/platform/system/executable_dir_web.cpp)
+target_include_directories(zorb_system_web PUBLIC src)
+# What the headless backend (CMakeLists.txt) stands on here: these pieces, and the built-in atlas for its texts.
+set(ZORB_HEADLESS_SYSTEM zorb_system_web zorb_kit_atlas)
+
 # The page's backend: canvas, keys, pads and WebAudio.
-add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_sound.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/system/executable_dir_web.cpp)
+add_library(zorb_kit_web STATIC ${ZORB_WEB_DIR}/web_backend.cpp ${ZORB_WEB_DIR}/web_keys.cpp ${ZORB_WEB_DIR}/web_sound.cpp)
 target_include_directories(zorb_kit_web PUBLIC src)
-target_link_libraries(zorb_kit_web PUBLIC zorb_kit_atlas zorb_backend_rules)
+target_link_libraries(zorb_kit_web PUBLIC zorb_system_web zorb_kit_atlas zorb_backend_rules)
 
 # The game, and the functions the page calls (web_exports.cpp): the level checker, the link codes, and the
 # games it asks for.
@@ -149,9 +155,6 @@ add_custom_target(zorb-link-preview-picture ALL DEPENDS ${CMAKE_BINARY_DIR}/zorb
 add_dependencies(zorb-page-zip zorb-link-preview-picture)
 
 # zorb-replay for node: the same game on the headless backend, reading and writing the real files.
-add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp src/platform/system/executable_dir_web.cpp)
-target_include_directories(zorb_kit_headless PUBLIC src)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_kit_atlas zorb_backend_rules)
 target_link_options(zorb-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME)
 set_target_properties(zorb-replay PROPERTIES SUFFIX .js CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")

@@ -1,5 +1,5 @@
 # windows.cmake -- the Windows build, cross-built with cmake/mingw-w64.cmake: the Win32 backend,
-# zorb.exe with its icon, the headless backend for the tests, and zorb-windows.zip.
+# zorb.exe with its icon, what the headless backend stands on here, and zorb-windows.zip.
 
 # What Windows gives both of its backends (the Win32 one and the headless one): the executable's folder,
 # glyphs from GDI (or the built-in atlas where MS Gothic is missing), and the Windows headers as the kit
@@ -15,6 +15,8 @@ target_include_directories(zorb_system_windows PUBLIC src)
 # The wide-character API throughout: a narrow call would read UTF-8 texts in the ANSI code page.
 target_compile_definitions(zorb_system_windows PUBLIC UNICODE _UNICODE)
 target_link_libraries(zorb_system_windows PUBLIC zorb_files zorb_built_in_atlas gdi32)
+# What the headless backend (CMakeLists.txt) stands on here: these pieces, its texts drawn by GDI as the game's.
+set(ZORB_HEADLESS_SYSTEM zorb_system_windows)
 
 # The Win32 backend (src/platform/win32): the real game on Windows.
 add_library(zorb_kit_win32 STATIC
@@ -27,10 +29,6 @@ add_library(zorb_kit_win32 STATIC
   src/platform/win32/window/win32_window.cpp
 )
 target_link_libraries(zorb_kit_win32 PUBLIC zorb_system_windows zorb_backend_rules user32 gdi32 winmm msacm32 imm32)
-
-# The headless backend: virtual time and scripted input, for tests and replays.
-add_library(zorb_kit_headless STATIC src/platform/headless/headless_backend.cpp)
-target_link_libraries(zorb_kit_headless PUBLIC zorb_system_windows zorb_backend_rules)
 
 # The window icon, resource 102: zorb.rc names res/zorb.ico, found from the source folder.
 set(ZORB_ICON_ROOT ${CMAKE_SOURCE_DIR})

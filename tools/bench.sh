@@ -6,7 +6,7 @@
 # (default: every core).
 set -eu
 cd "$(dirname "$0")/.."
-tools/install-deps.sh bench
+tools/install_deps.sh bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORB_BENCHMARKS=ON >/dev/null
 cmake --build build-bench -j"${JOBS:-$(nproc)}" --target zorb_bench
 exec build-bench/bench/zorb_bench --benchmark_min_time=0.5 "$@"

@@ -14,8 +14,8 @@ CPU is given for the .exe's process alone, with the wineserver, and for every pr
     tools/measure_wine.py [--runs 3] [--markdown] [--build DIR] [--zorb PATH] [--bare PATH] [--prefix DIR]
 
 The build is the Windows one with the measuring tools:
-    cmake -S . -B build/windows-tools -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-          -DZORB_TOOLS=ON && cmake --build build/windows-tools --target zorb bare_win32_client
+    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+          -DZORB_TOOLS=ON && cmake --build build-windows --target zorb bare_win32_client
 """
 
 import argparse
@@ -155,7 +155,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3, help="launches of each program per figure")
     parser.add_argument("--markdown", action="store_true")
-    parser.add_argument("--build", default=os.path.join(harness.REPO, "build", "windows-tools"),
+    parser.add_argument("--build", default=os.path.join(harness.REPO, "build-windows"),
                         help="the Windows build with -DZORB_TOOLS=ON")
     parser.add_argument("--zorb", help="zorb.exe (default: in --build)")
     parser.add_argument("--bare", help="bare_win32_client.exe (default: in --build)")

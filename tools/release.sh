@@ -13,7 +13,7 @@
 #                    options kept; what they have built already is not built again
 #   --dist DIR       where zorb-VERSION/ is put, in place of any earlier one (default: dist/)
 #
-# It installs what it needs and the machine lacks (`tools/install-deps.sh release`: mingw-w64 for the zip,
+# It installs what it needs and the machine lacks (`tools/install_deps.sh release`: mingw-w64 for the zip,
 # Emscripten for the page, ...). A release is its commit: a checkout with changes not committed is refused.
 set -eu
 checkout=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,7 +46,7 @@ if [ -n "$(git status --porcelain)" ]; then
   echo "release.sh: the checkout has changes that are not committed (git status): a release is made of a commit" >&2
   exit 1
 fi
-tools/install-deps.sh release
+tools/install_deps.sh release
 # Every time inside the release is the commit's, read in UTC; the files the builds make get the same
 # permissions whoever makes them.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""serve_web.py DIR PORT -- serves the browser build from DIR on 127.0.0.1:PORT, as tools/serve-web.sh says.
+"""serve_web.py DIR PORT -- serves the browser build from DIR on 127.0.0.1:PORT, as tools/serve_web.sh says.
 
 Text files go out marked as UTF-8 (the licences hold Japanese), the game's code as WebAssembly and the
 manifest as one; every answer must be revalidated, so that a reload after a new build gets the new files.

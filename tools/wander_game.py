@@ -2,7 +2,7 @@
 """wander_game.py -- writes the input script of a whole game won on level 1 that a busy player might play:
 SECONDS of wandering about the top-left room with the keys changing RATE times a second on average (the
 enemies stay caught behind its walls meanwhile), then the key, then the star. What it is for: measuring
-how long a game a recorded game's code holds (see README, "Share a game").
+how long a game a recorded game's code holds (docs/links.md).
 
     tools/wander_game.py SEED SECONDS [RATE] > game.script
     build/zorb-replay game.script --media media --link | wc -c

@@ -57,7 +57,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
       return false;
     }
     name = "link";
-    bytes = levels::LevelFileBytes(cells);
+    bytes = level_cells::LevelFileBytes(cells);
   } else {
     if (!files::ReadWhole(argument, level_check::kMaxLevelFileBytes, bytes, why, true)) {
       why = argument + ": " + why;
@@ -76,7 +76,7 @@ bool ReadLevel(const std::string& argument, std::string& cells, std::string& nam
     }
     return "";
   };
-  if (bytes != levels::LevelFileBytes(cells)) {
+  if (bytes != level_cells::LevelFileBytes(cells)) {
     // What the loader makes of the file's bytes: a line's ends, length or bytes, or its count of lines.
     const std::string how = first("warning: ", [](const std::string& text) {
       return text.rfind("line ", 0) == 0 || text.rfind("the file ", 0) == 0;

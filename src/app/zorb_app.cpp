@@ -1,5 +1,6 @@
 // zorb_app.cpp -- the options for the player's own level, for recording, replaying and tracing a game,
-// then the game itself, whose result is the exit status. Every platform's process entry comes here.
+// then the game itself, whose result is the exit status. The desktop's process entries come here (main on
+// Linux, wWinMain on Windows); a page has no command line, and asks for its game through web_exports.cpp.
 #include "app/zorb_app.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-// zorb_app.h -- the program's start shared by every platform's process entry: the options, then the game.
+// zorb_app.h -- the program's start shared by the desktop's process entries: the options, then the game.
 #pragma once
 
 // Reads the options (--level, --record, --replay, --trace, --help, --version), runs the game and returns the exit

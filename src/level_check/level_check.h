@@ -31,7 +31,7 @@ struct Report {
   int starX = 0, starY = 0;
   std::vector<Finding> findings;
   bool Playable() const;
-  // The rows as one string of 300 cells (levels::AreLevelCells).
+  // The rows as one string of 300 cells (level_cells::AreLevelCells).
   std::string Cells() const;
 };
 

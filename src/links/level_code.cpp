@@ -11,7 +11,7 @@ enum Form : bool { kLearnt = false, kPacked = true };
 
 constexpr int kPackedGroup = 3;  // cells to a packed number
 constexpr int kPackedBits = 10;  // 1000 values fit in 1024
-constexpr int kPackedGroupCount = levels::kCells / kPackedGroup;
+constexpr int kPackedGroupCount = level_cells::kCells / kPackedGroup;
 
 // What a cell's neighbour says of it: floor, wall, or anything else.
 int KindOf(char cell) { return cell == '0' ? 0 : cell == '1' ? 1 : 2; }
@@ -21,7 +21,7 @@ int KindOf(char cell) { return cell == '0' ? 0 : cell == '1' ? 1 : 2; }
 class CellModels {
  public:
   void Encode(BitEncoder& encoder, const std::string& cells) {
-    for (int i = 0; i < levels::kCells; ++i) {
+    for (int i = 0; i < level_cells::kCells; ++i) {
       const char cell = cells[static_cast<size_t>(i)];
       Neighbourhood n = Around(cells, i);
       encoder.Encode(cell == '1', wall_[n.left][n.above][n.border]);
@@ -38,8 +38,8 @@ class CellModels {
   }
 
   void Decode(BitDecoder& decoder, std::string& cells) {
-    cells.assign(levels::kCells, '1');
-    for (int i = 0; i < levels::kCells; ++i) {
+    cells.assign(level_cells::kCells, '1');
+    for (int i = 0; i < level_cells::kCells; ++i) {
       Neighbourhood n = Around(cells, i);
       char& cell = cells[static_cast<size_t>(i)];
       if (decoder.Decode(wall_[n.left][n.above][n.border])) continue;
@@ -58,10 +58,10 @@ class CellModels {
     int left, above, border;
   };
   static Neighbourhood Around(const std::string& cells, int i) {
-    const int row = i / levels::kColumns, column = i % levels::kColumns;
-    const bool border = row == 0 || column == 0 || row == levels::kRows - 1 || column == levels::kColumns - 1;
+    const int row = i / level_cells::kColumns, column = i % level_cells::kColumns;
+    const bool border = row == 0 || column == 0 || row == level_cells::kRows - 1 || column == level_cells::kColumns - 1;
     return {column > 0 ? KindOf(cells[static_cast<size_t>(i - 1)]) : 1,
-            row > 0 ? KindOf(cells[static_cast<size_t>(i - levels::kColumns)]) : 1, border ? 1 : 0};
+            row > 0 ? KindOf(cells[static_cast<size_t>(i - level_cells::kColumns)]) : 1, border ? 1 : 0};
   }
 
   BitModel wall_[3][3][2];

@@ -18,7 +18,7 @@ namespace links {
 constexpr char kLevelCodeVersion = '1';
 constexpr size_t kLongestLevelCode = 220;
 
-// The code of a level's 300 cells (levels::AreLevelCells).
+// The code of a level's 300 cells (level_cells::AreLevelCells).
 std::string LevelCode(const std::string& cells);
 // The cells of a level's code, or of a link that carries one; false, with why, when it holds no level.
 bool DecodeLevelCode(const std::string& codeOrLink, std::string& cells, std::string& why);

@@ -19,7 +19,7 @@ constexpr int kPlaceKinds = 3;  // the last answer but one, the one before, any 
 // The answers of one stream as it went: recent answers with the latest first, and the models learnt.
 class StreamModel {
  public:
-  void Encode(BitEncoder& encoder, const kit::TapeRun& run) {
+  void Encode(BitEncoder& encoder, const kit::RecordingRun& run) {
     const auto at = std::find(recent_.begin(), recent_.end(), run.value);
     const int place = static_cast<int>(at - recent_.begin());
     for (int i = 0; i < kRecentAnswers; ++i) {
@@ -31,7 +31,7 @@ class StreamModel {
     Remember(run.value, place);
   }
 
-  bool Decode(BitDecoder& decoder, kit::TapeRun& run) {
+  bool Decode(BitDecoder& decoder, kit::RecordingRun& run) {
     int place = 0;
     while (place < kRecentAnswers && !decoder.Decode(placeIs_[place])) ++place;
     // Runs of one answer are joined before coding: only a stream's first run gives the latest answer.
@@ -76,9 +76,9 @@ class StreamModel {
 };
 
 // Runs of one answer after another are one run.
-std::vector<kit::TapeRun> Joined(const std::vector<kit::TapeRun>& runs) {
-  std::vector<kit::TapeRun> joined;
-  for (const kit::TapeRun& run : runs) {
+std::vector<kit::RecordingRun> Joined(const std::vector<kit::RecordingRun>& runs) {
+  std::vector<kit::RecordingRun> joined;
+  for (const kit::RecordingRun& run : runs) {
     if (!joined.empty() && joined.back().value == run.value) {
       joined.back().count += run.count;
     } else {
@@ -102,12 +102,12 @@ bool RecordingCode(const kit::Recording& recording, std::string& code, std::stri
     why = "the recording is longer than any game: " + why;
     return false;
   }
-  std::array<std::vector<kit::TapeRun>, kit::kTapeStreamCount> streams;
+  std::array<std::vector<kit::RecordingRun>, kit::kRecordingStreamCount> streams;
   uint64_t runs = 0;
   for (size_t s = 0; s < streams.size(); ++s) {
     streams[s] = Joined(recording.streams[s]);
     runs += streams[s].size();
-    for (const kit::TapeRun& run : streams[s]) {
+    for (const kit::RecordingRun& run : streams[s]) {
       if (BitLength(static_cast<uint64_t>(run.count)) > kMostCountBits) {
         why = "a run of " + std::to_string(run.count) + " answers is longer than any game";
         return false;
@@ -129,7 +129,7 @@ bool RecordingCode(const kit::Recording& recording, std::string& code, std::stri
   for (const auto& stream : streams) runCounts.Encode(encoder, stream.size() + 1);
   for (const auto& stream : streams) {
     StreamModel model;
-    for (const kit::TapeRun& run : stream) model.Encode(encoder, run);
+    for (const kit::RecordingRun& run : stream) model.Encode(encoder, run);
   }
   code = WrapCode(CodeKind::kRecording, kRecordingCodeVersion, encoder.Finish());
   return true;
@@ -153,7 +153,7 @@ bool DecodeRecordingCode(const std::string& codeOrLink, kit::Recording& recordin
   recording.seed = decoder.DecodeBits(seedBits);
   if (decoder.DecodeEven() && !DecodeLevelCells(decoder, recording.level)) return damaged();
   NumberModel runCounts;
-  std::array<uint64_t, kit::kTapeStreamCount> counts{};
+  std::array<uint64_t, kit::kRecordingStreamCount> counts{};
   uint64_t runs = 0;
   for (uint64_t& count : counts) {
     if (!runCounts.Decode(decoder, count, kMostCountBits)) return damaged();
@@ -170,7 +170,7 @@ bool DecodeRecordingCode(const std::string& codeOrLink, kit::Recording& recordin
     StreamModel model;
     // Grown as runs come: a forged count costs nothing until its runs are there.
     for (uint64_t i = 0; i < counts[s]; ++i) {
-      kit::TapeRun run;
+      kit::RecordingRun run;
       if (!model.Decode(decoder, run)) return damaged();
       recording.streams[s].push_back(run);
     }

@@ -11,8 +11,8 @@
 namespace maze_gen {
 namespace {
 
-using levels::kColumns;
-using levels::kRows;
+using level_cells::kColumns;
+using level_cells::kRows;
 
 bool Passable(char cell, bool keyWallsOpen) { return cell != '1' && (cell != '2' || keyWallsOpen); }
 
@@ -37,7 +37,7 @@ constexpr int kStart = 1 * kColumns + 1;
 }  // namespace
 
 std::vector<int> StepsFrom(const std::string& cells, int from, bool keyWallsOpen) {
-  std::vector<int> steps(levels::kCells, -1);
+  std::vector<int> steps(level_cells::kCells, -1);
   if (from < 0 || !Passable(cells[from], keyWallsOpen)) return steps;
   std::vector<int> queue{from};
   steps[from] = 0;
@@ -74,7 +74,7 @@ bool OpenSquare(const std::string& cells, int column, int row, int side) {
 Figures Measure(const std::string& cells) {
   Figures figures;
   int passable = 0, pairs = 0, blocks = 0;
-  for (int cell = 0; cell < levels::kCells; ++cell) {
+  for (int cell = 0; cell < level_cells::kCells; ++cell) {
     const int column = cell % kColumns, row = cell / kColumns;
     if (!Passable(cells[cell], true)) {
       ++figures.wallCells;
@@ -92,12 +92,12 @@ Figures Measure(const std::string& cells) {
   }
   // Each part of the maze apart from the others adds a tree of its own: loops = pairs - cells + parts.
   int parts = 0;
-  std::vector<int> reached(levels::kCells, -1);
-  for (int cell = 0; cell < levels::kCells; ++cell) {
+  std::vector<int> reached(level_cells::kCells, -1);
+  for (int cell = 0; cell < level_cells::kCells; ++cell) {
     if (reached[cell] >= 0 || !Passable(cells[cell], true)) continue;
     ++parts;
     const std::vector<int> steps = StepsFrom(cells, cell, true);
-    for (int i = 0; i < levels::kCells; ++i) {
+    for (int i = 0; i < level_cells::kCells; ++i) {
       if (steps[i] >= 0) reached[i] = parts;
     }
   }
@@ -111,8 +111,8 @@ Figures Measure(const std::string& cells) {
 }
 
 std::string ProblemOf(const std::string& cells) {
-  if (!levels::AreLevelCells(cells)) return "not 300 cells, each a digit 0-9";
-  for (int cell = 0; cell < levels::kCells; ++cell) {
+  if (!level_cells::AreLevelCells(cells)) return "not 300 cells, each a digit 0-9";
+  for (int cell = 0; cell < level_cells::kCells; ++cell) {
     const int column = cell % kColumns, row = cell / kColumns;
     const bool border = column == 0 || row == 0 || column == kColumns - 1 || row == kRows - 1;
     if (border && cells[cell] != '1') return "a border cell is not a wall";
@@ -129,7 +129,7 @@ std::string ProblemOf(const std::string& cells) {
   if (open[star] < 0) return "the star cannot be reached";
   int floor = 0;
   bool quarterFloor[2][2] = {};
-  for (int cell = 0; cell < levels::kCells; ++cell) {
+  for (int cell = 0; cell < level_cells::kCells; ++cell) {
     if (cells[cell] != '0') continue;
     if (open[cell] < 0) return "a floor cell cannot be reached";
     ++floor;

@@ -153,12 +153,12 @@ class Layout {
   // The cell column of a node column: one further right beyond the thick wall.
   int CellColumn(int i) const { return 1 + 2 * i + (i > thickAfter_ ? 1 : 0); }
   int CellOf(int node) const {
-    return (1 + 2 * (node / kNodeColumns)) * levels::kColumns + CellColumn(node % kNodeColumns);
+    return (1 + 2 * (node / kNodeColumns)) * level_cells::kColumns + CellColumn(node % kNodeColumns);
   }
   // The cells of the passage between a node and the next one that way (right or down).
   std::vector<int> PassageCells(int node, Way way) const {
     const int from = CellOf(node);
-    if (way == kDown) return {from + levels::kColumns};
+    if (way == kDown) return {from + level_cells::kColumns};
     std::vector<int> passage;
     const int i = node % kNodeColumns;
     for (int column = CellColumn(i) + 1; column < CellColumn(i + 1); ++column)
@@ -168,7 +168,7 @@ class Layout {
 
   // The cells: node and opened passage cells floor, the rest wall.
   std::string Cells() const {
-    std::string cells(levels::kCells, '1');
+    std::string cells(level_cells::kCells, '1');
     for (int node = 0; node < kNodes; ++node) {
       cells[CellOf(node)] = '0';
       for (Way way : {kRight, kDown}) {
@@ -302,7 +302,7 @@ void OpenRooms(Layout& layout, const Knobs& knobs, int star, Random& random, std
     layout.Open(corner, kDown);
     layout.Open(corner + 1, kDown);
     layout.Open(corner + kNodeColumns, kRight);
-    pillars.push_back(layout.CellOf(corner) + levels::kColumns + 1);
+    pillars.push_back(layout.CellOf(corner) + level_cells::kColumns + 1);
   }
 }
 
@@ -383,8 +383,8 @@ std::string MakeVersion1(uint64_t seed, int difficulty, int attempt) {
   if (key < 0) return "";
   cells[static_cast<size_t>(key)] = '3';
   // No dot under the hero's start, nor beside it: the game's own levels leave those cells empty (5).
-  constexpr int kStart = levels::kColumns + 1;
-  for (int cell : {kStart, kStart + 1, kStart + levels::kColumns}) {
+  constexpr int kStart = level_cells::kColumns + 1;
+  for (int cell : {kStart, kStart + 1, kStart + level_cells::kColumns}) {
     if (cells[static_cast<size_t>(cell)] == '0') cells[static_cast<size_t>(cell)] = '5';
   }
   return cells;

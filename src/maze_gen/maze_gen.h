@@ -28,7 +28,7 @@ constexpr int kHardest = 5;
 // Seeds a player types and shares: 0 to 999999.
 constexpr uint32_t kLargestSeed = 999'999;
 
-// The maze's 300 cells (levels::AreLevelCells), or false with why in a player's words: a difficulty out
+// The maze's 300 cells (level_cells::AreLevelCells), or false with why in a player's words: a difficulty out
 // of 1-5 or a version this program does not make. A maze that breaks the generator's own rules of a fit
 // maze (maze_figures.h: ProblemOf) is never returned: the generator tries again from the next draw, the
 // same way every time. A day's maze has a seed above kLargestSeed (maze_names.h), where no player's seed

@@ -43,12 +43,12 @@ std::string OpenFailure(int error) {
 // Paths are UTF-8 inside the programs; Windows is given them as UTF-16, since its narrow functions would
 // read them in the ANSI code page, which cannot name every folder.
 using FileInfo = struct _stat64;
-int StatPath(const std::string& path, FileInfo& info) { return _wstat64(windows_api::Widen(path).c_str(), &info); }
+int StatPath(const std::string& path, FileInfo& info) { return _wstat64(windows_text::Widen(path).c_str(), &info); }
 int StatFile(std::FILE* file, FileInfo& info) { return _fstat64(_fileno(file), &info); }
 std::FILE* OpenPath(const std::string& path, const char* mode) {
-  return _wfopen(windows_api::Widen(path).c_str(), windows_api::Widen(mode).c_str());
+  return _wfopen(windows_text::Widen(path).c_str(), windows_text::Widen(mode).c_str());
 }
-bool RemovePath(const std::string& path) { return _wremove(windows_api::Widen(path).c_str()) == 0; }
+bool RemovePath(const std::string& path) { return _wremove(windows_text::Widen(path).c_str()) == 0; }
 bool MakeEmpty(std::FILE* file) { return _chsize_s(_fileno(file), 0) == 0; }
 
 // Windows' locks bar the bytes they cover to every other handle: the lock is on one byte far past the end

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace levels {
+namespace level_cells {
 
 constexpr int kRows = 15;
 constexpr int kColumns = 20;
@@ -19,4 +19,4 @@ bool AreLevelCells(const std::string& cells);
 // by CR LF, as the game's own levels are written.
 std::string LevelFileBytes(const std::string& cells);
 
-}  // namespace levels
+}  // namespace level_cells

@@ -1,4 +1,4 @@
-// recording.h -- a recorded game as the kit's tape keeps it, and its text form: the file that
+// recording.h -- a recorded game as the kit's recorder keeps it, and its text form: the file that
 // zorb --record writes and a replay reads.
 //
 //   zorb-recording 1
@@ -23,10 +23,10 @@
 
 namespace kit {
 
-constexpr int kTapeStreamCount = 4;
+constexpr int kRecordingStreamCount = 4;
 
 // The same answer, count times in a row.
-struct TapeRun {
+struct RecordingRun {
   int value = 0;
   long long count = 0;
 };
@@ -34,7 +34,7 @@ struct TapeRun {
 struct Recording {
   uint64_t seed = 0;
   std::string level;  // 300 cells (level_cells.h) when the game was played on the player's own level, else ""
-  std::array<std::vector<TapeRun>, kTapeStreamCount> streams;
+  std::array<std::vector<RecordingRun>, kRecordingStreamCount> streams;
 };
 
 // A day of play: more than any game lasts, and the most a script may take, so that a made-up script,
@@ -64,9 +64,9 @@ bool ReadSeed(const std::string& word, uint64_t& seed);
 // The whole text of a recording, which ParseRecording reads back as the same recording.
 std::string RecordingText(const Recording& recording);
 
-// The parts of the text that the tape writes as the game goes: the lines before the first run, and one run.
+// The parts of the text that the recorder writes as the game goes: the lines before the first run, and one run.
 std::string RecordingHead(uint64_t seed, const std::string& level);
-std::string RunLine(int stream, const TapeRun& run);
+std::string RunLine(int stream, const RecordingRun& run);
 
 // A word of a recording or script quoted for a one-line message: unprintable bytes escaped, long words cut.
 std::string QuotedWord(const std::string& word);

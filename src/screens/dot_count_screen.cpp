@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/media_files.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void PlayStartAnimation() {
 // A level file that cannot be opened leaves the maze of the game before (or none at all) in place.
 void ReadLevelFile() {
   char path[32];
-  std::snprintf(path, sizeof path, "media\\map%d.txt", game.level);
+  std::snprintf(path, sizeof path, kLevelFileFormat, game.level);
   const int handle = FileRead_open(path, 0);
   if (handle != 0) {
     LoadLevel(handle);

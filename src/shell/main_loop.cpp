@@ -4,34 +4,29 @@
 #include "platform/kit.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/media_files.h"
 #include "shell/shell.h"
 
 void LoadPictures() {
-  game.imgPlayer[0][kFacingLeft - 1] = LoadGraph("media\\I-5-1.bmp", 0);
-  game.imgPlayer[1][kFacingLeft - 1] = LoadGraph("media\\I-5-1-0.bmp", 0);
-  game.imgPlayer[0][kFacingRight - 1] = LoadGraph("media\\I-5-2.bmp", 0);
-  game.imgPlayer[1][kFacingRight - 1] = LoadGraph("media\\I-5-2-0.bmp", 0);
-  // The up and down facings take their second frame from each other's file name.
-  game.imgPlayer[0][kFacingUp - 1] = LoadGraph("media\\I-5-3.bmp", 0);
-  game.imgPlayer[1][kFacingUp - 1] = LoadGraph("media\\I-5-4-0.bmp", 0);
-  game.imgPlayer[0][kFacingDown - 1] = LoadGraph("media\\I-5-4.bmp", 0);
-  game.imgPlayer[1][kFacingDown - 1] = LoadGraph("media\\I-5-3-0.bmp", 0);
-  game.imgDot = LoadGraph("media\\tama.bmp", 0);
-  game.imgKeyWall = LoadGraph("media\\kagikabe.bmp", 0);
-  game.imgKey = LoadGraph("media\\key.bmp", 0);
-  game.imgKeyWallOpen = LoadGraph("media\\kesu.bmp", 0);
-  game.imgStar = LoadGraph("media\\hosi.bmp", 0);
-  game.imgMunch[0] = LoadGraph("media\\zorb1.bmp", 0);
-  game.imgMunch[1] = LoadGraph("media\\zorb2.bmp", 0);
-  game.imgMunch[2] = LoadGraph("media\\zorb3.bmp", 0);
-  game.imgEnemy = LoadGraph("media\\I-1-1hidari.bmp", 0);
-  game.imgTitle = LoadGraph("media\\taitoru.bmp", 0);
-  game.imgExplosion = LoadGraph("media\\dokann.bmp", 0);
-  game.imgWall = LoadGraph("media\\renga.bmp", 0);
-  game.imgClear = LoadGraph("media\\clear.bmp", 0);
-  game.imgGameOver = LoadGraph("media\\over.bmp", 0);
-  game.imgCountBack = LoadGraph("media\\haikei.bmp", 0);
-  game.imgEnemyAlt = LoadGraph("media\\tekikun.bmp", 0);
+  for (int facing = kFacingLeft; facing <= kFacingDown; ++facing) {
+    for (int frame = 0; frame < 2; ++frame) {
+      game.imgPlayer[frame][facing - 1] = LoadGraph(kPlayerPictures[frame][facing - 1], 0);
+    }
+  }
+  game.imgDot = LoadGraph(kDotPicture, 0);
+  game.imgKeyWall = LoadGraph(kKeyWallPicture, 0);
+  game.imgKey = LoadGraph(kKeyPicture, 0);
+  game.imgKeyWallOpen = LoadGraph(kKeyWallOpenPicture, 0);
+  game.imgStar = LoadGraph(kStarPicture, 0);
+  for (int step = 0; step < 3; ++step) game.imgMunch[step] = LoadGraph(kMunchPictures[step], 0);
+  game.imgEnemy = LoadGraph(kEnemyPicture, 0);
+  game.imgTitle = LoadGraph(kTitlePicture, 0);
+  game.imgExplosion = LoadGraph(kExplosionPicture, 0);
+  game.imgWall = LoadGraph(kWallPicture, 0);
+  game.imgClear = LoadGraph(kClearPicture, 0);
+  game.imgGameOver = LoadGraph(kGameOverPicture, 0);
+  game.imgCountBack = LoadGraph(kCountBackPicture, 0);
+  game.imgEnemyAlt = LoadGraph(kEnemyAltPicture, 0);
 }
 
 namespace {
@@ -70,7 +65,7 @@ int WinMain() {
   if (DxLib_Init() == -1) return -1;
   SetTransColor(128, 0, 128);
   LoadPictures();
-  game.sndExplosion = LoadSoundMem("media\\bakuhatu.mp3", 3, -1);
+  game.sndExplosion = LoadSoundMem(kExplosionSound, 3, -1);
   game.playerRadius = 10.0f;
   game.playerX = 32;
   game.playerY = 32;

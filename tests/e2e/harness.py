@@ -125,6 +125,11 @@ class Picture:
         return Picture(width, abs(height), bytes(rgb))
 
 
+def media(name):
+    """A picture of the shipped media folder."""
+    return Picture.from_bmp(os.path.join(MEDIA, name))
+
+
 def title_shown(shot):
     """The title picture above the labels (below the kit's note lines, which a level's notes may fill), and
     red in each of the three label boxes."""

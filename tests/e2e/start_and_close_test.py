@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """start_and_close_test.py -- the real zorb started in a real window (Xvfb with openbox): the title is shown,
 then the window is closed and the game ends normally. Run on a ThreadSanitizer build by ./test.sh, it is the
-end-to-end check that the threads of start-up (the font search, the audio device opening after the first
-frame, a sound decoded meanwhile) keep to their data.
+end-to-end check that the threads of start-up (the picture's memory touched while the game loads, the audio
+device opening after the first frame, a sound decoded meanwhile) keep to their data.
 
     start_and_close_test.py [--zorb PATH] [unittest options]
 """

@@ -18,7 +18,7 @@ void CheckDecoded(const std::string& code) {
     FUZZ_CHECK(!why.empty());
     return;
   }
-  FUZZ_CHECK(levels::AreLevelCells(cells));
+  FUZZ_CHECK(level_cells::AreLevelCells(cells));
   const std::string again = links::LevelCode(cells);
   FUZZ_CHECK(again.size() <= links::kLongestLevelCode);
   std::string back;

@@ -23,7 +23,7 @@ void CheckDecoded(const std::string& code) {
   size_t runs = 0;
   for (const auto& stream : recording.streams) {
     runs += stream.size();
-    for (const kit::TapeRun& run : stream) FUZZ_CHECK(run.count > 0);
+    for (const kit::RecordingRun& run : stream) FUZZ_CHECK(run.count > 0);
   }
   FUZZ_CHECK(runs <= links::kMostRuns);
   kit::Recording parsed;

@@ -80,7 +80,7 @@ class DebianChangelog(unittest.TestCase):
         with open(self.out, encoding="utf-8") as f:
             self.assertEqual(f.read(), CHANGELOG)
 
-    @unittest.skipUnless(shutil.which("dpkg-parsechangelog"), "no dpkg-parsechangelog (tools/install-deps.sh test)")
+    @unittest.skipUnless(shutil.which("dpkg-parsechangelog"), "no dpkg-parsechangelog (tools/install_deps.sh test)")
     def test_dpkg_reads_every_entry(self):
         self.assertEqual(self.make(NEWS, "0.2", "2027-02-28").returncode, 0)
         done = subprocess.run(["dpkg-parsechangelog", "-l", self.out, "--all", "--format", "rfc822"],

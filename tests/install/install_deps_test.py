@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """install_deps_test.py -- every script that installs what it needs first (test.sh, play.sh, the tools'
-scripts) asks tools/install-deps.sh for a set of packages the script has: one that asks for none, or for
+scripts) asks tools/install_deps.sh for a set of packages the script has: one that asks for none, or for
 another, stops before it builds anything.
 
     install_deps_test.py [unittest options]
@@ -12,11 +12,11 @@ import re
 import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-INSTALL_DEPS = os.path.join(REPO, "tools", "install-deps.sh")
+INSTALL_DEPS = os.path.join(REPO, "tools", "install_deps.sh")
 
 
 def offered_sets():
-    """The sets install-deps.sh takes: the labels of its case on the first argument, but the catch-all."""
+    """The sets install_deps.sh takes: the labels of its case on the first argument, but the catch-all."""
     with open(INSTALL_DEPS, encoding="utf-8") as f:
         text = f.read()
     cases = text[text.index('case "${1:-}" in'):text.index("esac")]
@@ -24,7 +24,7 @@ def offered_sets():
 
 
 def calls():
-    """(script, the words after install-deps.sh) for each call in the repository's shell scripts."""
+    """(script, the words after install_deps.sh) for each call in the repository's shell scripts."""
     scripts = [os.path.join(REPO, name) for name in ("test.sh", "play.sh", os.path.join(".ci", "run"))]
     scripts += glob.glob(os.path.join(REPO, "tools", "**", "*.sh"), recursive=True)
     found = []
@@ -35,7 +35,7 @@ def calls():
             for line in f:
                 if line.lstrip().startswith("#"):
                     continue
-                for words in re.findall(r"tools/install-deps\.sh([^;&|\n]*)", line):
+                for words in re.findall(r"tools/install_deps\.sh([^;&|\n]*)", line):
                     found.append((os.path.relpath(script, REPO), words.split()))
     return found
 
@@ -48,7 +48,7 @@ class InstallDeps(unittest.TestCase):
         self.assertIn("tools/bench.sh", [script for script, _ in found])
         for script, words in found:
             with self.subTest(script=script):
-                self.assertEqual(len(words), 1, f"{script} asks install-deps.sh for {words or 'nothing'}")
+                self.assertEqual(len(words), 1, f"{script} asks install_deps.sh for {words or 'nothing'}")
                 self.assertIn(words[0], sets)
 
 

@@ -129,7 +129,7 @@ class Install(Installed):
         self.assert_layout(moved, "bin")
         self.assert_plays(os.path.join(moved, "bin", "zorb"))
 
-    @unittest.skipUnless(shutil.which("appstreamcli"), "appstreamcli is not installed (tools/install-deps.sh test)")
+    @unittest.skipUnless(shutil.which("appstreamcli"), "appstreamcli is not installed (tools/install_deps.sh test)")
     def test_the_desktop_entry_metainfo_and_icons_validate(self):
         prefix = os.path.join(self.folder, "prefix")
         run(TOOLS["cmake"], "--install", BUILD_DIR, "--prefix", prefix)

@@ -15,9 +15,9 @@ TEST(MediaFolder, ShipsExactlyTheFilesTheKitLooksFor) {
   for (const auto& entry : std::filesystem::directory_iterator(std::string(ZORB_SOURCE_DIR) + "/media")) {
     shipped.insert(entry.path().filename().string());
   }
-  const std::set<std::string> known(kit::kMediaFiles.begin(), kit::kMediaFiles.end());
+  const std::set<std::string> known(kit::MediaFiles().begin(), kit::MediaFiles().end());
   EXPECT_EQ(shipped, known);
-  EXPECT_EQ(known.size(), kit::kMediaFiles.size()) << "a name is listed twice";
+  EXPECT_EQ(known.size(), kit::MediaFiles().size()) << "a name is listed twice";
 }
 
 }  // namespace

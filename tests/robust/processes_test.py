@@ -27,7 +27,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 FIXTURE_MEDIA = os.path.join(REPO, "tests", "fixtures", "media")
 SANITIZED = False
 PATHS = {"zorb-replay": os.path.join(REPO, "build", "zorb-replay"), "zorb": os.path.join(REPO, "build", "zorb"),
-         "zorb-level": os.path.join(REPO, "build", "tools", "level_checker", "zorb-level"),
+         "zorb-level": os.path.join(REPO, "build", "tools", "level_check", "zorb-level"),
          "zorb-mediagen": os.path.join(REPO, "build", "tools", "mediagen", "zorb-mediagen"),
          "zorb-preview": os.path.join(REPO, "build", "tools", "preview", "zorb-preview")}
 MEDIA = os.path.join(REPO, "media")

@@ -35,7 +35,7 @@ bool UrlSafe(const std::string& code) {
 }
 
 // A level of one cell kind throughout.
-std::string Uniform(char cell) { return std::string(levels::kCells, cell); }
+std::string Uniform(char cell) { return std::string(level_cells::kCells, cell); }
 
 // The level of a level file, as the game's loader reads it.
 std::string CellsOfFile(const std::string& path) { return level_check::CheckLevel(ReadFile(path)).Cells(); }
@@ -44,7 +44,7 @@ std::string CellsOfFile(const std::string& path) { return level_check::CheckLeve
 std::string RandomCells(const std::string& digits, unsigned seed) {
   std::mt19937 chance(seed);
   std::string cells;
-  for (int i = 0; i < levels::kCells; ++i) cells += digits[chance() % digits.size()];
+  for (int i = 0; i < level_cells::kCells; ++i) cells += digits[chance() % digits.size()];
   return cells;
 }
 
@@ -57,7 +57,7 @@ class LevelCodes : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelCodes, GiveBackEveryCellWithinTheirSizeAlsoFromALink) {
   const std::string& cells = GetParam().cells;
-  ASSERT_TRUE(levels::AreLevelCells(cells));
+  ASSERT_TRUE(level_cells::AreLevelCells(cells));
   const std::string code = links::LevelCode(cells);
   EXPECT_LE(code.size(), links::kLongestLevelCode);
   EXPECT_TRUE(UrlSafe(code)) << code;
@@ -101,7 +101,7 @@ TEST(LevelCodeSize, TheGamesOwnLevelsTakeAboutSixtyCharactersAndNoLevelMoreThan1
 // A packed level's code, made by hand: every group of three cells 111 but one, at the first or the last
 // place, which holds the number given (ten bits hold up to 1023; only 0 to 999 are three cells).
 std::string PackedCodeWithGroup(int group, uint64_t number) {
-  constexpr int kGroups = levels::kCells / 3;
+  constexpr int kGroups = level_cells::kCells / 3;
   links::BitEncoder encoder;
   encoder.EncodeEven(true);  // the packed form
   for (int g = 0; g < kGroups; ++g) encoder.EncodeBits(g == group ? number : 111, 10);
@@ -109,7 +109,7 @@ std::string PackedCodeWithGroup(int group, uint64_t number) {
 }
 
 TEST(PackedLevelCodes, TakeEveryGroupUpTo999AndNoneAbove) {
-  const int last = levels::kCells / 3 - 1;
+  const int last = level_cells::kCells / 3 - 1;
   for (const int group : {0, last}) {
     for (const uint64_t number : {0u, 1u, 998u, 999u, 1000u, 1001u, 1023u}) {
       SCOPED_TRACE("group " + std::to_string(group) + ": " + std::to_string(number));
@@ -122,7 +122,7 @@ TEST(PackedLevelCodes, TakeEveryGroupUpTo999AndNoneAbove) {
       }
       char digits[4];
       std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(number));
-      std::string expected(levels::kCells, '1');
+      std::string expected(level_cells::kCells, '1');
       expected.replace(static_cast<size_t>(group) * 3, 3, digits);
       EXPECT_EQ(cells, expected);
     }
@@ -319,7 +319,7 @@ std::string CodeClaimingRuns(uint64_t runs) {
   encoder.EncodeBits(1, 1);
   encoder.EncodeEven(false);  // no level
   links::NumberModel counts;
-  for (int s = 0; s < kit::kTapeStreamCount; ++s) counts.Encode(encoder, (s == 1 ? runs : 0) + 1);
+  for (int s = 0; s < kit::kRecordingStreamCount; ++s) counts.Encode(encoder, (s == 1 ? runs : 0) + 1);
   return links::WrapCode(links::CodeKind::kRecording, '1', encoder.Finish());
 }
 
@@ -331,7 +331,7 @@ std::string CodeOfOneRun(int stream, uint64_t count) {
   encoder.EncodeBits(1, 1);
   encoder.EncodeEven(false);  // no level
   links::NumberModel runs;
-  for (int s = 0; s < kit::kTapeStreamCount; ++s) runs.Encode(encoder, (s == stream ? 1 : 0) + 1);
+  for (int s = 0; s < kit::kRecordingStreamCount; ++s) runs.Encode(encoder, (s == stream ? 1 : 0) + 1);
   links::BitModel atTheLatestAnswer;
   encoder.Encode(true, atTheLatestAnswer);
   links::NumberModel length;

@@ -65,7 +65,7 @@ TEST_P(EveryMaze, PassesTheCheckerWithNothingToSayAndNoneIsAnother) {
   for (int i = 0; i < kSeeds; ++i) {
     const uint32_t seed = static_cast<uint32_t>(i) * 2503u % (maze_gen::kLargestSeed + 1);
     const std::string cells = Maze(seed, GetParam());
-    const level_check::Report report = level_check::CheckLevel(levels::LevelFileBytes(cells));
+    const level_check::Report report = level_check::CheckLevel(level_cells::LevelFileBytes(cells));
     ASSERT_TRUE(report.findings.empty()) << "maze:" << seed << ":" << GetParam() << ": " << report.findings[0].text;
     distinct.insert(cells);
   }
@@ -132,7 +132,7 @@ std::string Changed(const std::vector<Change>& changes) {
   std::string cells;
   for (const std::string& row : kFitMaze) cells += row;
   for (const Change& change : changes)
-    cells[static_cast<size_t>(change.row * levels::kColumns + change.column)] = change.cell;
+    cells[static_cast<size_t>(change.row * level_cells::kColumns + change.column)] = change.cell;
   return cells;
 }
 
@@ -149,13 +149,13 @@ std::vector<Change> NoFloor(int column0, int row0, int column1, int row1) {
 
 TEST(MazeRules, TheFitMazeKeepsThemAllAndTheCheckerHasNothingToSay) {
   EXPECT_EQ(maze_gen::ProblemOf(Changed({})), "");
-  EXPECT_TRUE(level_check::CheckLevel(levels::LevelFileBytes(Changed({}))).findings.empty());
+  EXPECT_TRUE(level_check::CheckLevel(level_cells::LevelFileBytes(Changed({}))).findings.empty());
 }
 
 TEST_P(MazeRules, EachChangeBreaksTheRuleItIsAbout) {
   const std::string cells = Changed(GetParam().changes);
   EXPECT_EQ(maze_gen::ProblemOf(cells), GetParam().problem);
-  const level_check::Report report = level_check::CheckLevel(levels::LevelFileBytes(cells));
+  const level_check::Report report = level_check::CheckLevel(level_cells::LevelFileBytes(cells));
   std::string findings;
   for (const level_check::Finding& finding : report.findings) findings += finding.text + "\n";
   if (*GetParam().finding == '\0') {
@@ -207,10 +207,10 @@ void PrintTo(const FiguresCase& c, std::ostream* out) { *out << c.name; }
 class MazeFigures : public ::testing::TestWithParam<FiguresCase> {};
 
 TEST_P(MazeFigures, CountsTheRingsAChasedHeroCanRunAround) {
-  std::string cells(levels::kCells, '1');
+  std::string cells(level_cells::kCells, '1');
   for (size_t r = 0; r < GetParam().rows.size(); ++r) {
     for (size_t c = 0; c < GetParam().rows[r].size(); ++c)
-      cells[(r + 1) * levels::kColumns + c + 1] = GetParam().rows[r][c];
+      cells[(r + 1) * level_cells::kColumns + c + 1] = GetParam().rows[r][c];
   }
   const maze_gen::Figures figures = maze_gen::Measure(cells);
   EXPECT_EQ(figures.loops, GetParam().loops);

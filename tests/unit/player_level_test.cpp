@@ -15,7 +15,7 @@ namespace zorb_test {
 namespace {
 
 std::string Cells(char fill) {
-  std::string cells(levels::kCells, fill);
+  std::string cells(level_cells::kCells, fill);
   cells[21] = '4';
   return cells;
 }
@@ -41,7 +41,7 @@ std::string FirstLine(const char* path) {
 }
 
 TEST_F(PlayersLevel, EveryLevelFileOfTheGameReadsItAndNothingElse) {
-  const std::string playersRow(levels::kColumns, '7');
+  const std::string playersRow(level_cells::kColumns, '7');
   kit::SetPlayerLevel(Cells('7'), "mine.txt");
   for (const char* path : {"media\\map1.txt", "media\\map2.txt", "media\\map3.txt", "media\\map4.txt"}) {
     EXPECT_EQ(FirstLine(path), playersRow) << path;

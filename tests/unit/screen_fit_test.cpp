@@ -10,7 +10,7 @@
 
 namespace {
 
-using fit::Rect;
+using screen_fit::Rect;
 
 struct PlaceCase {
   const char* name;
@@ -21,7 +21,7 @@ struct PlaceCase {
 class PicturePlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PicturePlace, LargestWholeMultipleCentredOrShrunkToFit) {
-  EXPECT_EQ(fit::PicturePlace(GetParam().width, GetParam().height), GetParam().place);
+  EXPECT_EQ(screen_fit::PicturePlace(GetParam().width, GetParam().height), GetParam().place);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PicturePlace,
@@ -47,7 +47,7 @@ class StartingScale : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartingScale, LargestMultipleWhoseWindowFits) {
   const StartCase& c = GetParam();
-  EXPECT_EQ(fit::StartingScale(c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.scale);
+  EXPECT_EQ(screen_fit::StartingScale(c.usableWidth, c.usableHeight, c.frameWidth, c.frameHeight), c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OpeningCase {
   const char* name;
-  fit::Monitor monitor;
+  screen_fit::Monitor monitor;
   int requestedScale;
-  fit::Rect place;  // the window's corner (its frame's) and its client area's size
+  screen_fit::Rect place;  // the window's corner (its frame's) and its client area's size
 };
 
 class OpeningPlace : public ::testing::TestWithParam<OpeningCase> {};
@@ -69,7 +69,7 @@ class OpeningPlace : public ::testing::TestWithParam<OpeningCase> {};
 // A frame of 16 x 48 around the client area, as a window manager's border and title bar.
 TEST_P(OpeningPlace, CentredOnTheUsableAreaWithItsCornerInside) {
   const OpeningCase& c = GetParam();
-  EXPECT_EQ(fit::OpeningPlace(c.monitor, c.requestedScale, 16, 48), c.place);
+  EXPECT_EQ(screen_fit::OpeningPlace(c.monitor, c.requestedScale, 16, 48), c.place);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CascadeCase {
   const char* name;
-  std::vector<fit::Rect> others;  // the corners of the program's windows already open
-  fit::Rect place;
+  std::vector<screen_fit::Rect> others;  // the corners of the program's windows already open
+  screen_fit::Rect place;
 };
 
 class CascadedPlace : public ::testing::TestWithParam<CascadeCase> {};
@@ -102,8 +102,8 @@ class CascadedPlace : public ::testing::TestWithParam<CascadeCase> {};
 // A window of 640 x 480 with a frame of 16 x 48, centred at (312, 248) on a 1280 x 1024 monitor whose
 // usable area ends 40 px above its bottom; a title bar is 40 px high.
 TEST_P(CascadedPlace, NoEarlierWindowsTitleBarIsCovered) {
-  const fit::Monitor monitor{{0, 0, 1280, 1024}, {0, 0, 1280, 984}};
-  EXPECT_EQ(fit::CascadedPlace({312, 228, 640, 480}, GetParam().others, monitor, 40, 16, 48), GetParam().place);
+  const screen_fit::Monitor monitor{{0, 0, 1280, 1024}, {0, 0, 1280, 984}};
+  EXPECT_EQ(screen_fit::CascadedPlace({312, 228, 640, 480}, GetParam().others, monitor, 40, 16, 48), GetParam().place);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,8 +146,8 @@ class MonitorAt : public ::testing::TestWithParam<MonitorCase> {};
 // A 1366 x 768 laptop panel, lower than a 1920 x 1080 monitor on its right.
 TEST_P(MonitorAt, ThePointsMonitorElseThePrimary) {
   const MonitorCase& c = GetParam();
-  const std::vector<fit::Rect> monitors = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
-  EXPECT_EQ(fit::MonitorAt(monitors, c.primary, c.x, c.y), c.chosen);
+  const std::vector<screen_fit::Rect> monitors = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
+  EXPECT_EQ(screen_fit::MonitorAt(monitors, c.primary, c.x, c.y), c.chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
@@ -161,16 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Points, MonitorAt,
                            return std::string(info.param.name);
                          });
 
-TEST(MonitorAt, NoMonitors) { EXPECT_EQ(fit::MonitorAt({}, 0, 0, 0), -1); }
+TEST(MonitorAt, NoMonitors) { EXPECT_EQ(screen_fit::MonitorAt({}, 0, 0, 0), -1); }
 
 // The monitors change under a window: the laptop's panel and a monitor on its right, then one of them
 // switched off, or given a new mode.
-const std::vector<fit::Rect> kLaptopAndMonitor = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
+const std::vector<screen_fit::Rect> kLaptopAndMonitor = {{0, 312, 1366, 768}, {1366, 0, 1920, 1080}};
 
 struct ChangeCase {
   const char* name;
-  std::vector<fit::Rect> now;
-  fit::Rect window;  // its outer rectangle
+  std::vector<screen_fit::Rect> now;
+  screen_fit::Rect window;  // its outer rectangle
   bool gone;
   int goesTo;  // the monitor it is on now (MonitorOf)
 };
@@ -179,8 +179,8 @@ class MonitorsChange : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(MonitorsChange, AWindowMovesOnlyWhenItsMonitorWentAway) {
   const ChangeCase& c = GetParam();
-  EXPECT_EQ(fit::MonitorGone(kLaptopAndMonitor, c.now, c.window), c.gone);
-  EXPECT_EQ(fit::MonitorOf(c.now, 0, c.window), c.goesTo);
+  EXPECT_EQ(screen_fit::MonitorGone(kLaptopAndMonitor, c.now, c.window), c.gone);
+  EXPECT_EQ(screen_fit::MonitorOf(c.now, 0, c.window), c.goesTo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PlaceOnCase {
   const char* name;
-  fit::Monitor monitor;
-  fit::Rect window;  // the frame's corner and the client area's size
-  fit::Rect place;
+  screen_fit::Monitor monitor;
+  screen_fit::Rect window;  // the frame's corner and the client area's size
+  screen_fit::Rect place;
 };
 
 class PlaceOn : public ::testing::TestWithParam<PlaceOnCase> {};
@@ -210,7 +210,7 @@ class PlaceOn : public ::testing::TestWithParam<PlaceOnCase> {};
 // With a frame of 16 x 48, as OpeningPlace's cases.
 TEST_P(PlaceOn, CentredAtItsSizeWhenItFitsElseAtTheOpeningSize) {
   const PlaceOnCase& c = GetParam();
-  EXPECT_EQ(fit::PlaceOn(c.monitor, c.window, 16, 48), c.place);
+  EXPECT_EQ(screen_fit::PlaceOn(c.monitor, c.window, 16, 48), c.place);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A picture whose every pixel differs from every other, so that a pixel taken from the wrong place shows.
 std::vector<uint32_t> NumberedPicture() {
-  std::vector<uint32_t> picture(fit::kPictureWidth * fit::kPictureHeight);
+  std::vector<uint32_t> picture(screen_fit::kPictureWidth * screen_fit::kPictureHeight);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i) + 1;
   return picture;
 }
@@ -251,8 +251,8 @@ TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
   const int pitchPixels = width + 3;  // rows padded, as a window surface's may be
   std::vector<uint32_t> dest(static_cast<size_t>(pitchPixels) * height, kPadding);
   const std::vector<uint32_t> picture = NumberedPicture();
-  const Rect place = fit::PicturePlace(width, height);
-  fit::ScaleAll(picture.data(), dest.data(), pitchPixels * 4, width, height, place);
+  const Rect place = screen_fit::PicturePlace(width, height);
+  screen_fit::ScaleAll(picture.data(), dest.data(), pitchPixels * 4, width, height, place);
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < pitchPixels; ++x) {
@@ -260,9 +260,9 @@ TEST_P(Scaler, EachPixelIsItsNearestSourceAndTheBordersAreBlack) {
       if (x >= width) {
         expected = kPadding;
       } else if (x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height) {
-        const int sx = (x - place.x) * fit::kPictureWidth / place.width;
-        const int sy = (y - place.y) * fit::kPictureHeight / place.height;
-        expected = picture[sy * fit::kPictureWidth + sx];
+        const int sx = (x - place.x) * screen_fit::kPictureWidth / place.width;
+        const int sy = (y - place.y) * screen_fit::kPictureHeight / place.height;
+        expected = picture[sy * screen_fit::kPictureWidth + sx];
       }
       wrong += dest[static_cast<size_t>(y) * pitchPixels + x] != expected;
     }
@@ -280,10 +280,10 @@ TEST(ScaleRows, DrawsOnlyTheRowsTheSourceRowsCover) {
   const int width = 1920, height = 1080;
   std::vector<uint32_t> dest(static_cast<size_t>(width) * height, kPadding);
   const std::vector<uint32_t> picture = NumberedPicture();
-  const Rect place = fit::PicturePlace(width, height);  // twice, 60 rows down
-  fit::ScaleRows(picture.data(), 100, 102, dest.data(), width * 4, place);
+  const Rect place = screen_fit::PicturePlace(width, height);  // twice, 60 rows down
+  screen_fit::ScaleRows(picture.data(), 100, 102, dest.data(), width * 4, place);
   int first = 0, end = 0;
-  fit::CoveredRows(place, 100, 102, first, end);
+  screen_fit::CoveredRows(place, 100, 102, first, end);
   EXPECT_EQ(first, 260);
   EXPECT_EQ(end, 264);
   for (int y = 0; y < height; ++y) {
@@ -299,21 +299,21 @@ class PartialRedraw : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(PartialRedraw, RandomRowBandsGiveTheWholePicturesScale) {
   const int width = GetParam().width, height = GetParam().height;
-  const Rect place = fit::PicturePlace(width, height);
+  const Rect place = screen_fit::PicturePlace(width, height);
   std::vector<uint32_t> picture = NumberedPicture();
   std::vector<uint32_t> shown(static_cast<size_t>(width) * height, kPadding);
-  fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
+  screen_fit::ScaleAll(picture.data(), shown.data(), width * 4, width, height, place);
   std::mt19937 random(GetParam().width * 1000 + GetParam().height);
   for (int round = 0; round < 40; ++round) {
-    int first = std::uniform_int_distribution<int>(0, fit::kPictureHeight - 1)(random);
-    int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, fit::kPictureHeight))(random);
+    int first = std::uniform_int_distribution<int>(0, screen_fit::kPictureHeight - 1)(random);
+    int end = std::uniform_int_distribution<int>(first + 1, std::min(first + 40, screen_fit::kPictureHeight))(random);
     // The frame changes in rows [first, end) only; they alone are redrawn.
     for (int y = first; y < end; ++y) {
-      for (int x = 0; x < fit::kPictureWidth; ++x) picture[y * fit::kPictureWidth + x] += 0x01000000;
+      for (int x = 0; x < screen_fit::kPictureWidth; ++x) picture[y * screen_fit::kPictureWidth + x] += 0x01000000;
     }
-    fit::ScaleRows(picture.data(), first, end, shown.data(), width * 4, place);
+    screen_fit::ScaleRows(picture.data(), first, end, shown.data(), width * 4, place);
     std::vector<uint32_t> whole(shown.size(), kPadding);
-    fit::ScaleAll(picture.data(), whole.data(), width * 4, width, height, place);
+    screen_fit::ScaleAll(picture.data(), whole.data(), width * 4, width, height, place);
     int stale = 0;
     for (size_t i = 0; i < shown.size(); ++i) stale += shown[i] != whole[i];
     ASSERT_EQ(stale, 0) << "after rows [" << first << ", " << end << ") at " << width << " x " << height;

@@ -1,7 +1,7 @@
 // conventions.test.mjs -- what a player and a browser expect of the page itself, in headless Chromium: the
 // help in the player's language, the pad's buttons named by what they do, languages marked, a focus
 // ring, icons and a manifest, offline play and updates through the service worker, texts as UTF-8
-// (tools/serve-web.sh too), load failures that say what failed and what to try, and link previews.
+// (tools/serve_web.sh too), load failures that say what failed and what to try, and link previews.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
@@ -277,9 +277,9 @@ test('icons at 32, 180, 192 and 512 px and a manifest; offline after the first l
   });
 
 // The licence of the font is in Japanese: a browser that took it for another encoding would show mojibake.
-test('the licences are read as UTF-8, from the tests\' server and from tools/serve-web.sh', async () => {
+test('the licences are read as UTF-8, from the tests\' server and from tools/serve_web.sh', async () => {
   const port = 20000 + (process.pid % 20000);
-  const served = spawn('sh', [path.join(repo, 'tools', 'serve-web.sh'), webDir, String(port)], {stdio: 'ignore'});
+  const served = spawn('sh', [path.join(repo, 'tools', 'serve_web.sh'), webDir, String(port)], {stdio: 'ignore'});
   try {
     const page = await session.browser.newPage();
     for (const origin of [session.server.url, `http://127.0.0.1:${port}/`]) {

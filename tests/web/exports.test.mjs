@@ -1,7 +1,8 @@
 // exports.test.mjs -- the functions the page calls (src/platform/web/web_exports.cpp, maze_exports.cpp), in
 // headless Chromium: the level checker, the link codes and the generated mazes are the desktop's to the
-// letter, a game starts on the player's own level, and a game recorded in the page plays back, watched four
-// times faster and on the desktop, to the state it ended in.
+// letter, what the level workshop draws with is what the game draws, a game starts on the player's own
+// level, and a game recorded in the page plays back, watched four times faster and on the desktop, to the
+// state it ended in.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync, spawnSync} from 'node:child_process';
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {frames, openGame, pixels, servedPage} from './harness.mjs';
-import {assertSamePicture, press, readBmp} from './game.mjs';
+import {assertSamePicture, press, putLevel, readBmp, startLevel} from './game.mjs';
 
 const webDir = process.env.ZORB_WEB_DIR;
 const nativeReplay = process.env.ZORB_NATIVE_REPLAY;
@@ -90,6 +91,62 @@ test('the page checks a level and makes its code as zorb-level does, and refuses
     assert.deepEqual(problems, []);
     await close();
   });
+
+// A level's picture in the module's files, as 0xRRGGBB numbers row by row; null where it is the transparent
+// colour, which the game leaves undrawn.
+async function picture(page, file) {
+  const bytes = Buffer.from(await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file));
+  const width = bytes.readInt32LE(18), height = bytes.readInt32LE(22), row = (width * 3 + 3) & ~3;
+  const at = bytes.readUInt32LE(10);
+  const colours = [];
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = at + (height - 1 - y) * row + 3 * x;
+      const colour = (bytes[i + 2] << 16) | (bytes[i + 1] << 8) | bytes[i];
+      colours.push(colour === 0x800080 ? null : colour);
+    }
+  }
+  return {width, height, colours};
+}
+
+test('the level workshop draws with what the game draws: the pictures of the cells, the dot and the hero, ' +
+    'the hero\'s start and the enemies\' start regions', async () => {
+  const {page, problems, close} = await openGame(session.browser, session.server.url);
+  const view = await api(page, 'levelView');
+  assert.deepEqual(Object.keys(view.cells).sort(), ['1', '2', '3', '4']);
+  // Each enemy shut in a pocket of its own quarter, the hero in a box; a key wall, a key and a star in a row.
+  const rows = ['11111111111111111111', '10000111111111111111', '10000111111111111111',
+    ...Array(3).fill('11111111111110001111'), '11111111111111111111', '11111234111111111111',
+    ...Array(2).fill('11111111111111111111'), ...Array(3).fill('11100011111111000111'),
+    ...Array(2).fill('11111111111111111111')];
+  await putLevel(page, 'map4.txt', rows.join('\r\n') + '\r\n');
+  await startLevel(page, 'KeyQ');
+  const played = await state(page);
+  assert.equal(played.scene, 4);
+  assert.deepEqual([played.playerX, played.playerY], view.start);
+  played.enemies.forEach(([x, y], i) => {
+    const [left, top, width, height] = view.enemyRegions[i];
+    assert.ok(x >= left && x <= left + width && y >= top && y <= top + height,
+      `enemy ${i} at ${x}, ${y}, outside ${view.enemyRegions[i]}`);
+  });
+  // What the game shows where it drew each: the same pixels, but where the picture is transparent.
+  const shot = await pixels(page);
+  // A dot that neither the hero nor an enemy stands over.
+  const clear = (x, y) => [view.start, ...played.enemies].every(([ax, ay]) => x + 32 <= ax || x >= ax + 32 ||
+    y + 32 <= ay || y >= ay + 32);
+  const dot = played.dots.find(([active, x, y]) => active && clear(x, y));
+  assert.ok(dot, `no dot in sight: ${JSON.stringify(played.dots)}`);
+  const drawn = [[view.cells['1'], 0, 0], [view.cells['2'], 5 * 32, 7 * 32], [view.cells['3'], 6 * 32, 7 * 32],
+    [view.cells['4'], 7 * 32, 7 * 32], [view.dot, dot[1], dot[2]], [view.hero.left, ...view.start]];
+  for (const [file, left, top] of drawn) {
+    const {width, height, colours} = await picture(page, file);
+    const differing = colours.filter((c, i) => c !== null && c !== shot[(top + Math.floor(i / width)) * 640 + left +
+      i % width]).length;
+    assert.equal(differing, 0, `${file} at ${left}, ${top}: ${differing} of ${width * height} pixels differ`);
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
 
 test('a game asked for before it starts plays on the player\'s level; recorded, it plays back to the state it ' +
     'ended in, four times faster in the page and on the desktop', async () => {

@@ -2,11 +2,11 @@
 # run_web_tests.sh -- the browser leg: builds the page and zorb-replay with Emscripten, checks the wasm
 # build's replays, screens and mazes against the native build's, then plays the page in headless Chromium.
 #
-#   tests/web/run_web_tests.sh NATIVE_ZORB_REPLAY [BUILD_DIR]    (default: build-web)
+#   tests/web/run_web_tests.sh NATIVE_ZORB_REPLAY [BUILD_DIR]    (default: build/web, as ctest runs it)
 set -eu
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 native=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-build_dir=$(mkdir -p "${2:-$source_dir/build-web}" && cd "${2:-$source_dir/build-web}" && pwd)
+build_dir=$(mkdir -p "${2:-$source_dir/build/web}" && cd "${2:-$source_dir/build/web}" && pwd)
 
 echo "== building the page with Emscripten in $build_dir"
 emcmake cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DZORB_WERROR=ON >"$build_dir/configure.log" 2>&1 ||
@@ -38,5 +38,5 @@ cd "$source_dir/tests/web"
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
   layout.test.mjs conventions.test.mjs visit.test.mjs
 echo "== the functions the page calls, the level workshop, shared games and generated mazes, against the native build"
-ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_checker/zorb-level" \
+ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_check/zorb-level" \
   node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs mazes.test.mjs

@@ -55,9 +55,9 @@ cd "$source_dir/tests"
 timeout 600 wine "$build_dir/tests/zorb_tests.exe" --gtest_brief=1
 # The Win32 backend itself, in a real window; then its texts once more where Wine calls IPAGothic
 # "MS Gothic": GDI draws them.
-ZORB_EXPECT_MS_GOTHIC=0 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1
+ZORB_EXPECT_MS_GOTHIC=0 timeout 300 wine "$build_dir/tests/windows/zorb_win32_tests.exe" --gtest_brief=1
 wine reg add "$replacements" /v "MS Gothic" /d IPAGothic /f >/dev/null
-ZORB_EXPECT_MS_GOTHIC=1 timeout 300 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Glyphs.*'
+ZORB_EXPECT_MS_GOTHIC=1 timeout 300 wine "$build_dir/tests/windows/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Glyphs.*'
 wine reg delete "$replacements" /v "MS Gothic" /f >/dev/null
 # A stuck audio driver: Wine's ALSA output goes into a FIFO that this script holds open and never reads,
 # so that the driver blocks in a write once the FIFO is full.
@@ -66,7 +66,7 @@ rm -f "$fifo" && mkfifo "$fifo"
 printf 'pcm.!default { type file slave { pcm { type null } } file "%s" format raw }\n' "$fifo" >"$build_dir/stuck-audio.conf"
 exec 3<>"$fifo"
 ALSA_CONFIG_PATH="$build_dir/stuck-audio.conf" WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv=d" ZORB_STUCK_AUDIO=1 \
-  timeout 120 wine "$build_dir/tests/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Sound.*'
+  timeout 120 wine "$build_dir/tests/windows/zorb_win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Sound.*'
 exec 3<&-
 wineserver -k 2>/dev/null || true
 wineserver -w

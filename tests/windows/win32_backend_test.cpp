@@ -237,7 +237,7 @@ SIZE ClientSize(HWND window) {
 
 // Pixels that differ from the nearest-source rule: the picture at its place, black around it.
 int WrongPixels(const std::vector<uint32_t>& shown, const uint32_t* picture, int width, int height) {
-  const fit::Rect place = fit::PicturePlace(width, height);
+  const screen_fit::Rect place = screen_fit::PicturePlace(width, height);
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -546,7 +546,7 @@ TEST(Win32Mp3, RefusesWhatIsNoMp3) {
 // place. ZORB_EXPECT_MS_GOTHIC (1 or 0), when set, says which of the two this machine must give.
 TEST(Win32Glyphs, MsGothicWhereGdiHasItElseTheBuiltInAtlas) {
   if (const char* expected = std::getenv("ZORB_EXPECT_MS_GOTHIC")) {
-    EXPECT_EQ(gdi_glyphs::DrawsWithMsGothic(), std::string(expected) == "1");
+    EXPECT_EQ(glyphs_gdi::DrawsWithMsGothic(), std::string(expected) == "1");
   }
   backend::Glyph digit, kana;
   ASSERT_TRUE(backend::RenderGlyph(U'1', 25, digit));
@@ -560,7 +560,7 @@ TEST(Win32Glyphs, MsGothicWhereGdiHasItElseTheBuiltInAtlas) {
   // A character the font lacks is no glyph: the kit draws a box for it.
   backend::Glyph none;
   EXPECT_FALSE(backend::RenderGlyph(0x0378, 25, none));
-  if (gdi_glyphs::DrawsWithMsGothic()) {
+  if (glyphs_gdi::DrawsWithMsGothic()) {
     // Full-width characters take two half-width cells; emboldening widens each glyph by a pixel.
     EXPECT_NEAR(kana.advance, 2 * digit.advance, 1);
     return;

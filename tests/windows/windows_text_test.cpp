@@ -33,15 +33,15 @@ TEST(WindowsText, WidenAndNarrowAreUtf8AndUtf16) {
       {"nothing", "", L""},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(windows_api::Widen(c.utf8) == c.utf16) << c.what;
-    EXPECT_EQ(windows_api::Narrow(c.utf16), c.utf8) << c.what;
+    EXPECT_TRUE(windows_text::Widen(c.utf8) == c.utf16) << c.what;
+    EXPECT_EQ(windows_text::Narrow(c.utf16), c.utf8) << c.what;
   }
   // What cannot be converted becomes U+FFFD, never a loss of what follows.
-  EXPECT_TRUE(windows_api::Widen("a\xFF"
-                                 "b") ==
+  EXPECT_TRUE(windows_text::Widen("a\xFF"
+                                  "b") ==
               L"a\uFFFD"
               "b");
-  EXPECT_EQ(windows_api::Narrow(std::wstring(L"a") + wchar_t(0xD800) + L"b"),
+  EXPECT_EQ(windows_text::Narrow(std::wstring(L"a") + wchar_t(0xD800) + L"b"),
             "a\xEF\xBF\xBD"
             "b");
 }
@@ -50,7 +50,7 @@ TEST(WindowsText, WidenAndNarrowAreUtf8AndUtf16) {
 TEST(WindowsText, FilesAreNamedInUtf16FromTheirUtf8Names) {
   const std::wstring folder = std::filesystem::temp_directory_path().wstring() + L"\\zorb_text_\u30B2\u30FC\u30E0";
   std::filesystem::create_directories(folder);
-  const std::string name = windows_api::Narrow(folder) + "\\\xE8\xBF\xB7\xE8\xB7\xAF \xE3\x82\x81.txt";  // 迷路 め
+  const std::string name = windows_text::Narrow(folder) + "\\\xE8\xBF\xB7\xE8\xB7\xAF \xE3\x82\x81.txt";  // 迷路 め
   ASSERT_TRUE(files::WriteWhole(name, "01", 2));
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW((folder + L"\\*.txt").c_str(), &found);

@@ -90,7 +90,7 @@ void EncodeMp3WithLame(const std::string& wavPath, const std::string& mp3Path) {
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ) != 0) {
-    throw std::runtime_error("cannot run lame (install it: tools/install-deps.sh)");
+    throw std::runtime_error("cannot run lame (install it: tools/install_deps.sh)");
   }
   int status = 0;
   if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -69,7 +69,7 @@ void Sample() {
   WaitWhileInactive();
   if (input.pollStreak && NowMillis() == input.lastReadMillis) {
     EndTaps();  // the game waits for the input to change
-    // A replay's input comes from the tape: waiting for the devices would only slow it down.
+    // A replay's input comes from the recording: waiting for the devices would only slow it down.
     if (!Replaying()) backend::IdlePoll();
     // Whatever woke the backend, the devices are read afresh only once the millisecond has moved on.
     if (NowMillis() == input.lastReadMillis) backend::SleepUntil((input.lastReadMillis + 1) * 1000);
@@ -133,7 +133,7 @@ int GetJoypadInputState(int inputType) {
   int word = 0;
   if (inputType & 0x1000) word |= kit::KeyboardWord();
   if ((inputType & 0xFFF) == 1) word |= kit::state.input.controllerBits;
-  word = kit::TapeAnswer(kit::TapeStream::kInputWord, word);
+  word = kit::RecorderAnswer(kit::RecordingStream::kInputWord, word);
   kit::NoteInputWord(word);
   if (kit::Observer* observer = kit::CurrentObserver()) observer->OnInputWord(word);
   return word;
@@ -144,13 +144,13 @@ int CheckHitKey(int keyCode) {
     if (kit::Observer* observer = kit::CurrentObserver()) observer->OnEscapeTest();
   }
   kit::Sample();
-  return kit::TapeAnswer(kit::TapeStream::kHitKey,
-                         keyCode >= 0 && keyCode < 256 && kit::state.input.keys[keyCode] ? 1 : 0);
+  return kit::RecorderAnswer(kit::RecordingStream::kHitKey,
+                             keyCode >= 0 && keyCode < 256 && kit::state.input.keys[keyCode] ? 1 : 0);
 }
 
 int CheckHitKeyAll(int checkType) {
   kit::Sample();
-  return kit::TapeAnswer(kit::TapeStream::kHitKeyAll, kit::HitKeyAll(checkType));
+  return kit::RecorderAnswer(kit::RecordingStream::kHitKeyAll, kit::HitKeyAll(checkType));
 }
 
 namespace kit {

@@ -22,9 +22,11 @@ uint32_t* BackBufferPixels();
 
 // False when start-up found no media folder (and said so once).
 bool MediaFolderFound();
-// The files the game loads from its media folder: the 24 pictures, the sound and the four levels. A
-// folder that holds none of them is not the game's.
-extern const std::array<const char*, 29> kMediaFiles;
+// The files the game loads from its media folder, by their names there (shell/media_files.h: the pictures,
+// the sound, the levels). A folder that holds none of them is not the game's.
+const std::vector<std::string>& MediaFiles();
+// The game's own name of level n's file ("media\\map1.txt" for 1).
+std::string GameLevelFile(int level);
 // Adds to the frame, until the game has read a key (NoteInputWord with a word other than 0), the lines
 // that say what the game goes without: what its media folder lacks, then what messages.h shows in the
 // window (no sound); nothing when it lacks nothing.
@@ -78,16 +80,16 @@ void SettleDecodedSounds();
 // Notes the time of a present when asked to (ZORB_FRAME_TIMES), and whether its pixels reached the display.
 void LogPresent(bool sent);
 
-// The answers of the input calls pass through the tape, which records or replays them.
+// The answers of the input calls pass through the recorder, which records or replays them.
 // One stream per input call: ProcessMessage, GetJoypadInputState, CheckHitKey (whichever key it is
 // asked about) and CheckHitKeyAll.
-enum class TapeStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
-int TapeAnswer(TapeStream stream, int live);
+enum class RecordingStream { kProcessMessage, kInputWord, kHitKey, kHitKeyAll };
+int RecorderAnswer(RecordingStream stream, int live);
 bool Replaying();
+void RecorderStarted();
+void RecorderStopped();
 // The viewer ends the replay: from now on it behaves as a closed window, wherever the recording was.
 void EndReplay();
-void TapeStarted();
-void TapeStopped();
 
 // The bytes that a path the game opens reads as instead of its file (the player's level), or nullptr.
 const std::string* PlayerLevelFileFor(const char* path);

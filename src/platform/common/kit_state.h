@@ -2,7 +2,7 @@
 // session that DxLib_Init and DxLib_End start afresh.
 //
 // Read this to learn what the common half knows. Each part is named for its area and used by the file of
-// that name (input by input.cpp, tape by tape.cpp, ...); constant tables are not state and stay in their
+// that name (input by input.cpp, recorder by recorder.cpp, ...); constant tables are not state and stay in their
 // files. The one reset (ResetState) sets every part of the session back to its start, at DxLib_Init and
 // at DxLib_End, and keeps the rest: what the game and the tools ask for before DxLib_Init (the settings,
 // the player's level, the recording or replay wanted), what the program reads after DxLib_End (the
@@ -48,21 +48,21 @@ struct Kept {
     std::string shownName;  // as the title shows it
   } playerLevel;
 
-  // Recording a game or playing one back (tape.cpp): asked for before DxLib_Init, started and stopped by
-  // DxLib_Init and DxLib_End (TapeStarted, TapeStopped), and the recording made in memory read after.
-  struct Tape {
+  // Recording a game or replaying a recording (recorder.cpp): asked for before DxLib_Init, started and stopped by
+  // DxLib_Init and DxLib_End (RecorderStarted, RecorderStopped), and the recording made in memory read after.
+  struct Recorder {
     enum class Mode { kOff, kRecording, kReplaying };
     Mode mode = Mode::kOff;
     files::Output file;  // the recording's file, while one is written
     bool toMemory = false;
     std::string recorded;  // the recording made in memory, so far
-    TapeRun pending[kTapeStreamCount];
+    RecordingRun pending[kRecordingStreamCount];
     int passesSinceWrite = 0;
-    std::vector<TapeRun> replayRuns[kTapeStreamCount];
-    size_t replayNext[kTapeStreamCount] = {};
-    int lastAnswer[kTapeStreamCount] = {};
+    std::vector<RecordingRun> replayRuns[kRecordingStreamCount];
+    size_t replayNext[kRecordingStreamCount] = {};
+    int lastAnswer[kRecordingStreamCount] = {};
     bool exhausted = false;
-  } tape;
+  } recorder;
 
   // The time of every present when ZORB_FRAME_TIMES names a file (frame_log.cpp): the file opens at the
   // first present and stays open until the process ends, so that a second game adds to it.

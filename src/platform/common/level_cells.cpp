@@ -1,7 +1,7 @@
 // level_cells.cpp -- the 300 cells of a level, and the file the loader reads as them.
 #include "platform/level_cells.h"
 
-namespace levels {
+namespace level_cells {
 
 bool AreLevelCells(const std::string& cells) {
   if (cells.size() != kCells) return false;
@@ -18,4 +18,4 @@ std::string LevelFileBytes(const std::string& cells) {
   return bytes;
 }
 
-}  // namespace levels
+}  // namespace level_cells

@@ -68,14 +68,14 @@ int DxLib_Init() {
   kit::state.life.running = true;
   kit::FindMediaRoot();
   kit::SeedRandom();
-  kit::TapeStarted();
+  kit::RecorderStarted();
   return 0;
 }
 
 int DxLib_End() {
   if (!kit::state.life.running) return 0;
   // The recording is closed whole before anything else: whatever happens next, it has the game.
-  kit::TapeStopped();
+  kit::RecorderStopped();
   backend::ReleaseSounds();
   const bool closed = backend::Close();
   // After the backend has closed: until then it may show the back buffer again.
@@ -88,7 +88,7 @@ int DxLib_End() {
 int ProcessMessage() {
   kit::PumpMessages();
   kit::WaitWhileInactive();
-  return kit::TapeAnswer(kit::TapeStream::kProcessMessage, backend::WindowClosed() ? -1 : 0);
+  return kit::RecorderAnswer(kit::RecordingStream::kProcessMessage, backend::WindowClosed() ? -1 : 0);
 }
 
 int SetDrawScreen(int screen) { return screen == DX_SCREEN_BACK ? 0 : -1; }

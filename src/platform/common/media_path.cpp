@@ -11,6 +11,7 @@
 // what else the game plays on without (no sound) is said in a line below it.
 // A folder named by a tool (SetMediaRoot) is taken as it is.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system/executable_dir.h"
+#include "shell/media_files.h"
 
 // The installed data folder relative to the installed executable's folder (e.g. "../share/zorb"); none
 // where the game lives in one folder.
@@ -30,12 +32,27 @@
 
 namespace kit {
 
-const std::array<const char*, 29> kMediaFiles = {
-    "I-1-1hidari.bmp", "I-5-1-0.bmp",  "I-5-1.bmp",   "I-5-2-0.bmp", "I-5-2.bmp",  "I-5-3-0.bmp",
-    "I-5-3.bmp",       "I-5-4-0.bmp",  "I-5-4.bmp",   "clear.bmp",   "dokann.bmp", "haikei.bmp",
-    "hosi.bmp",        "kagikabe.bmp", "kesu.bmp",    "key.bmp",     "over.bmp",   "renga.bmp",
-    "taitoru.bmp",     "tama.bmp",     "tekikun.bmp", "zorb1.bmp",   "zorb2.bmp",  "zorb3.bmp",
-    "bakuhatu.mp3",    "map1.txt",     "map2.txt",    "map3.txt",    "map4.txt"};
+std::string GameLevelFile(int level) {
+  char path[32];
+  std::snprintf(path, sizeof path, kLevelFileFormat, level);
+  return path;
+}
+
+const std::vector<std::string>& MediaFiles() {
+  // In the order the title's note names what a folder lacks: the pictures by name, the sound, the levels.
+  static const std::vector<std::string> names = [] {
+    // The game names each file "media\\NAME".
+    const auto name = [](const std::string& path) { return path.substr(path.find('\\') + 1); };
+    const auto isPicture = [](const std::string& file) { return file.ends_with(".bmp"); };
+    std::vector<std::string> all;
+    for (const char* path : kPicturesAndSound) all.push_back(name(path));
+    std::stable_partition(all.begin(), all.end(), isPicture);
+    std::sort(all.begin(), std::partition_point(all.begin(), all.end(), isPicture));
+    for (int level = 1; level <= kLevelCount; ++level) all.push_back(name(GameLevelFile(level)));
+    return all;
+  }();
+  return names;
+}
 
 namespace {
 
@@ -55,7 +72,7 @@ constexpr size_t kNoteCharacters = 63;
 // The game's files the folder lacks.
 std::vector<std::string> MissingFrom(const fs::path& folder) {
   std::vector<std::string> missing;
-  for (const char* name : kMediaFiles) {
+  for (const std::string& name : MediaFiles()) {
     std::error_code ec;
     if (!fs::is_regular_file(folder / name, ec)) missing.emplace_back(name);
   }
@@ -92,7 +109,7 @@ void FindMediaRoot() {
     return;
   }
   std::vector<fs::path> candidates = {fs::path("media")};
-  const std::string exeDir = os::ExecutableDir();
+  const std::string exeDir = executable_dir::ExecutableDir();
   const std::string dataFromBindir = ZORB_DATA_FROM_BINDIR;
   if (!exeDir.empty()) {
     candidates.push_back(PathOf(exeDir) / "media");
@@ -103,7 +120,7 @@ void FindMediaRoot() {
   std::vector<std::string> bestMissing;
   for (size_t i = 0; i < candidates.size(); ++i) {
     std::vector<std::string> missing = MissingFrom(candidates[i]);
-    if (missing.size() < kMediaFiles.size() && (!best || missing.size() < bestMissing.size())) {
+    if (missing.size() < MediaFiles().size() && (!best || missing.size() < bestMissing.size())) {
       best = i;
       bestMissing = std::move(missing);
       if (bestMissing.empty()) break;

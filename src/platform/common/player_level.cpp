@@ -3,13 +3,14 @@
 //
 // The game keeps choosing its level by the title's keys and opening "media\mapN.txt"; the kit answers
 // every one of them with the player's level, so the game itself needs to know nothing of it.
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/common/kit_common.h"
 #include "platform/common/kit_state.h"
 #include "platform/kit.h"
 #include "platform/level_cells.h"
+#include "shell/media_files.h"
 
 namespace kit {
 namespace {
@@ -32,20 +33,22 @@ std::string ShownName(const std::string& name) {
 }
 
 bool IsGameLevelFile(const char* path) {
-  return std::strlen(path) == std::strlen("media\\map1.txt") && std::strncmp(path, "media\\map", 9) == 0 &&
-         path[9] >= '1' && path[9] <= '4' && std::strcmp(path + 10, ".txt") == 0;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (GameLevelFile(level) == path) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 void SetPlayerLevel(const std::string& cells, const std::string& name) {
   State::PlayerLevel& level = state.playerLevel;
-  if (!levels::AreLevelCells(cells)) {
+  if (!level_cells::AreLevelCells(cells)) {
     level = State::PlayerLevel{};
     return;
   }
   level.cells = cells;
-  level.fileBytes = levels::LevelFileBytes(cells);
+  level.fileBytes = level_cells::LevelFileBytes(cells);
   level.shownName = ShownName(name);
 }
 

@@ -1,4 +1,4 @@
-// recording.cpp -- the text form of a recording: written line by line by the tape, read back whole.
+// recording.cpp -- the text form of a recording: written line by line by the recorder, read back whole.
 #include "platform/recording.h"
 
 #include <algorithm>
@@ -12,12 +12,12 @@ namespace kit {
 namespace {
 
 constexpr const char* kMagic = "zorb-recording 1";
-constexpr char kStreamLetters[kTapeStreamCount] = {'P', 'J', 'K', 'A'};
+constexpr char kStreamLetters[kRecordingStreamCount] = {'P', 'J', 'K', 'A'};
 
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 int StreamOf(const std::string& word) {
-  for (int s = 0; s < kTapeStreamCount; ++s) {
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
     if (word.size() == 1 && kStreamLetters[s] == word[0]) return s;
   }
   return -1;
@@ -71,9 +71,9 @@ bool ReadNumber(const std::string& word, int64_t least, int64_t most, int64_t& n
 bool ReadSeed(const std::string& word, uint64_t& seed) { return ReadDigits(word, UINT64_MAX, seed); }
 
 bool WithinADay(const Recording& recording, std::string& why) {
-  for (int s = 0; s < kTapeStreamCount; ++s) {
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
     int64_t answers = 0;
-    for (const TapeRun& run : recording.streams[static_cast<size_t>(s)]) {
+    for (const RecordingRun& run : recording.streams[static_cast<size_t>(s)]) {
       // Each run is checked before it is added: no sum of made-up counts can overflow.
       if (run.count > MostAnswers(s) || (answers += run.count) > MostAnswers(s)) {
         why =
@@ -123,11 +123,11 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
       continue;
     }
     if (word == "level") {
-      if (words.size() != 2 || words[1].size() != levels::kColumns ||
+      if (words.size() != 2 || words[1].size() != level_cells::kColumns ||
           words[1].find_first_not_of("0123456789") != std::string::npos) {
         return fail("expected: level and a row of 20 cells 0-9");
       }
-      if (recording.level.size() == levels::kCells) return fail("a level has 15 rows, and this is a 16th");
+      if (recording.level.size() == level_cells::kCells) return fail("a level has 15 rows, and this is a 16th");
       recording.level += words[1];
       continue;
     }
@@ -145,7 +145,7 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
     recording.streams[static_cast<size_t>(stream)].push_back({static_cast<int>(value), count});
   }
   const std::string cut = "the recording ends at line " + std::to_string(cutAt) + ": cut short";
-  const bool levelCut = !recording.level.empty() && recording.level.size() != levels::kCells;
+  const bool levelCut = !recording.level.empty() && recording.level.size() != level_cells::kCells;
   if (cutAt > 0 && (!sawSeed || levelCut)) {
     why = cut + (sawSeed ? " inside its level" : " before its seed") + ": it holds no game";
     return false;
@@ -159,7 +159,8 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
     return false;
   }
   if (levelCut) {
-    why = "the recording's level has " + std::to_string(recording.level.size() / levels::kColumns) + " rows, not 15";
+    why =
+        "the recording's level has " + std::to_string(recording.level.size() / level_cells::kColumns) + " rows, not 15";
     return false;
   }
   if (!WithinADay(recording, why)) return false;
@@ -169,21 +170,21 @@ bool ParseRecording(const std::string& text, Recording& recording, std::string& 
 
 std::string RecordingHead(uint64_t seed, const std::string& level) {
   std::string head = std::string(kMagic) + "\nseed " + std::to_string(seed) + "\n";
-  for (size_t at = 0; at + levels::kColumns <= level.size(); at += levels::kColumns) {
-    head += "level " + level.substr(at, levels::kColumns) + "\n";
+  for (size_t at = 0; at + level_cells::kColumns <= level.size(); at += level_cells::kColumns) {
+    head += "level " + level.substr(at, level_cells::kColumns) + "\n";
   }
   return head;
 }
 
-std::string RunLine(int stream, const TapeRun& run) {
+std::string RunLine(int stream, const RecordingRun& run) {
   return std::string(1, kStreamLetters[stream]) + " " + std::to_string(run.value) + " " + std::to_string(run.count) +
          "\n";
 }
 
 std::string RecordingText(const Recording& recording) {
   std::string text = RecordingHead(recording.seed, recording.level);
-  for (int s = 0; s < kTapeStreamCount; ++s) {
-    for (const TapeRun& run : recording.streams[static_cast<size_t>(s)]) text += RunLine(s, run);
+  for (int s = 0; s < kRecordingStreamCount; ++s) {
+    for (const RecordingRun& run : recording.streams[static_cast<size_t>(s)]) text += RunLine(s, run);
   }
   return text;
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace fit {
+namespace screen_fit {
 namespace {
 
 uint32_t* RowAt(uint32_t* dest, int pitchBytes, int y) {
@@ -208,4 +208,4 @@ void ScaleAll(const uint32_t* picture, uint32_t* dest, int pitchBytes, int width
   ScaleRows(picture, 0, kPictureHeight, dest, pitchBytes, place);
 }
 
-}  // namespace fit
+}  // namespace screen_fit

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace fit {
+namespace screen_fit {
 
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
@@ -77,4 +77,4 @@ void ScaleAll(const uint32_t* picture, uint32_t* dest, int pitchBytes, int width
 // The destination rows [first, end) that source rows [firstRow, endRow) cover at place.
 void CoveredRows(const Rect& place, int firstRow, int endRow, int& first, int& end);
 
-}  // namespace fit
+}  // namespace screen_fit

@@ -1,4 +1,4 @@
-// x11_clock.cpp -- the monotonic clock and a sleep precise to well under a millisecond.
+// linux_clock.cpp -- the monotonic clock and a sleep precise to well under a millisecond.
 #include <time.h>
 
 #include <cerrno>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-namespace os {
+namespace executable_dir {
 
 // The folder, without a trailing separator; empty when the system cannot say.
 std::string ExecutableDir();
 
-}  // namespace os
+}  // namespace executable_dir

@@ -5,7 +5,7 @@
 
 #include "platform/system/executable_dir.h"
 
-namespace os {
+namespace executable_dir {
 
 std::string ExecutableDir() {
   char path[4096];
@@ -16,4 +16,4 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? "" : exe.substr(0, slash);
 }
 
-}  // namespace os
+}  // namespace executable_dir

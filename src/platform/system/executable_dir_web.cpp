@@ -2,8 +2,8 @@
 // working directory (the page's root, or node's current folder).
 #include "platform/system/executable_dir.h"
 
-namespace os {
+namespace executable_dir {
 
 std::string ExecutableDir() { return ""; }
 
-}  // namespace os
+}  // namespace executable_dir

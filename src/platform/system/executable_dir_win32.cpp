@@ -6,7 +6,7 @@
 #include "platform/system/executable_dir.h"
 #include "platform/system/windows_api.h"
 
-namespace os {
+namespace executable_dir {
 
 std::string ExecutableDir() {
   std::wstring path(MAX_PATH, L'\0');
@@ -22,7 +22,7 @@ std::string ExecutableDir() {
   }
   const size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return "";
-  return windows_api::Narrow(path.substr(0, slash));
+  return windows_text::Narrow(path.substr(0, slash));
 }
 
-}  // namespace os
+}  // namespace executable_dir

@@ -176,11 +176,11 @@ int LineHeight(int pixelSize) {
 
 }  // namespace backend
 
-namespace gdi_glyphs {
+namespace glyphs_gdi {
 
 bool DrawsWithMsGothic() {
   if (!backend::state.searched) backend::FindFace();
   return !backend::state.faceName.empty();
 }
 
-}  // namespace gdi_glyphs
+}  // namespace glyphs_gdi

@@ -2,10 +2,10 @@
 // tell beyond those operations.
 #pragma once
 
-namespace gdi_glyphs {
+namespace glyphs_gdi {
 
 // True when the texts are drawn with MS Gothic, false when GDI has no MS Gothic and the glyph atlas built
 // into the program draws them.
 bool DrawsWithMsGothic();
 
-}  // namespace gdi_glyphs
+}  // namespace glyphs_gdi

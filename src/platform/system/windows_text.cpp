@@ -3,7 +3,7 @@
 
 #include "platform/system/windows_api.h"
 
-namespace windows_api {
+namespace windows_text {
 
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return L"";
@@ -22,4 +22,4 @@ std::string Narrow(const std::wstring& utf16) {
   return narrow;
 }
 
-}  // namespace windows_api
+}  // namespace windows_text

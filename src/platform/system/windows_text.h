@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace windows_api {
+namespace windows_text {
 
 // UTF-8 to UTF-16, for the wide-character API; malformed bytes become U+FFFD.
 std::wstring Widen(const std::string& utf8);
 // UTF-16 from the wide-character API to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Narrow(const std::wstring& utf16);
 
-}  // namespace windows_api
+}  // namespace windows_text

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace xdg {
+namespace xdg_folders {
 namespace {
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
@@ -19,4 +19,4 @@ std::string BaseFolder(const char* variable, const char* underHome) {
 
 std::string ConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
 
-}  // namespace xdg
+}  // namespace xdg_folders

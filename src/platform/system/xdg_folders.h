@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace xdg {
+namespace xdg_folders {
 
 // $XDG_CONFIG_HOME, else ~/.config. A variable that is not an absolute path is ignored, as the rules ask;
 // empty when neither it nor HOME names one.
 std::string ConfigHome();
 
-}  // namespace xdg
+}  // namespace xdg_folders

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/common/keyboard_layout.h"
 #include "platform/web/web_js.h"
+#include "platform/web/web_keys.h"
 
 namespace backend {
 namespace {
@@ -37,6 +38,7 @@ std::vector<int32_t> spans;
 // when the player asks: a starting scale or fullscreen has no meaning here.
 bool Open(const WindowSettings& settings, std::string&) {
   emscripten_set_window_title(settings.title.c_str());
+  zorb_web_set_key_codes(web::KeyCodesJson().c_str());
   return true;
 }
 

@@ -2,11 +2,11 @@
 // asks for (a game on the player's own level, a recorded game watched), with what it needs to show them.
 //
 // The page calls them through Module.zorbApi (web_exports.js: checkLevel, levelCode, levelFromCode,
-// recordingCode, recordingFromCode, readRecording, fileLimits, play, watch, watchSpeed, language, recording,
-// state, facts; and maze, a generated maze, of maze_exports.cpp), which hands the strings over and parses
-// the answers; not through ccall, which cannot call into a game asleep between frames. Every function
-// returns at once; those that return text return JSON, valid until the next call of any of them. Nothing
-// of a code or a file is meant to reach the page as HTML (that is the page's care too).
+// recordingCode, recordingFromCode, readRecording, fileLimits, levelView, play, watch, watchSpeed,
+// language, recording, state, facts; and maze, a generated maze, of maze_exports.cpp), which hands the
+// strings over and parses the answers; not through ccall, which cannot call into a game asleep between
+// frames. Every function returns at once; those that return text return JSON, valid until the next call of
+// any of them. Nothing of a code or a file is meant to reach the page as HTML (that is the page's care too).
 //
 // An instance of the module plays one game, as the page runs them. The game it plays is asked for with
 // play or watch before it starts: in the module's onRuntimeInitialized, which comes before main; without
@@ -28,6 +28,11 @@
 //       zorb-replay reads them (a file holds more than a code: a link's limits are not a file's)
 //   zorb_file_limits() -> {"level", "recording"}   the largest level file and recording file, in bytes,
 //       that the desktop's tools read: the page refuses larger ones before reading them
+//   zorb_level_view() -> {"cells", "dot", "hero", "enemy", "start", "enemyRegions"}   what the level
+//       workshop draws a level with, as a game starts on it: "cells" the picture of each cell that shows one
+//       ("1" to "4"), "dot" the dots', "hero" the hero's by facing ("left", "right", "up", "down") and
+//       "enemy" the enemies' (each a path in the module's files), "start" the hero's top-left pixel, and
+//       "enemyRegions" [[x, y, width, height], ...], where each enemy's top-left pixel may start
 //   zorb_play(cells, name) -> {"ok"} | {"error"}   this instance's game on this level (300 cells; "" for
 //       the game's own), which every level key of the title plays; name is what the title calls it
 //   zorb_watch(bytes, length) -> {"ok"} | {"error"}   this instance's game: a recording's text played
@@ -46,11 +51,13 @@
 //       {"cleared", "score", "playFrames"} (the frames from its maze's first to its result's first)
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "actors/actors.h"
 #include "level_check/level_check.h"
 #include "links/level_code.h"
 #include "links/recording_code.h"
@@ -64,6 +71,7 @@
 #include "replay/trace.h"
 #include "screens/screens.h"
 #include "shell/game_state.h"
+#include "shell/media_files.h"
 
 namespace web {
 namespace {
@@ -140,6 +148,13 @@ std::string Pixel(bool has, int x, int y) {
 // The bytes the page handed over, all of them (a file's may hold a NUL).
 std::string Bytes(const char* bytes, int length) { return std::string(bytes, length > 0 ? length : 0); }
 
+// A picture's path in the module's files, from the game's own name for it ("media\\x.bmp").
+std::string PicturePath(const char* gameName) {
+  std::string path = "/" + std::string(gameName);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return Json(path);
+}
+
 // What play and watch answer: the game is asked for, or it is too late to.
 const char* Ask(AskedGame game) {
   if (started) return Error("the game has started: ask for a game before it starts, in a fresh instance");
@@ -188,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_check_level(const uint8_t* bytes, int leng
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zorb_level_code(const char* cells) {
-  if (!levels::AreLevelCells(cells)) return web::Error("a level is 300 cells, each a digit 0-9");
+  if (!level_cells::AreLevelCells(cells)) return web::Error("a level is 300 cells, each a digit 0-9");
   return web::Field("code", links::LevelCode(cells));
 }
 
@@ -221,6 +236,24 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_file_limits() {
                      ",\"recording\":" + std::to_string(kit::kMaxReplayInputBytes) + "}");
 }
 
+EMSCRIPTEN_KEEPALIVE const char* zorb_level_view() {
+  std::string regions;
+  for (int i = 0; i < kEnemyCount; ++i) {
+    const StartRegion region = EnemyStartRegion(i);
+    regions += (i == 0 ? "[" : ",[") + std::to_string(region.x) + "," + std::to_string(region.y) + "," +
+               std::to_string(region.width) + "," + std::to_string(region.height) + "]";
+  }
+  const auto hero = [](int facing) { return web::PicturePath(kPlayerPictures[0][facing - 1]); };
+  const GameState start;
+  return web::Answer("{\"cells\":{\"1\":" + web::PicturePath(kWallPicture) +
+                     ",\"2\":" + web::PicturePath(kKeyWallPicture) + ",\"3\":" + web::PicturePath(kKeyPicture) +
+                     ",\"4\":" + web::PicturePath(kStarPicture) + "},\"dot\":" + web::PicturePath(kDotPicture) +
+                     ",\"hero\":{\"left\":" + hero(kFacingLeft) + ",\"right\":" + hero(kFacingRight) +
+                     ",\"up\":" + hero(kFacingUp) + ",\"down\":" + hero(kFacingDown) +
+                     "},\"enemy\":" + web::PicturePath(kEnemyPicture) + ",\"start\":[" + std::to_string(start.playerX) +
+                     "," + std::to_string(start.playerY) + "],\"enemyRegions\":[" + regions + "]}");
+}
+
 EMSCRIPTEN_KEEPALIVE const char* zorb_recording_from_code(const char* codeOrLink) {
   kit::Recording recording;
   std::string why;
@@ -233,7 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_play(const char* cells, const char* name) 
   web::AskedGame game;
   game.level = cells;
   game.name = name;
-  if (!game.level.empty() && !levels::AreLevelCells(game.level)) {
+  if (!game.level.empty() && !level_cells::AreLevelCells(game.level)) {
     return web::Error("a level is 300 cells, each a digit 0-9");
   }
   return web::Ask(std::move(game));

@@ -42,6 +42,9 @@ Module['zorbApi'] = (function() {
     maze: textCall('zorb_maze'),
     readRecording: bytesCall('zorb_read_recording'),         // (a recording file's bytes) -> {runs} | {error}
     fileLimits: function() { return answer(call('zorb_file_limits')()); },  // -> {level, recording}: bytes
+    // -> {cells: {'1'..'4': path}, dot, hero: {left, right, up, down}, enemy, start: [x, y],
+    // enemyRegions: [[x, y, width, height], ...]}: what the level workshop draws a level with
+    levelView: function() { return answer(call('zorb_level_view')()); },
     // play(cells or '', name) -> {ok} | {error}: this instance's game, asked for before it starts (in
     // onRuntimeInitialized); so is watch(recording)
     play: function(cells, name) {

@@ -19,6 +19,9 @@ void zorb_web_yield(double deadlineMs, int mode);
 int zorb_web_active();
 // True once the page is being left.
 int zorb_web_closed();
+// Hands over the kit's key codes by KeyboardEvent.code (web_keys.h), before any key is read: the
+// positions the two functions below give.
+void zorb_web_set_key_codes(const char* json);
 // Fills up to capacity of the held keys (and controls held as keys), 2 integers each: where the key sits
 // (the kit's key code of that place on a US keyboard, 0 for none) and the character the layout types on
 // it (0 for none); returns how many.

@@ -9,35 +9,19 @@
 var ZorbWebLibrary = {
   $ZorbWeb__postset: 'ZorbWeb.start();',
   $ZorbWeb: {
-    // The kit's key codes (DirectInput scan codes) by KeyboardEvent.code: where a key sits. Which of the
-    // kit's keys it is, from that and the character the layout types on it, is the kit's one rule, decided
-    // in the game's half (keyboard_layout.h). F11 is none of them: it is the browser's own fullscreen
-    // (browsers keep it from pages), and the picture refits to it all the same.
-    scanCodes: {
-      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
-      Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
-      Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
-      KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
-      ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24,
-      KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A,
-      Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32,
-      Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38,
-      Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
-      F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47, Numpad8: 0x48,
-      Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D, NumpadAdd: 0x4E,
-      Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53, F12: 0x58,
-      KanaMode: 0x70, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, Lang1: 0x94,
-      NumpadEnter: 0x9C, ControlRight: 0x9D, NumpadDivide: 0xB5, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7,
-      ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0,
-      PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD,
-    },
+    // The kit's key codes by KeyboardEvent.code, where each key sits: the web backend's table (web_keys.cpp),
+    // handed over as the game opens. Which of the kit's keys a key is, from where it sits and the character
+    // the layout types on it, is the kit's one rule, decided by its common half in the module
+    // (keyboard_layout.h).
+    keyCodes: null,
     // Keys whose default would scroll the page under the game.
     scrollKeys: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'PageUp', 'PageDown', 'Home', 'End'],
 
-    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {position, typed, read}. A
-    // tap let go before the game read it is kept for its next read by the game's half, from the events.
+    // Held controls by source ('k:' + KeyboardEvent.code, 't:' + pointer id): {code, typed, read}, code the
+    // KeyboardEvent.code of the key it is held as. A tap let go before the game read it is kept for its next
+    // read by the kit's common half, from the events.
     holds: null,
-    // Presses and releases in order, until the game takes them: [position, typed, 1 down or 0 up].
+    // Presses and releases in order, until the game takes them: [code, typed, 1 down or 0 up].
     keyEvents: [],
     // Gamepads by index: {id, order}, the order counting up as pads are first seen.
     padOrders: null,
@@ -109,7 +93,7 @@ var ZorbWebLibrary = {
       listen(document, 'fullscreenchange', function() { ZorbWeb.fullscreenWanted = !!document.fullscreenElement; });
       Module['zorbWeb'] = {
         // A control held by source (a pointer, say) as the key named by its KeyboardEvent.code.
-        press: function(source, eventCode) { ZorbWeb.press(source, ZorbWeb.scanCodes[eventCode], 0); },
+        press: function(source, eventCode) { ZorbWeb.press(source, eventCode, 0); },
         release: ZorbWeb.release,
         active: ZorbWeb.active,
         // Holds the game still for a reason of the page's (on), or lets it go on (off).
@@ -187,7 +171,7 @@ var ZorbWebLibrary = {
     },
     quit: function() {
       ZorbWeb.quitting = true;
-      ZorbWeb.press('page:quit', ZorbWeb.scanCodes['Escape'], 0);
+      ZorbWeb.press('page:quit', 'Escape', 0);
     },
 
     onKey: function(e) {
@@ -202,7 +186,7 @@ var ZorbWebLibrary = {
       if (ZorbWeb.scrollKeys.indexOf(e.code) >= 0) e.preventDefault();
       if (e.type == 'keydown') {
         ZorbWeb.unlockAudio();
-        ZorbWeb.press('k:' + e.code, ZorbWeb.scanCodes[e.code] || 0, typed);
+        ZorbWeb.press('k:' + e.code, e.code, typed);
       } else {
         ZorbWeb.release('k:' + e.code);
       }
@@ -212,14 +196,17 @@ var ZorbWebLibrary = {
       ZorbWeb.mouseButtons = ZorbWeb.active() ? e.buttons : 0;
       ZorbWeb.wake();
     },
-    press: function(source, position, typed) {
-      // What is pressed while the game stands still is not the game's.
-      if ((!position && !typed) || !ZorbWeb.active()) return;
+    // Where the key of a KeyboardEvent.code sits: the kit's key code, 0 for a place without a key of the
+    // kit's; null until the game opens (a key held before then is placed when the game reads it).
+    position: function(code) { return ZorbWeb.keyCodes ? ZorbWeb.keyCodes[code] || 0 : null; },
+    press: function(source, code, typed) {
+      // What is pressed while the game stands still is not the game's, nor a key that is none of the kit's.
+      if ((ZorbWeb.position(code) === 0 && !typed) || !ZorbWeb.active()) return;
       var hold = ZorbWeb.holds.get(source);
       // A key's repeats are no presses.
-      if (hold && hold.position == position && hold.typed == typed) return;
+      if (hold && hold.code == code && hold.typed == typed) return;
       if (hold) ZorbWeb.keyEvent(hold, 0);
-      hold = {position: position, typed: typed};
+      hold = {code: code, typed: typed};
       ZorbWeb.holds.set(source, hold);
       ZorbWeb.keyEvent(hold, 1);
       ZorbWeb.wake();
@@ -235,7 +222,7 @@ var ZorbWebLibrary = {
     keyEvent: function(hold, down) {
       // A game that takes none (it has ended) keeps only the latest.
       if (ZorbWeb.keyEvents.length >= 256) ZorbWeb.keyEvents.shift();
-      ZorbWeb.keyEvents.push([hold.position, hold.typed, down]);
+      ZorbWeb.keyEvents.push([hold.code, hold.typed, down]);
     },
     // Fullscreen is the page's game box, canvas and pad; a browser grants it only soon after a key press,
     // a click or a touch, and says when it is done.
@@ -391,19 +378,23 @@ var ZorbWebLibrary = {
   zorb_web_active: function() { return ZorbWeb.active() ? 1 : 0; },
   zorb_web_closed: function() { return ZorbWeb.closed ? 1 : 0; },
 
+  zorb_web_set_key_codes: function(json) { ZorbWeb.keyCodes = JSON.parse(UTF8ToString(json)); },
+
   zorb_web_read_keys: function(keys, capacity) {
     var count = 0;
     ZorbWeb.holds.forEach(function(hold) {
       if (count == capacity) return;
       hold.read = true;
-      HEAP32.set([hold.position, hold.typed], (keys >> 2) + 2 * count++);
+      HEAP32.set([ZorbWeb.position(hold.code) || 0, hold.typed], (keys >> 2) + 2 * count++);
     });
     return count;
   },
 
   zorb_web_take_key_events: function(events, capacity) {
     var taken = ZorbWeb.keyEvents.splice(0, capacity);
-    taken.forEach(function(event, i) { HEAP32.set(event, (events >> 2) + 3 * i); });
+    taken.forEach(function(event, i) {
+      HEAP32.set([ZorbWeb.position(event[0]) || 0, event[1], event[2]], (events >> 2) + 3 * i);
+    });
     return taken.length;
   },
 

@@ -62,7 +62,7 @@ std::string Reflowed(const std::string& answer) {
 EndBox EndBoxFor(int status, const std::string& answer, const std::vector<std::string>& lines) {
   EndBox box;
   if (status == 0) {
-    box.text = windows_api::Widen(Reflowed(answer));
+    box.text = windows_text::Widen(Reflowed(answer));
     return box;
   }
   const std::string name = messages::Program() + ": ";
@@ -72,7 +72,7 @@ EndBox EndBoxFor(int status, const std::string& answer, const std::vector<std::s
     if (!text.empty()) text += "\n";
     text += line.rfind(name, 0) == 0 ? line.substr(name.size()) : line;
   }
-  box.text = windows_api::Widen(text);
+  box.text = windows_text::Widen(text);
   box.error = true;
   return box;
 }

@@ -48,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   win32::KeepMessagesForTheEnd();
   // The arguments as the C runtime splits them, in UTF-16: the ANSI code page cannot hold every name.
   std::vector<std::string> arguments;
-  for (int i = 0; i < __argc; ++i) arguments.push_back(windows_api::Narrow(__wargv[i]));
+  for (int i = 0; i < __argc; ++i) arguments.push_back(windows_text::Narrow(__wargv[i]));
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

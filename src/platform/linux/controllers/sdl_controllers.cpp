@@ -120,7 +120,7 @@ bool EventDeviceChanged() {
 // ~/.config/zorb/gamecontrollerdb.txt), in the format of SDL's community database. Read as the game reads
 // every file, then handed to SDL from memory.
 void LoadPlayerMappings() {
-  const std::string configHome = xdg::ConfigHome();
+  const std::string configHome = xdg_folders::ConfigHome();
   if (configHome.empty()) return;
   const std::string path = configHome + "/zorb/gamecontrollerdb.txt";
   struct stat info {};

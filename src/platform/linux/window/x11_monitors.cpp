@@ -17,7 +17,7 @@ void* Randr() {
   return library;
 }
 
-std::vector<fit::Rect> FromRandr(Display* display, int& primary) {
+std::vector<screen_fit::Rect> FromRandr(Display* display, int& primary) {
   void* library = Randr();
   std::string why;
   decltype(&XRRQueryExtension) queryExtension = nullptr;
@@ -38,7 +38,7 @@ std::vector<fit::Rect> FromRandr(Display* display, int& primary) {
   }
   int count = 0;
   XRRMonitorInfo* monitors = getMonitors(display, DefaultRootWindow(display), True, &count);
-  std::vector<fit::Rect> areas;
+  std::vector<screen_fit::Rect> areas;
   for (int i = 0; i < count; ++i) {
     if (monitors[i].width <= 0 || monitors[i].height <= 0) continue;
     if (monitors[i].primary) primary = static_cast<int>(areas.size());
@@ -48,7 +48,7 @@ std::vector<fit::Rect> FromRandr(Display* display, int& primary) {
   return areas;
 }
 
-std::vector<fit::Rect> FromXinerama(Display* display) {
+std::vector<screen_fit::Rect> FromXinerama(Display* display) {
   static void* library = run_time_library::OpenFirst({"libXinerama.so.1", "libXinerama.so"});
   std::string why;
   decltype(&XineramaQueryExtension) queryExtension = nullptr;
@@ -64,7 +64,7 @@ std::vector<fit::Rect> FromXinerama(Display* display) {
   if (!queryExtension(display, &events, &errors) || !isActive(display)) return {};
   int count = 0;
   XineramaScreenInfo* heads = queryScreens(display, &count);
-  std::vector<fit::Rect> areas;
+  std::vector<screen_fit::Rect> areas;
   for (int i = 0; i < count; ++i) {
     if (heads[i].width > 0 && heads[i].height > 0) {
       areas.push_back({heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height});
@@ -76,13 +76,13 @@ std::vector<fit::Rect> FromXinerama(Display* display) {
 
 }  // namespace
 
-std::vector<fit::Rect> Read(Display* display, int& primary) {
+std::vector<screen_fit::Rect> Read(Display* display, int& primary) {
   primary = 0;
-  std::vector<fit::Rect> monitors = FromRandr(display, primary);
+  std::vector<screen_fit::Rect> monitors = FromRandr(display, primary);
   // A server whose screens Xinerama joins (Xephyr, Xnest, a multi-head server without RandR of its own)
   // tells RandR of its first screen alone.
   if (monitors.size() < 2) {
-    std::vector<fit::Rect> heads = FromXinerama(display);
+    std::vector<screen_fit::Rect> heads = FromXinerama(display);
     if (heads.size() > monitors.size()) {
       primary = 0;
       monitors = std::move(heads);

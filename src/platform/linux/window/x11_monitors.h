@@ -12,7 +12,7 @@ namespace x11_monitors {
 
 // Each monitor's area in the screen's pixels, and which of them is the primary (0 when none says so).
 // Empty when the display tells of none: the caller takes the whole screen as one monitor.
-std::vector<fit::Rect> Read(Display* display, int& primary);
+std::vector<screen_fit::Rect> Read(Display* display, int& primary);
 
 // Asks RandR to tell of every change of the screen, its CRTCs and outputs (a monitor switched off or
 // plugged in, a new mode); the type of its first event, or -1 on a display without RandR.

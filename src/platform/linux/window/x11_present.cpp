@@ -94,12 +94,12 @@ bool MakePlainImage(int width, int height) {
 
 // Whether the image has the size and place the picture has in the window as it is now.
 bool ImageFitsWindow() {
-  return state.image && state.place == fit::PicturePlace(state.geometry.width, state.geometry.height);
+  return state.image && state.place == screen_fit::PicturePlace(state.geometry.width, state.geometry.height);
 }
 
 // An image of the scaled picture's size; a new one (not yet drawn) when the window's size has changed.
 bool ImageOfPictureSize() {
-  const fit::Rect now = fit::PicturePlace(state.geometry.width, state.geometry.height);
+  const screen_fit::Rect now = screen_fit::PicturePlace(state.geometry.width, state.geometry.height);
   if (state.image && now == state.place) return true;
   const bool sameSize = state.image && state.image->width == now.width && state.image->height == now.height;
   state.place = now;
@@ -116,13 +116,13 @@ bool ImageOfPictureSize() {
 
 // The window's background (black) wherever the picture is not.
 void ClearBorders() {
-  const fit::Rect borders[] = {{0, 0, state.geometry.width, state.place.y},
-                               {0, state.place.y + state.place.height, state.geometry.width,
-                                state.geometry.height - state.place.y - state.place.height},
-                               {0, state.place.y, state.place.x, state.place.height},
-                               {state.place.x + state.place.width, state.place.y,
-                                state.geometry.width - state.place.x - state.place.width, state.place.height}};
-  for (const fit::Rect& border : borders) {
+  const screen_fit::Rect borders[] = {{0, 0, state.geometry.width, state.place.y},
+                                      {0, state.place.y + state.place.height, state.geometry.width,
+                                       state.geometry.height - state.place.y - state.place.height},
+                                      {0, state.place.y, state.place.x, state.place.height},
+                                      {state.place.x + state.place.width, state.place.y,
+                                       state.geometry.width - state.place.x - state.place.width, state.place.height}};
+  for (const screen_fit::Rect& border : borders) {
     // (A width or height of 0 would clear to the window's edge.)
     if (border.width > 0 && border.height > 0) {
       XClearArea(state.display, state.window, border.x, border.y, border.width, border.height, False);
@@ -179,12 +179,12 @@ bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   whole = whole || !state.drawn;
   FinishWarmUp();
   WaitUntilRead();
-  const fit::Rect inImage{0, 0, state.place.width, state.place.height};
+  const screen_fit::Rect inImage{0, 0, state.place.width, state.place.height};
   // Scaled straight into the image when it holds the picture's own pixels, else into staging first.
   auto* pixels = state.convert ? state.staging.data() : reinterpret_cast<uint32_t*>(state.image->data);
   const int pitch = state.convert ? state.place.width * 4 : state.image->bytes_per_line;
   if (whole) {
-    fit::ScaleAll(state.shownPixels, pixels, pitch, state.place.width, state.place.height, inImage);
+    screen_fit::ScaleAll(state.shownPixels, pixels, pitch, state.place.width, state.place.height, inImage);
     ConvertRows(0, state.place.height);
     ClearBorders();
     Put(0, 0, state.place.width, state.place.height, true);
@@ -192,9 +192,9 @@ bool Draw(const std::vector<backend::RowSpan>& changed, bool whole) {
   } else {
     state.rects.clear();
     for (const backend::RowSpan& rows : changed) {
-      fit::ScaleRows(state.shownPixels, rows.first, rows.end, pixels, pitch, inImage);
+      screen_fit::ScaleRows(state.shownPixels, rows.first, rows.end, pixels, pitch, inImage);
       int top = 0, bottom = 0;
-      fit::CoveredRows(inImage, rows.first, rows.end, top, bottom);
+      screen_fit::CoveredRows(inImage, rows.first, rows.end, top, bottom);
       ConvertRows(top, bottom);
       if (bottom > top) {
         state.rects.push_back({0, static_cast<short>(top), static_cast<unsigned short>(state.place.width),

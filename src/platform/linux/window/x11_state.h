@@ -50,25 +50,25 @@ struct State {
   bool convert = false;
   x11_pixels::Format format;
   Atom atoms[kAtomCount] = {};
-  fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
-                       // when no window manager frames it)
+  screen_fit::Rect geometry;  // the window's place and size as the server last told (from the screen's corner
+                              // when no window manager frames it)
 
   // Fullscreen, the monitors and the pointer (x11_window.cpp).
   bool fullscreen = false;
   // Without a window manager's own fullscreen, fullscreen is the window made as large as the monitor: the
   // window's own area on the screen that it goes back to.
-  fit::Rect windowed;
+  screen_fit::Rect windowed;
   // Where the window was last asked to be (its own area on the screen), until a ConfigureNotify of that
   // size shows where the window manager put it: a window manager may place a frame's corner where ICCCM
   // says or a border width off (twm), so a window put elsewhere is asked once more, by the difference.
-  fit::Rect placing;
+  screen_fit::Rect placing;
   bool placingCorrected = false;
   int requestX = 0, requestY = 0;  // the last request's position
   unsigned long requestSerial = 0;
   bool offsetKnown = false;  // how far from a request's position the window manager puts the window
   int offsetX = 0, offsetY = 0;
-  std::vector<fit::Rect> monitors;  // as last read
-  bool monitorsChanged = false;     // RandR or the root's size said so: read again after the events in hand
+  std::vector<screen_fit::Rect> monitors;  // as last read
+  bool monitorsChanged = false;            // RandR or the root's size said so: read again after the events in hand
   int randrEventBase = -1;
   Cursor blankCursor = 0;
   bool cursorHidden = false;
@@ -106,7 +106,7 @@ struct State {
   int completionType = -1;
   XImage* image = nullptr;        // the scaled picture's size, in the visual's pixels
   std::vector<uint32_t> staging;  // the scaled picture as 0x00RRGGBB, while convert
-  fit::Rect place;                // where the image lies in the window
+  screen_fit::Rect place;         // where the image lies in the window
   XShmSegmentInfo segment{};
   bool shared = false;
   int unread = 0;  // shared-memory puts the server has not yet said it has read

@@ -150,47 +150,49 @@ bool ChooseVisual() {
 }
 
 // The whole screen, for a display that tells of no monitor.
-fit::Rect WholeScreen() {
+screen_fit::Rect WholeScreen() {
   const int screen = DefaultScreen(state.display);
   return {0, 0, DisplayWidth(state.display, screen), DisplayHeight(state.display, screen)};
 }
 
 // The monitors as the display tells of them now (kept for FollowMonitors), and which is the primary one.
-const std::vector<fit::Rect>& ReadMonitors(int& primary) {
+const std::vector<screen_fit::Rect>& ReadMonitors(int& primary) {
   state.monitors = x11_monitors::Read(state.display, primary);
   if (state.monitors.empty()) state.monitors = {WholeScreen()};
   return state.monitors;
 }
 
 // The monitor with that area, and the part of it that the window manager keeps clear of panels.
-fit::Monitor WithUsableArea(const fit::Rect& area) {
-  fit::Monitor monitor;
+screen_fit::Monitor WithUsableArea(const screen_fit::Rect& area) {
+  screen_fit::Monitor monitor;
   monitor.area = monitor.usable = area;
   // The desktop's work area spans every monitor: the monitor's share of it.
   const std::vector<long> workArea = ReadProperty(Root(), state.atoms[kNetWorkarea], XA_CARDINAL, 4);
   if (workArea.size() == 4 && workArea[2] > 0 && workArea[3] > 0) {
-    monitor.usable = fit::Intersection(area, {static_cast<int>(workArea[0]), static_cast<int>(workArea[1]),
-                                              static_cast<int>(workArea[2]), static_cast<int>(workArea[3])});
+    monitor.usable = screen_fit::Intersection(area, {static_cast<int>(workArea[0]), static_cast<int>(workArea[1]),
+                                                     static_cast<int>(workArea[2]), static_cast<int>(workArea[3])});
   }
   return monitor;
 }
 
 // The monitor holding the point (or the primary one).
-fit::Monitor MonitorAt(int x, int y) {
+screen_fit::Monitor MonitorAt(int x, int y) {
   int primary = 0;
-  const std::vector<fit::Rect>& monitors = ReadMonitors(primary);
-  return WithUsableArea(monitors[static_cast<size_t>(fit::MonitorAt(monitors, primary, x, y))]);
+  const std::vector<screen_fit::Rect>& monitors = ReadMonitors(primary);
+  return WithUsableArea(monitors[static_cast<size_t>(screen_fit::MonitorAt(monitors, primary, x, y))]);
 }
 
 // The frame a window manager puts around the window: its outer rectangle on the screen, and how far it
 // reaches beyond the window on each side (nothing without a window manager). Told by the window manager
 // (_NET_FRAME_EXTENTS), else read from the window that holds ours (twm, and others without EWMH).
 struct Frame {
-  fit::Rect outer;
+  screen_fit::Rect outer;
   int left = 0, top = 0, right = 0, bottom = 0;
   int width() const { return left + right; }
   int height() const { return top + bottom; }
-  fit::Rect client() const { return {outer.x + left, outer.y + top, outer.width - width(), outer.height - height()}; }
+  screen_fit::Rect client() const {
+    return {outer.x + left, outer.y + top, outer.width - width(), outer.height - height()};
+  }
 };
 
 Frame ReadFrame() {
@@ -234,7 +236,7 @@ Frame ReadFrame() {
   return frame;
 }
 
-void Request(int x, int y, const fit::Rect& client) {
+void Request(int x, int y, const screen_fit::Rect& client) {
   state.requestX = x;
   state.requestY = y;
   state.requestSerial = NextRequest(state.display);
@@ -245,7 +247,7 @@ void Request(int x, int y, const fit::Rect& client) {
 // Asks for the window's own area on the screen to be this. A window manager places the frame's corner at
 // a request's position (ICCCM's NorthWest gravity), so the request is the frame's extents off, or as far
 // off as this window manager was seen to put the window; HandleConfigure mends it once if need be.
-void PlaceWindow(const fit::Rect& client, const Frame& frame) {
+void PlaceWindow(const screen_fit::Rect& client, const Frame& frame) {
   state.placing = client;
   state.placingCorrected = false;
   const int dx = state.offsetKnown ? state.offsetX : frame.left, dy = state.offsetKnown ? state.offsetY : frame.top;
@@ -253,7 +255,7 @@ void PlaceWindow(const fit::Rect& client, const Frame& frame) {
 }
 
 // The monitor the pointer is on, where the player looks when starting the game.
-fit::Monitor PointersMonitor() {
+screen_fit::Monitor PointersMonitor() {
   ::Window root = 0, child = 0;
   int x = 0, y = 0, inX = 0, inY = 0;
   unsigned int buttons = 0;
@@ -295,7 +297,7 @@ void SetIcon(int iconId) {
 }
 
 // What window managers and tools read of the window.
-void DescribeWindow(const backend::WindowSettings& settings, const fit::Rect& place) {
+void DescribeWindow(const backend::WindowSettings& settings, const screen_fit::Rect& place) {
   const auto* title = settings.title.c_str();
   const int titleLength = static_cast<int>(settings.title.size());
   // The title in UTF-8 for the window managers that read it (_NET_WM_NAME), and in Latin-1, the only text
@@ -379,11 +381,11 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
   // One round trip for every name, rather than one each.
   XInternAtoms(state.display, const_cast<char**>(kAtomNames), kAtomCount, False, state.atoms);
 
-  const fit::Monitor monitor = PointersMonitor();
-  state.windowed = fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
+  const screen_fit::Monitor monitor = PointersMonitor();
+  state.windowed = screen_fit::OpeningPlace(monitor, settings.scale, kFrameAllowanceWidth, kFrameAllowanceHeight);
   state.fullscreen = settings.fullscreen;
   const bool managerFullscreen = state.fullscreen && ManagerDoesFullscreen();
-  const fit::Rect opening = state.fullscreen && !managerFullscreen ? monitor.area : state.windowed;
+  const screen_fit::Rect opening = state.fullscreen && !managerFullscreen ? monitor.area : state.windowed;
 
   XSetWindowAttributes attributes{};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
@@ -485,29 +487,29 @@ bool HandleScreenChange(XEvent& event) {
 void FollowMonitors() {
   if (!state.monitorsChanged || !state.window) return;
   state.monitorsChanged = false;
-  const std::vector<fit::Rect> before = state.monitors;
+  const std::vector<screen_fit::Rect> before = state.monitors;
   int primary = 0;
-  const std::vector<fit::Rect>& now = ReadMonitors(primary);
+  const std::vector<screen_fit::Rect>& now = ReadMonitors(primary);
   if (now == before) return;
   const Frame frame = ReadFrame();
-  auto placeOn = [&](const fit::Rect& outer, const fit::Rect& windowed) {
-    const fit::Rect& to = now[static_cast<size_t>(fit::MonitorOf(now, primary, outer))];
-    return fit::PlaceOn(WithUsableArea(to), windowed, frame.width(), frame.height());
+  auto placeOn = [&](const screen_fit::Rect& outer, const screen_fit::Rect& windowed) {
+    const screen_fit::Rect& to = now[static_cast<size_t>(screen_fit::MonitorOf(now, primary, outer))];
+    return screen_fit::PlaceOn(WithUsableArea(to), windowed, frame.width(), frame.height());
   };
   if (!state.fullscreen) {
-    if (!fit::MonitorGone(before, now, frame.outer)) return;
-    const fit::Rect place =
+    if (!screen_fit::MonitorGone(before, now, frame.outer)) return;
+    const screen_fit::Rect place =
         placeOn(frame.outer, {frame.outer.x, frame.outer.y, frame.client().width, frame.client().height});
     PlaceWindow({place.x + frame.left, place.y + frame.top, place.width, place.height}, frame);
   } else if (!ManagerDoesFullscreen()) {
-    const fit::Rect& monitor = now[static_cast<size_t>(fit::MonitorOf(now, primary, frame.client()))];
+    const screen_fit::Rect& monitor = now[static_cast<size_t>(screen_fit::MonitorOf(now, primary, frame.client()))];
     if (frame.client() != monitor) PlaceWindow(monitor, frame);
     // Where it goes back to, if its monitor went away too.
-    const fit::Rect& back = state.windowed;
-    const fit::Rect outer{back.x - frame.left, back.y - frame.top, back.width + frame.width(),
-                          back.height + frame.height()};
-    if (fit::MonitorGone(before, now, outer)) {
-      const fit::Rect place = placeOn(outer, {outer.x, outer.y, back.width, back.height});
+    const screen_fit::Rect& back = state.windowed;
+    const screen_fit::Rect outer{back.x - frame.left, back.y - frame.top, back.width + frame.width(),
+                                 back.height + frame.height()};
+    if (screen_fit::MonitorGone(before, now, outer)) {
+      const screen_fit::Rect place = placeOn(outer, {outer.x, outer.y, back.width, back.height});
       state.windowed = {place.x + frame.left, place.y + frame.top, place.width, place.height};
     }
   }
@@ -546,7 +548,7 @@ void PointerAt(int x, int y) {
 
 void UpdateCursor() {
   if (!state.window) return;
-  const fit::Rect place = fit::PicturePlace(state.geometry.width, state.geometry.height);
+  const screen_fit::Rect place = screen_fit::PicturePlace(state.geometry.width, state.geometry.height);
   const bool hide = state.fullscreen && state.pointerX >= place.x && state.pointerX < place.x + place.width &&
                     state.pointerY >= place.y && state.pointerY < place.y + place.height;
   if (hide == state.cursorHidden) return;
@@ -583,7 +585,7 @@ void SetFullscreen(bool on) {
       const x11::Frame frame = x11::ReadFrame();
       state.windowed = frame.client();
       // The monitor the window is on (its middle), not the whole screen across every monitor.
-      const fit::Rect monitor =
+      const screen_fit::Rect monitor =
           x11::MonitorAt(frame.outer.x + frame.outer.width / 2, frame.outer.y + frame.outer.height / 2).area;
       x11::PlaceWindow(monitor, frame);
       XRaiseWindow(state.display, state.window);

@@ -12,15 +12,13 @@
   var ROWS = 15;
   var CELL = 32;
   var KINDS = [
-    {cell: '0', label: 'Floor', picture: null},
-    {cell: '1', label: 'Wall', picture: 'renga.bmp'},
-    {cell: '2', label: 'Key wall', picture: 'kagikabe.bmp'},
-    {cell: '3', label: 'Key', picture: 'key.bmp'},
-    {cell: '4', label: 'Star', picture: 'hosi.bmp'},
-    {cell: '5', label: 'Floor without dots', picture: null},
+    {cell: '0', label: 'Floor'},
+    {cell: '1', label: 'Wall'},
+    {cell: '2', label: 'Key wall'},
+    {cell: '3', label: 'Key'},
+    {cell: '4', label: 'Star'},
+    {cell: '5', label: 'Floor without dots'},
   ];
-  // The enemies start in these quarters of the maze, in pixels: bottom right, top right, bottom left.
-  var ENEMY_REGIONS = [[320, 240], [320, 0], [0, 240]];
   var STORED = 'zorb.level';
   // {undone, redone, saved}: the levels Undo and Redo bring back, and the level as last saved (or opened).
   var STORED_HISTORY = 'zorb.level.history';
@@ -45,6 +43,9 @@
   var saved = '';
   var findings = [];
   var pictures = null;
+  // What the game draws a level with, as the module says (zorbApi.levelView): each cell's picture, the
+  // dot's, the hero's and the enemies', the hero's start and the enemies' start regions.
+  var look = null;
 
   function api() { return page.module && page.module.zorbApi; }
   function cellIndex(column, row) { return row * COLUMNS + column; }
@@ -59,9 +60,9 @@
 
   // The game's pictures from its own files, the transparent colour (128, 0, 128) left out.
   function loadPictures(module) {
-    var names = ['renga.bmp', 'kagikabe.bmp', 'key.bmp', 'hosi.bmp', 'tama.bmp', 'I-5-2.bmp', 'I-1-1hidari.bmp'];
+    var names = Object.values(look.cells).concat([look.dot, look.hero.right, look.enemy]);
     return Promise.all(names.map(function(name) {
-      var bytes = module.FS.readFile('/media/' + name);
+      var bytes = module.FS.readFile(name);
       return createImageBitmap(new Blob([bytes], {type: 'image/bmp'})).then(function(bitmap) {
         var keyed = document.createElement('canvas');
         keyed.width = bitmap.width;
@@ -79,11 +80,11 @@
   }
 
   function drawCell(c, kind, x, y) {
-    var entry = KINDS[Number(kind)];
-    if (entry.picture) {
-      c.drawImage(pictures.get(entry.picture), x, y);
+    var picture = look.cells[kind];
+    if (picture) {
+      c.drawImage(pictures.get(picture), x, y);
     } else if (kind == '0') {
-      c.drawImage(pictures.get('tama.bmp'), x + 12, y + 12);
+      c.drawImage(pictures.get(look.dot), x + 12, y + 12);
     }
   }
 
@@ -92,28 +93,29 @@
     context.fillRect(0, 0, 640, 480);
     if (!pictures || !cells) return;
     // The enemies' start regions, faintly, under the cells.
-    ENEMY_REGIONS.forEach(function(origin, i) {
+    look.enemyRegions.forEach(function(region) {
       context.fillStyle = 'rgba(90, 140, 255, 0.1)';
-      context.fillRect(origin[0], origin[1], 320, 240);
+      context.fillRect(region[0], region[1], region[2], region[3]);
     });
     for (var row = 0; row < ROWS; ++row) {
       for (var column = 0; column < COLUMNS; ++column) {
         drawCell(context, shownKind(cells[cellIndex(column, row)]), column * CELL, row * CELL);
       }
     }
-    ENEMY_REGIONS.forEach(function(origin, i) {
+    var enemy = pictures.get(look.enemy);
+    look.enemyRegions.forEach(function(region) {
       context.setLineDash([6, 4]);
       context.strokeStyle = 'rgba(130, 170, 255, 0.9)';
       context.lineWidth = 2;
-      context.strokeRect(origin[0] + 2, origin[1] + 2, 316, 236);
+      context.strokeRect(region[0] + 2, region[1] + 2, region[2] - 4, region[3] - 4);
       context.setLineDash([]);
       context.globalAlpha = 0.75;
-      context.drawImage(pictures.get('I-1-1hidari.bmp'), origin[0] + 144, origin[1] + 104);
+      context.drawImage(enemy, region[0] + (region[2] - enemy.width) / 2, region[1] + (region[3] - enemy.height) / 2);
       context.globalAlpha = 1;
     });
-    // The hero's start, over its cell.
+    // The hero's start, facing into the maze.
     context.globalAlpha = 0.8;
-    context.drawImage(pictures.get('I-5-2.bmp'), CELL, CELL);
+    context.drawImage(pictures.get(look.hero.right), look.start[0], look.start[1]);
     context.globalAlpha = 1;
     // The cells the findings name: errors red, warnings amber.
     findings.forEach(function(finding) {
@@ -505,6 +507,7 @@
     }
     check();
     describeCursor();
+    look = module.zorbApi.levelView();
     loadPictures(module).then(function(loaded) {
       pictures = loaded;
       drawIcons();

@@ -1,7 +1,8 @@
 // page.js -- the page's shell: the settings it keeps across visits, the bar with its view switcher and
 // buttons, the help, the messages over the picture, and the service worker that keeps the page for
-// playing offline. The views register here (play.js; making a level and watching a game come later):
-// each is a section of #views, with a button in the bar's switcher when there is more than one.
+// playing offline. The views register here (play.js, which also plays a watched game, and make.js, the
+// level workshop): each is a section of #views, with a button in the bar's switcher when there is more
+// than one.
 'use strict';
 
 var ZorbPage = (function() {

@@ -84,8 +84,8 @@ bool FitCanvas() {
   state.canvasWidth = size.cx;
   state.canvasHeight = size.cy;
   if (state.shownPixels) {
-    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
-                  fit::PicturePlace(state.canvasWidth, state.canvasHeight));
+    screen_fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth,
+                         state.canvasHeight, screen_fit::PicturePlace(state.canvasWidth, state.canvasHeight));
   } else {
     std::fill_n(state.canvasPixels, static_cast<size_t>(state.canvasWidth) * state.canvasHeight,
                 0u);  // black until the first frame
@@ -121,19 +121,19 @@ SIZE FrameSize(HWND hwnd) {
 }
 
 // The monitor the window is on, as the kit's rules take it, in its pixels.
-fit::Monitor MonitorFacts(HWND hwnd) {
+screen_fit::Monitor MonitorFacts(HWND hwnd) {
   const MONITORINFO info = MonitorOf(hwnd);
-  auto rect = [](const RECT& r) { return fit::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
-  return fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
+  auto rect = [](const RECT& r) { return screen_fit::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; };
+  return screen_fit::Monitor{rect(info.rcMonitor), rect(info.rcWork)};
 }
 
 // The top-left corners of the game's other windows (another zorb.exe's) that are on the screen.
-std::vector<fit::Rect> OtherGameWindows() {
-  std::vector<fit::Rect> corners;
+std::vector<screen_fit::Rect> OtherGameWindows() {
+  std::vector<screen_fit::Rect> corners;
   for (HWND other = nullptr; (other = FindWindowExW(nullptr, other, kWindowClass, nullptr)) != nullptr;) {
     RECT rect{};
     if (other == state.window || !IsWindowVisible(other) || IsIconic(other) || !GetWindowRect(other, &rect)) continue;
-    corners.push_back(fit::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+    corners.push_back(screen_fit::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
   }
   return corners;
 }
@@ -142,11 +142,12 @@ std::vector<fit::Rect> OtherGameWindows() {
 // there: a second zorb.exe leaves the first one's title bar in sight.
 void PlaceAtStart(int requestedScale) {
   const SIZE frame = FrameSize(state.window);
-  const fit::Monitor monitor = MonitorFacts(state.window);
-  const fit::Rect centred = fit::OpeningPlace(monitor, requestedScale, frame.cx, frame.cy);
+  const screen_fit::Monitor monitor = MonitorFacts(state.window);
+  const screen_fit::Rect centred = screen_fit::OpeningPlace(monitor, requestedScale, frame.cx, frame.cy);
   // The title bar and the border above the client area: the frame's height less the bottom border.
   const int titleBar = frame.cy - frame.cx / 2;
-  const fit::Rect place = fit::CascadedPlace(centred, OtherGameWindows(), monitor, titleBar, frame.cx, frame.cy);
+  const screen_fit::Rect place =
+      screen_fit::CascadedPlace(centred, OtherGameWindows(), monitor, titleBar, frame.cx, frame.cy);
   SetWindowPos(state.window, nullptr, place.x, place.y, place.width + frame.cx, place.height + frame.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -158,7 +159,7 @@ bool HideCursorHere() {
   GetCursorPos(&at);
   ScreenToClient(state.window, &at);
   const SIZE size = ClientSize();
-  const fit::Rect place = fit::PicturePlace(size.cx, size.cy);
+  const screen_fit::Rect place = screen_fit::PicturePlace(size.cx, size.cy);
   return at.x >= place.x && at.x < place.x + place.width && at.y >= place.y && at.y < place.y + place.height;
 }
 
@@ -259,7 +260,7 @@ bool OpenWindow(const backend::WindowSettings& settings, std::string& why) {
     return false;
   }
   state.window =
-      CreateWindowExW(0, kWindowClass, windows_api::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
+      CreateWindowExW(0, kWindowClass, windows_text::Widen(settings.title).c_str(), kWindowStyle, CW_USEDEFAULT,
                       CW_USEDEFAULT, kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
   if (!state.window) {
     why = "cannot open a window: " + windows_api::ErrorText(GetLastError());
@@ -329,15 +330,15 @@ bool Present(const uint32_t* pixels, const std::vector<RowSpan>& changed) {
   state.shownPixels = pixels;
   if ((changed.empty() && !first) || !FitCanvas()) return false;
   GdiFlush();  // GDI is done with the canvas before its pixels change
-  const fit::Rect place = fit::PicturePlace(state.canvasWidth, state.canvasHeight);
+  const screen_fit::Rect place = screen_fit::PicturePlace(state.canvasWidth, state.canvasHeight);
   int top = 0, bottom = state.canvasHeight;
   if (first) {
-    fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth, state.canvasHeight,
-                  place);
+    screen_fit::ScaleAll(state.shownPixels, state.canvasPixels, state.canvasWidth * 4, state.canvasWidth,
+                         state.canvasHeight, place);
   } else {
     for (const RowSpan& rows : changed)
-      fit::ScaleRows(state.shownPixels, rows.first, rows.end, state.canvasPixels, state.canvasWidth * 4, place);
-    fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
+      screen_fit::ScaleRows(state.shownPixels, rows.first, rows.end, state.canvasPixels, state.canvasWidth * 4, place);
+    screen_fit::CoveredRows(place, changed.front().first, changed.back().end, top, bottom);
   }
   HDC dc = GetDC(state.window);
   ShowFrame(dc, top, bottom);

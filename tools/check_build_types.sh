@@ -1,9 +1,9 @@
 #!/bin/sh
-# check-build-types.sh -- builds zorb (tests, benchmarks and tools too) in every CMake build type with
+# check_build_types.sh -- builds zorb (tests, benchmarks and tools too) in every CMake build type with
 # GCC and with clang, every warning an error, and says which build failed. Too slow for every test run
 # on a small machine: run it by hand after changing build flags or bumping a compiler.
 #
-#   tools/check-build-types.sh [BUILD_ROOT]    (default: build-types; one folder per compiler and type)
+#   tools/check_build_types.sh [BUILD_ROOT]    (default: build-types; one folder per compiler and type)
 set -eu
 cd "$(dirname "$0")/.."
 root=${1:-build-types}

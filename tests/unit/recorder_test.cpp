@@ -1,4 +1,4 @@
-// tape_test.cpp -- a recorded game replays to the same end, a recording cut short by a crash replays up to
+// recorder_test.cpp -- a recorded game replays to the same end, a recording cut short by a crash replays up to
 // the cut, and a damaged recording is refused.
 #include <unistd.h>
 
@@ -43,10 +43,10 @@ headless::Script Level2Game() {
   return script;
 }
 
-TEST(Tape, RecordedGameReplaysToTheSameEnd) {
+TEST(Recorder, RecordedGameReplaysToTheSameEnd) {
   headless::SetScript(Level2Game());
   kit::SetRandomSeed(77);
-  const std::string recording = TempPath("zorb_tape_");
+  const std::string recording = TempPath("zorb_recording_");
   std::string why;
   ASSERT_TRUE(kit::RecordTo(recording));
   const std::string recorded = PlayToTheEnd();
@@ -76,10 +76,10 @@ class FrameStates : public kit::Observer {
   std::function<void()> atCut_;
 };
 
-TEST(Tape, RecordingCutByACrashReplaysUpToTheCut) {
+TEST(Recorder, RecordingCutByACrashReplaysUpToTheCut) {
   headless::SetScript(Level2Game());
   kit::SetRandomSeed(77);
-  const std::string recording = TempPath("zorb_tape_cut_");
+  const std::string recording = TempPath("zorb_recording_cut_");
   ASSERT_TRUE(kit::RecordTo(recording));
   constexpr int kCutAt = 210;  // in play, after a run written in parts and the key press after it
   // A copy of the recording as it stands then is all a game killed at that moment would leave behind.
@@ -118,7 +118,7 @@ std::string PlayersLevel() {
   return cells;
 }
 
-TEST(Tape, GameOnThePlayersLevelRecordedInMemoryReplaysWithoutIt) {
+TEST(Recorder, GameOnThePlayersLevelRecordedInMemoryReplaysWithoutIt) {
   headless::SetScript(Level2Game());
   kit::SetRandomSeed(77);
   kit::SetPlayerLevel(PlayersLevel(), "mine.txt");
@@ -173,7 +173,7 @@ bool RecordLevel2Game(FrameStates& played, kit::Recording& recording) {
   return parsed;
 }
 
-TEST(Tape, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
+TEST(Recorder, AReplayWatchedFourTimesFasterEndsTheSameInAQuarterOfTheTime) {
   FrameStates played;
   kit::Recording recording;
   ASSERT_TRUE(RecordLevel2Game(played, recording));

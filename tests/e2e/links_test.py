@@ -1,8 +1,12 @@
-"""test_links.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
+#!/usr/bin/env python3
+"""links_test.py -- the real zorb with a level of the player's own and a recorded game given by file, code or
 link, with its option or alone (as a file manager opens a file): the title says which level is loaded, every
 level key plays it, a bad one is refused before any window opens, and a recorded game replays to its last
 screen; and with a generated maze: today's, a date's, a seed's or a new one, played on the maze zorb-level
-prints for it."""
+prints for it.
+
+    links_test.py [--zorb PATH] [unittest options]
+"""
 
 import datetime
 import json
@@ -66,7 +70,7 @@ class PlayersLevel(unittest.TestCase):
 
     def test_a_file_a_code_and_a_link_each_play_on_every_level_key_and_the_title_names_them(self):
         path = os.path.join(folder, "star_box.txt")
-        code = tool("tools/level_checker/zorb-level", "--link", path)
+        code = tool("tools/level_check/zorb-level", "--link", path)
         # The file given alone is what a file manager's "Open with" or a drop on the game gives.
         for args, key in ((("--level", path), "x"), (("--level", code), "q"),
                           (("--level", "https://zorbgame.example/play/#level=" + code), "z"), ((path,), "c")):
@@ -95,7 +99,7 @@ class PlayersLevel(unittest.TestCase):
 
     def test_a_level_that_cannot_be_read_is_said_in_one_line_with_status_two(self):
         # (Before the window opens: a window would say so on stderr when it cannot.)
-        code = tool("tools/level_checker/zorb-level", "--link", os.path.join(MEDIA, "map1.txt"))
+        code = tool("tools/level_check/zorb-level", "--link", os.path.join(MEDIA, "map1.txt"))
         for given, said in (
                 (os.path.join(folder, "missing.txt"), "missing.txt: no such file"),
                 (folder, "is a folder"),
@@ -131,13 +135,13 @@ class GeneratedMazes(unittest.TestCase):
                                ("maze:48213", ("--generate", "48213:3"))):
             with self.subTest(given=given):
                 game = self.play(given)
-                self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", *printed).split())
+                self.assertEqual(last_grid(game), tool("tools/level_check/zorb-level", *printed).split())
                 self.assertEqual(game.error_text(), "")
                 game.cleanup()
         # Today's: the UTC date's, whichever of the two dates the game started on around midnight.
         before = today()
         game = self.play("daily")
-        mazes = [tool("tools/level_checker/zorb-level", "--daily", date).split() for date in {before, today()}]
+        mazes = [tool("tools/level_check/zorb-level", "--daily", date).split() for date in {before, today()}]
         self.assertIn(last_grid(game), mazes)
 
     def test_a_new_maze_is_named_on_stderr_and_its_seed_plays_it_again(self):
@@ -145,7 +149,7 @@ class GeneratedMazes(unittest.TestCase):
         said = re.fullmatch(r"zorb: 迷路 #(\d+) ★★★, a new maze: --level maze:(\d+):3 plays it again\n", game.error_text())
         self.assertIsNotNone(said, game.error_text())
         self.assertEqual(said.group(1), said.group(2))
-        self.assertEqual(last_grid(game), tool("tools/level_checker/zorb-level", "--generate", said.group(1) + ":3").split())
+        self.assertEqual(last_grid(game), tool("tools/level_check/zorb-level", "--generate", said.group(1) + ":3").split())
 
 
 class RecordedGame(unittest.TestCase):
@@ -176,4 +180,4 @@ class RecordedGame(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.run_tests()

@@ -1,12 +1,12 @@
 #!/bin/sh
-# install-deps.sh -- installs, on Debian 12, what zorb needs and the machine does not have yet. Run as
+# install_deps.sh -- installs, on Debian 12, what zorb needs and the machine does not have yet. Run as
 # root (or with sudo); it does nothing when all is there.
 #
-#   tools/install-deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
+#   tools/install_deps.sh play    building and playing: compiler, CMake, Xlib (with RandR and Xinerama for
 #                                 the monitors), ALSA, libmpg123, SDL2 (for the controllers)
-#   tools/install-deps.sh bench   that and Google Benchmark, for tools/bench.sh
-#   tools/install-deps.sh test    that and what the tests, the tools, the cross build and the package need
-#   tools/install-deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
+#   tools/install_deps.sh bench   that and Google Benchmark, for tools/bench.sh
+#   tools/install_deps.sh test    that and what the tests, the tools, the cross build and the package need
+#   tools/install_deps.sh release what tools/release.sh needs: the play set, the cross build, Emscripten,
 #                                 what packs the package and the zips
 set -eu
 
@@ -46,7 +46,7 @@ case "${1:-}" in
   test) packages="$play $test_build $test_atlas $test_window $test_desktops $test_windows $test_package $test_web" ;;
   release) packages="$play $release" ;;
   *)
-    echo "usage: tools/install-deps.sh play|bench|test|release" >&2
+    echo "usage: tools/install_deps.sh play|bench|test|release" >&2
     exit 2
     ;;
 esac
@@ -59,6 +59,6 @@ done
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-echo "install-deps: installing$missing" >&2
+echo "install_deps: installing$missing" >&2
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

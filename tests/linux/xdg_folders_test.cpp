@@ -38,7 +38,7 @@ class XdgFolders : public ::testing::TestWithParam<FolderCase> {};
 TEST_P(XdgFolders, FollowTheBaseDirectoryRules) {
   const FolderCase& c = GetParam();
   Environment variable("XDG_CONFIG_HOME", c.configHome), home("HOME", c.home);
-  EXPECT_EQ(xdg::ConfigHome(), c.expected);
+  EXPECT_EQ(xdg_folders::ConfigHome(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variables, XdgFolders,

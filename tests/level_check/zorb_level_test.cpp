@@ -1,4 +1,4 @@
-// level_checker_test.cpp -- zorb-level run on small level files, one for each thing it must find, and on
+// zorb_level_test.cpp -- zorb-level run on small level files, one for each thing it must find, and on
 // the levels the game ships.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -46,7 +46,7 @@ CheckerRun RunChecker(const std::vector<std::string>& files) {
 // A folder of this test process's own, since ctest runs the cases side by side; gone when the process ends.
 const fs::path& TempFolder() {
   static const struct Folder {
-    fs::path path = fs::temp_directory_path() / ("zorb_level_checker_test_" + std::to_string(getpid()));
+    fs::path path = fs::temp_directory_path() / ("zorb_level_test_" + std::to_string(getpid()));
     Folder() { fs::create_directories(path); }
     ~Folder() {
       std::error_code ignored;
@@ -71,9 +71,9 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
-class LevelChecker : public ::testing::TestWithParam<CheckCase> {};
+class ZorbLevel : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(LevelChecker, FindsWhatTheLevelDoes) {
+TEST_P(ZorbLevel, FindsWhatTheLevelDoes) {
   const CheckCase& c = GetParam();
   const CheckerRun run = RunChecker({WriteTemp(std::string(c.name) + ".txt", c.bytes)});
   EXPECT_EQ(run.status, c.status) << run.output;
@@ -86,7 +86,7 @@ TEST_P(LevelChecker, FindsWhatTheLevelDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Findings, LevelChecker,
+    Findings, ZorbLevel,
     ::testing::Values(
         CheckCase{"Playable", Join(Base()), 0, {"15000000000000000241", "key 32 384", "star 576 32"}},
         CheckCase{"StartCellBlocked",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
              "warning: the file has 14 lines, not 15: the game makes the missing rows walls", "10001111111111111111"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelCheckerStatus, AnUnreadableFileGivesTwoAndTheOthersAreStillChecked) {
+TEST(ZorbLevelStatus, AnUnreadableFileGivesTwoAndTheOthersAreStillChecked) {
   const std::string good = WriteTemp("Good.txt", Join(Base()));
   const CheckerRun run = RunChecker({good, "/nonexistent/map9.txt"});
   EXPECT_EQ(run.status, 2);
@@ -158,7 +158,7 @@ TEST(LevelCheckerStatus, AnUnreadableFileGivesTwoAndTheOthersAreStillChecked) {
   EXPECT_NE(run.output.find("star 576 32"), std::string::npos);
 }
 
-TEST(LevelCheckerStatus, OneUnplayableFileAmongPlayableOnesGivesOne) {
+TEST(ZorbLevelStatus, OneUnplayableFileAmongPlayableOnesGivesOne) {
   const CheckerRun run =
       RunChecker({WriteTemp("Good.txt", Join(Base())), WriteTemp("Bad.txt", Join(With(Base(), 1, 1, '1')))});
   EXPECT_EQ(run.status, 1) << run.output;
@@ -169,7 +169,7 @@ std::string RowsOf(const std::string& output) { return output.substr(output.find
 
 // A level's code, given alone or in a link, is checked as the level the game reads from its file: here a
 // file of LF line ends, which the game reads as one long row and which its code holds as the game reads it.
-TEST(LevelCheckerCodes, ACodeIsCheckedAsTheLevelItHolds) {
+TEST(ZorbLevelCodes, ACodeIsCheckedAsTheLevelItHolds) {
   const std::string file = WriteTemp("LfLineEnds.txt", Join(Base(), "\n"));
   const CheckerRun asFile = RunChecker({file});
   const CheckerRun link = RunChecker({"--link", file});
@@ -184,7 +184,7 @@ TEST(LevelCheckerCodes, ACodeIsCheckedAsTheLevelItHolds) {
   }
 }
 
-TEST(LevelCheckerCodes, ABadCodeGivesTwoWithItsReason) {
+TEST(ZorbLevelCodes, ABadCodeGivesTwoWithItsReason) {
   const CheckerRun run = RunChecker({"1gBTXpaj-Du-xisFYA8oAlF-njt5OmZv8ASnnMob5zUT1GIsJwNOsYx", "#watch=abcdef"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("no such file, nor a level's code (the code is not whole"), std::string::npos)

@@ -57,7 +57,7 @@ bool CheckArgument(const std::string& argument, level_check::Report& report, std
   std::string cells, name;
   std::vector<std::string> notes;
   if (!code_arguments::ReadLevel(argument, cells, name, notes, why)) return false;
-  report = level_check::CheckLevel(levels::LevelFileBytes(cells));
+  report = level_check::CheckLevel(level_cells::LevelFileBytes(cells));
   return true;
 }
 
@@ -72,7 +72,7 @@ int PrintMaze(const std::string& option, const std::string& value, bool link) {
   }
   files::Output out;
   out.Open("-");
-  out.Write(link ? links::LevelCode(maze.cells) + "\n" : levels::LevelFileBytes(maze.cells));
+  out.Write(link ? links::LevelCode(maze.cells) + "\n" : level_cells::LevelFileBytes(maze.cells));
   return out.Close() ? 0 : 2;
 }
 

@@ -1,12 +1,15 @@
-"""test_screens.py -- the window on displays of different sizes, fullscreen and back, and windows of any size
+#!/usr/bin/env python3
+"""display_sizes_test.py -- the window on displays of different sizes, fullscreen and back, and windows of any size
 (as a player or a tiling window manager makes them): the whole picture shows, sharp and centred, and the game
-goes on."""
+goes on.
+
+    display_sizes_test.py [--zorb PATH] [unittest options]
+"""
 
 import unittest
 
 import harness
-from harness import TracedZorb, wait_until
-from test_e2e import media
+from harness import TracedZorb, media, wait_until
 
 BLACK = (0, 0, 0)
 
@@ -127,4 +130,4 @@ class NoWindowManager(Screen):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.run_tests()

@@ -1,5 +1,10 @@
-"""test_e2e.py -- the real zorb on a real X server with a window manager, driven by xdotool keys and
-checked by screenshots, exit codes and (through --trace) the game state behind what is seen."""
+#!/usr/bin/env python3
+"""game_test.py -- the real zorb on a real X server with a window manager, driven by xdotool keys and
+checked by screenshots, exit codes and (through --trace) the game state behind what is seen: the window,
+the screens, play, the endings, a replay and the sound.
+
+    game_test.py [--zorb PATH] [unittest options]
+"""
 
 import json
 import os
@@ -12,7 +17,7 @@ import time
 import unittest
 
 import harness
-from harness import MEDIA, RED, Picture, TracedZorb, Zorb, title_shown, wait_until
+from harness import MEDIA, RED, Picture, TracedZorb, Zorb, media, title_shown, wait_until
 
 BLACK = (0, 0, 0)
 KEY_COLOUR = (128, 0, 128)
@@ -55,10 +60,6 @@ def tearDownModule():
     session.close()
     for folder in (deadly, safe, star):
         shutil.rmtree(folder, ignore_errors=True)
-
-
-def media(name):
-    return Picture.from_bmp(os.path.join(MEDIA, name))
 
 
 def sprite_match(shot, sprite, x, y):
@@ -498,4 +499,4 @@ class Sound(Game):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    harness.run_tests()
