@@ -164,7 +164,13 @@ export async function walkIntoEnemy(page, timeout = 30000) {
 // test put one there (a day later, say).
 export const clockAt = (at) => [(first) => {
   const RealDate = Date;
-  const shift = RealDate.parse(sessionStorage.getItem('test-clock') || first) - RealDate.now();
+  let kept = null;
+  try {
+    kept = sessionStorage.getItem('test-clock');
+  } catch (e) {
+    // A frame without storage of its own (an opaque origin's): the first moment.
+  }
+  const shift = RealDate.parse(kept || first) - RealDate.now();
   window.Date = class extends RealDate {
     constructor(...args) {
       if (args.length) super(...args);

@@ -195,12 +195,12 @@ test('Generate in the workshop makes the maze of the seed and difficulty given, 
   await page.type('#generate-seed', '48213');
   await page.keyboard.press('Enter');
   assert.equal(await page.evaluate(() => ZorbPage.levelCells()), printed('--generate', '48213:4'));
-  assert.equal(await page.$eval('#generated', (p) => p.textContent), 'Maze #48213 at difficulty 4: its seed is 48213.');
+  assert.equal(await page.$eval('#generated', (p) => p.textContent), 'Maze #48213 at difficulty 4: the seed 48213 makes it again.');
   assert.equal(await page.$eval('#level-verdict', (p) => p.textContent), 'Playable.');
 
   await page.$eval('#generate-seed', (input) => { input.value = ''; });
   await page.click('#generate-level');
-  const seed = (await page.$eval('#generated', (p) => p.textContent)).match(/its seed is ([0-9]+)/)[1];
+  const seed = (await page.$eval('#generated', (p) => p.textContent)).match(/the seed ([0-9]+) makes/)[1];
   const fresh = await page.evaluate(() => ZorbPage.levelCells());
   assert.equal(fresh, printed('--generate', `${seed}:4`));
   await page.click('#generate-level');

@@ -366,7 +366,8 @@
   var generated = document.getElementById('generated');
   var generatedMaze = null;
   function sayGenerated(maze) {
-    generated.textContent = words('Maze #{0} at difficulty {1}: its seed is {0}.', maze.seed, maze.difficulty);
+    generated.textContent = words('Maze #{0} at difficulty {1}: the seed {0} makes it again.', maze.seed,
+      maze.difficulty);
   }
   function generate() {
     var difficulty = document.getElementById('generate-difficulty').value;

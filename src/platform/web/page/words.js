@@ -201,7 +201,7 @@ var ZorbWords = (function() {
     ['Difficulty', '難しさ'],
     ['new seed', '新しいシード'],
     ['Seed: empty for a new maze each time', 'シード: 空なら毎回新しい迷路'],
-    ['Maze #{0} at difficulty {1}: its seed is {0}.', '迷路 #{0}、難しさ{1}: シードは{0}です。'],
+    ['Maze #{0} at difficulty {1}: the seed {0} makes it again.', '迷路 #{0}(難しさ{1}): シード{0}でもう一度作れます。'],
     ['No maze: {0}.', '迷路を作れません: {0}。'],
   ];
 
