@@ -1,6 +1,6 @@
 // game.mjs -- playing the game in the page from a test or a measurement: levels of our own, keys held
-// or tapped, the way from the title into play, the desktop's reference screens, and how busy the page's
-// main thread is.
+// or tapped, the way from the title into play, the hero steered into an enemy, the page's clock set to a
+// day, the desktop's reference screens, and how busy the page's main thread is.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -96,3 +96,86 @@ export async function busyFor(page, ms) {
   const after = [(await page.metrics()).TaskDuration, await yields()];
   return {busy: (after[0] - before[0]) * 1000 / (Date.now() - start), yields: after[1].map((n, i) => n - before[1][i])};
 }
+
+// Steers the hero into the nearest enemy, by the shortest way through the maze as the page's state shows it
+// (floor, dots and the key; key walls once the key is taken, which it takes first where no enemy is on its
+// side of them; never the star), one arrow held at a time:
+// first along the cross axis to the middle of its corridor, then on. Returns the scene it ended on (8: the
+// game is over), or throws after timeout ms.
+export async function walkIntoEnemy(page, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let held = null;
+  const hold = async (key) => {
+    if (key === held) return;
+    if (held) await page.keyboard.up(held);
+    if (key) await page.keyboard.down(key);
+    held = key;
+  };
+  while (Date.now() < until) {
+    const step = await page.evaluate(() => {
+      const s = Module.zorbApi.state();
+      if (s.scene < 1 || s.scene > 4) return {scene: s.scene};
+      const passable = (c) => c == '0' || c == '3' || c >= '5' || (c == '2' && s.keyTaken);
+      const cellOf = (x, y) => [Math.floor((x + 16) / 32), Math.floor((y + 16) / 32)];
+      const [column, row] = cellOf(s.playerX, s.playerY);
+      // Breadth first from the hero's cell: the first step of the way to the nearest of the goals, or null.
+      const firstStep = (goals) => {
+        const first = new Map([[column + ',' + row, null]]);
+        const queue = [[column, row]];
+        while (queue.length) {
+          const [c, r] = queue.shift();
+          for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+            const next = [c + dc, r + dr];
+            const key = next.join(',');
+            if (first.has(key) || !passable(s.grid[next[1]][next[0]])) continue;
+            first.set(key, first.get(c + ',' + r) || next);
+            if (goals.has(key)) return first.get(key);
+            queue.push(next);
+          }
+        }
+        return null;
+      };
+      // No enemy on this side of the key walls: the key first, which opens them.
+      const found = firstStep(new Set(s.enemies.map(([x, y]) => cellOf(x, y).join(',')))) ||
+        (s.keyTaken ? null : firstStep(new Set([cellOf(s.keyX, s.keyY).join(',')])));
+      if (!found) return {key: null};
+      // Off the middle of its cell across the way by more than a step: back to it first.
+      const across = found[0] != column ? row * 32 - s.playerY : column * 32 - s.playerX;
+      if (Math.abs(across) > 4) {
+        if (found[0] != column) return {key: across > 0 ? 'ArrowDown' : 'ArrowUp'};
+        return {key: across > 0 ? 'ArrowRight' : 'ArrowLeft'};
+      }
+      if (found[0] != column) return {key: found[0] > column ? 'ArrowRight' : 'ArrowLeft'};
+      return {key: found[1] > row ? 'ArrowDown' : 'ArrowUp'};
+    });
+    if (step.scene !== undefined) {
+      await hold(null);
+      return step.scene;
+    }
+    await hold(step.key);
+    await sleep(5);
+  }
+  await hold(null);
+  throw new Error('the hero met no enemy in time');
+}
+
+// The page's clock set to a moment (an ISO time), before anything of the page runs, for openGame's beforeLoad
+// (or evaluateOnNewDocument); a later load of the same tab takes the moment its sessionStorage holds, if a
+// test put one there (a day later, say).
+export const clockAt = (at) => [(first) => {
+  const RealDate = Date;
+  let kept = null;
+  try {
+    kept = sessionStorage.getItem('test-clock');
+  } catch (e) {
+    // A frame without storage of its own (an opaque origin's): the first moment.
+  }
+  const shift = RealDate.parse(kept || first) - RealDate.now();
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      if (args.length) super(...args);
+      else super(RealDate.now() + shift);
+    }
+    static now() { return RealDate.now() + shift; }
+  };
+}, at];

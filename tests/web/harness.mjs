@@ -102,7 +102,9 @@ export async function openGame(browser, url, options = {}) {
   const problems = [];
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => { if (m.type() == 'error') problems.push(m.text()); });
-  if (options.beforeLoad) await page.evaluateOnNewDocument(options.beforeLoad);
+  // A function, or [function, its arguments...].
+  if (options.beforeLoad) await page.evaluateOnNewDocument(...[options.beforeLoad].flat());
+  if (options.timezone) await page.emulateTimezone(options.timezone);
   await page.setViewport(options.viewport ||
     (options.touch ? {width: 800, height: 900, hasTouch: true, isMobile: true} : {width: 1400, height: 1100}));
   await page.bringToFront();

@@ -26,7 +26,8 @@ ZORB_WEB_DIR="$build_dir" node --test "$source_dir/tests/web/maze_gen.test.mjs"
 echo "== the page in Chromium"
 reference="$build_dir/reference"
 mkdir -p "$reference"
-"$native" "$source_dir/tests/web/screens.script" --media "$source_dir/media" \
+# In English, as the page speaks to the tests' browser (an English one).
+"$native" "$source_dir/tests/web/screens.script" --media "$source_dir/media" --lang en \
   --screenshot "1:$reference/title.bmp" --screenshot "60:$reference/count.bmp" >/dev/null
 cd "$source_dir/tests/web"
 # The packages come from the lock file; installed again only when it changed.
@@ -36,6 +37,6 @@ cd "$source_dir/tests/web"
 # test is met by another.
 ZORB_WEB_DIR="$build_dir" ZORB_REFERENCE_DIR="$reference" node --test --test-concurrency=1 page.test.mjs \
   layout.test.mjs conventions.test.mjs visit.test.mjs
-echo "== the functions the page calls, the level workshop and shared games, against the native build"
+echo "== the functions the page calls, the level workshop, shared games and generated mazes, against the native build"
 ZORB_WEB_DIR="$build_dir" ZORB_NATIVE_REPLAY="$native" ZORB_NATIVE_LEVEL="$(dirname "$native")/tools/level_check/zorb-level" \
-  node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs
+  node --test --test-concurrency=1 exports.test.mjs workshop.test.mjs mazes.test.mjs

@@ -44,9 +44,11 @@
 //   zorb_recording() -> {"recording"}              the game being played, so far (or the last one played)
 //   zorb_state() -> {...}                          the game as zorb-replay's trace has it ("frame" counted
 //       from its start, "ms" the page's clock), with "watching" (a recording) and "ended" (it is over)
-//   zorb_facts() -> {"screen", "score", "dots"}    what a player sees of the game now, for the page to say
-//       and to show what fits: "screen" is "title", "dots" (the dot-count choice), "play", "cleared",
-//       "over" or "" (none: the game is quitting); "score" the score; "dots" the count the arrow chooses
+//   zorb_facts() -> {"screen", "score", "dots", "results", "result"}   what a player sees of the game now,
+//       for the page to say and to show what fits: "screen" is "title", "dots" (the dot-count choice),
+//       "play", "cleared", "over" or "" (none: the game is quitting); "score" the score; "dots" the count
+//       the arrow chooses; "results" how many games have ended so far, and "result" the last one's:
+//       {"cleared", "score", "playFrames"} (the frames from its maze's first to its result's first)
 #include <emscripten.h>
 
 #include <algorithm>
@@ -96,14 +98,34 @@ class GameCounter : public kit::Observer {
     if (!padRead_) pad_ = word;
     padRead_ = true;
   }
-  void OnPresent() override { ++frames_; }
+  // Also keeps what the page tells of a game that has ended: whether it was cleared, its score and how
+  // long it was played, from the first frame of the maze to the first of its result.
+  void OnPresent() override {
+    ++frames_;
+    const bool playing = game.scene >= 1 && game.scene <= 4;
+    if (playing && !playing_) playStart_ = frames_;
+    if (playing_ && (game.scene == kSceneCleared || game.scene == kSceneGameOver)) {
+      ++results_;
+      cleared_ = game.scene == kSceneCleared;
+      score_ = game.score;
+      playFrames_ = frames_ - playStart_;
+    }
+    playing_ = playing;
+  }
   int frames() const { return frames_; }
   int passes() const { return passes_; }
   int pad() const { return pad_; }
+  // The games ended so far in this instance, and the last one's result as JSON.
+  int results() const { return results_; }
+  std::string result() const {
+    return std::string("{\"cleared\":") + (cleared_ ? "true" : "false") + ",\"score\":" + std::to_string(score_) +
+           ",\"playFrames\":" + std::to_string(playFrames_) + "}";
+  }
 
  private:
   int frames_ = 0, passes_ = 0, pad_ = 0;
-  bool padRead_ = false;
+  int playStart_ = 0, results_ = 0, score_ = 0, playFrames_ = 0;
+  bool padRead_ = false, playing_ = false, cleared_ = false;
 };
 
 GameCounter counter;
@@ -287,7 +309,8 @@ EMSCRIPTEN_KEEPALIVE const char* zorb_facts() {
                        : scene == kSceneGameOver  ? "over"
                                                   : "";
   return web::Answer(std::string("{\"screen\":\"") + screen + "\",\"score\":" + std::to_string(game.score) +
-                     ",\"dots\":" + std::to_string(DotCountAt(game.countCursorY)) + "}");
+                     ",\"dots\":" + std::to_string(DotCountAt(game.countCursorY)) + ",\"results\":" +
+                     std::to_string(web::counter.results()) + ",\"result\":" + web::counter.result() + "}");
 }
 
 }  // extern "C"

@@ -59,6 +59,6 @@ Module['zorbApi'] = (function() {
     language: textCall('zorb_language'),
     recording: function() { return answer(call('zorb_recording')()); },  // -> {recording}
     state: function() { return answer(call('zorb_state')()); },
-    facts: function() { return answer(call('zorb_facts')()); },   // -> {screen, score, dots}
+    facts: function() { return answer(call('zorb_facts')()); },   // -> {screen, score, dots, results, result}
   };
 })();

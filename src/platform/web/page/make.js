@@ -310,18 +310,31 @@
     var button = document.createElement('button');
     button.type = 'button';
     button.dataset.cell = kind.cell;
-    button.title = words(kind.label) + ' (' + kind.cell + ')';
     var icon = document.createElement('canvas');
     icon.width = icon.height = CELL;
     icon.setAttribute('aria-hidden', 'true');
-    var label = document.createElement('span');
-    label.textContent = kind.cell + ' ' + words(kind.label);
-    button.append(icon, label);
+    button.append(icon, document.createElement('span'));
     button.addEventListener('click', function() { chooseTool(kind.cell); });
     toolButtons.push(button);
     tools.append(button);
   });
   chooseTool('1');
+  // The tools' names, and what the view says of the level, in the page's language (again when it changes).
+  function nameTools() {
+    toolButtons.forEach(function(button, i) {
+      button.title = words(KINDS[i].label) + ' (' + KINDS[i].cell + ')';
+      button.querySelector('span').textContent = KINDS[i].cell + ' ' + words(KINDS[i].label);
+    });
+  }
+  nameTools();
+  page.watchSettings(function(name) {
+    if (name != 'language') return;
+    nameTools();
+    if (!ready || !api()) return;
+    check();
+    describeCursor();
+    if (generatedMaze) sayGenerated(generatedMaze);
+  });
   function drawIcons() {
     toolButtons.forEach(function(button) {
       var c = button.querySelector('canvas').getContext('2d');
@@ -345,6 +358,39 @@
   function shippedLevel(number) {
     return api().checkLevel(page.module.FS.readFile('/media/map' + number + '.txt')).cells;
   }
+
+  // Generate: a maze of the game's generator to start from, at the difficulty chosen, of the seed given
+  // or of a new one each time (the seed said, to make it again). It replaces the level as an edit does:
+  // Undo brings the level back.
+  var seedField = document.getElementById('generate-seed');
+  var generated = document.getElementById('generated');
+  var generatedMaze = null;
+  function sayGenerated(maze) {
+    generated.textContent = words('Maze #{0} at difficulty {1}: the seed {0} makes it again.', maze.seed,
+      maze.difficulty);
+  }
+  function generate() {
+    var difficulty = document.getElementById('generate-difficulty').value;
+    var seed = seedField.value.trim();
+    if (!seed) seed = String(api().maze('maze').seed);
+    var maze = api().maze('maze:' + seed + ':' + difficulty);
+    if (maze.error) {
+      generatedMaze = null;
+      generated.textContent = words('No maze: {0}.', maze.error);
+      return;
+    }
+    generatedMaze = maze;
+    sayGenerated(maze);
+    setCells(maze.cells);
+  }
+  document.getElementById('generate-level').addEventListener('click', function() {
+    if (ready && api()) generate();
+  });
+  seedField.addEventListener('keydown', function(e) {
+    if (e.key != 'Enter' || !ready || !api()) return;
+    e.preventDefault();
+    generate();
+  });
 
   // The question before a file takes the place of a level with changes not saved: run(true) to open it.
   // Asked again while it is open (another file dropped), the question is of the newer file.

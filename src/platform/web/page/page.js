@@ -45,6 +45,19 @@ var ZorbPage = (function() {
   settingButton('mute-button', 'muted');
   settingButton('pixels-button', 'wholePixels');
 
+  // The language of the game's words and the page's, as the player chose it in the bar (words.js keeps
+  // the choice); the watchers hear of it as of a setting named 'language'.
+  var languageChoice = document.getElementById('language');
+  page.language = function() { return ZorbWords.language; };
+  page.setLanguage = function(language) {
+    ZorbWords.choose(language);
+    languageChoice.value = ZorbWords.language;
+    help.querySelector('section').lang = ZorbWords.language;
+    watchers.forEach(function(watch) { watch('language', ZorbWords.language); });
+  };
+  languageChoice.value = ZorbWords.language;
+  languageChoice.addEventListener('change', function() { page.setLanguage(languageChoice.value); });
+
   // Views: {name, label, element, show(), hide(), address()}. The first added is shown; the switcher
   // appears with the second. address() is the fragment that stands for the view as it is ('' for none).
   var views = [];

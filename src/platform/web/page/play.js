@@ -86,11 +86,18 @@
     } else if (!focused()) {
       page.say(words(focusedOnce ? 'Paused: click or press a key to go on' : 'Click or press a key to play'));
     } else {
-      page.say('');
+      // A card of what the game just played came to (a day's maze), else nothing over the game.
+      var card = page.resultCard && page.resultCard();
+      page.say(card ? card.text : '', card ? card.actions : []);
     }
     tellFacts();
-    if (page.onGameChange) page.onGameChange();
+    gameWatchers.forEach(function(watch) { watch(); });
   }
+  page.refreshGame = refresh;
+  // Told whenever the game may have changed: its state, what the page says, its picture (at most four
+  // times a second).
+  var gameWatchers = [];
+  page.watchGame = function(watch) { gameWatchers.push(watch); };
 
   // What a screen reader hears of the game (a live region): the dot count the arrow chooses, the score as
   // it changes, the result. The game is asked whenever its picture has changed, at most four times a
@@ -112,7 +119,7 @@
   function gameChanged() {
     factsDue = 0;
     tellFacts();
-    if (page.onGameChange) page.onGameChange();
+    gameWatchers.forEach(function(watch) { watch(); });
   }
 
   function hold(reason, on) {
@@ -159,8 +166,8 @@
 
   // Starts the game asked for (see asked) in a fresh instance, once the one running has ended: it is
   // closed as a window is, its recording kept up to there. Before the game's files have come, it is the
-  // first game.
-  page.startGame = function(what) {
+  // first game. how: as page.showAddress takes it ('push' where Back is to come back to the game before).
+  page.startGame = function(what, how) {
     if (!files) {
       asked = what;
     } else if (state == 'playing' || state == 'loading') {
@@ -171,7 +178,7 @@
       start();
     }
     if (shown()) {
-      page.showAddress();
+      page.showAddress(how);
       focusGame();
     }
   };
@@ -287,7 +294,14 @@
     hold('help', open);
     if (!open) focusGame();
   };
-  page.watchSettings(function(name, on) { if (name == 'muted' && game()) game().setMuted(on); });
+  page.watchSettings(function(name, on) {
+    if (name == 'muted' && game()) game().setMuted(on);
+    // The game's words too, from its next frame; and what the page says over it.
+    if (name == 'language') {
+      if (page.module && !page.module.letGo) page.module.zorbApi.language(on);
+      refresh();
+    }
+  });
   window.addEventListener('focus', function() {
     hasFocus = true;
     if (state == 'playing') focusedOnce = true;
@@ -359,6 +373,7 @@
       onPresent: mine(pictureChanged),
       onRuntimeInitialized: mine(function() {
         page.module = module;
+        module.zorbApi.language(page.language());
         if (typeof asked == 'function') asked = asked(module.zorbApi);
         var answer = null;
         if (asked && asked.watch) {

@@ -1,5 +1,6 @@
 // share.js -- games and levels that come and go by links and files: the address the page follows
-// (#make, #level=CODE, #watch=CODE, as opened, followed, or gone back and forth to), the bar under the
+// (#make, #level=CODE, #watch=CODE, and the mazes' of mazes.js, as opened, followed, or gone back and
+// forth to), the bar under the
 // picture (watching a game: pause, restart, speed and time; after a game: watch it again, share it,
 // download it; a level of the player's: back to its editor; in fullscreen: the way out), the share
 // dialog, downloads, and files opened or dropped on the page. Nothing of a link or a file reaches the page
@@ -53,8 +54,9 @@
     return location.href.split('#')[0] + '#' + kind + '=' + code;
   };
 
-  // The share dialog: the link, selected, and copied where the browser lets the page.
-  page.share = function(text, link) {
+  // The share dialog: the link, selected, and copied where the browser lets the page (at once, where
+  // copyNow: the player asked to copy it).
+  page.share = function(text, link, copyNow) {
     shareText.textContent = text;
     shareLink.value = link;
     shareSaid.textContent = '';
@@ -62,8 +64,10 @@
     holdGame(true);
     shareLink.focus();
     shareLink.select();
+    if (copyNow) copyLink();
   };
-  document.getElementById('share-copy').addEventListener('click', function() {
+  document.getElementById('share-copy').addEventListener('click', copyLink);
+  function copyLink() {
     var said = function(text) { shareSaid.textContent = text; };
     shareLink.select();
     var fallback = function() {
@@ -74,7 +78,7 @@
     } else {
       fallback();
     }
-  });
+  }
   document.getElementById('share-close').addEventListener('click', function() { dialog.close(); });
   dialog.addEventListener('close', function() { holdGame(false); });
   // The game stands still while the dialog is open.
@@ -127,11 +131,6 @@
     });
   });
 
-  function clock(frames) {
-    var seconds = Math.floor(frames / 60);
-    return Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
-  }
-
   // The bar shows what fits the game now: checked whenever the game changes (its picture, at most four
   // times a second).
   function showBar() {
@@ -145,7 +144,7 @@
     editButton.hidden = !(asked && asked.level && !asked.watch);
     leaveButton.hidden = !document.fullscreenElement;
     if (watching) {
-      watchTime.textContent = clock(api().state().frame);
+      watchTime.textContent = page.clock(api().state().frame);
       watchPause.textContent = words(pauseButton.getAttribute('aria-pressed') == 'true' ? 'Resume' : 'Pause');
       speedButtons.forEach(function(button) {
         button.setAttribute('aria-pressed', Number(button.dataset.speed) == (asked.speed || 1) ? 'true' : 'false');
@@ -159,12 +158,14 @@
   var GAME_TITLE = document.title;
   function nameTheTab(asked) {
     if (typeof asked == 'function') return;
-    var what = !asked ? '' : asked.watch ? '{0} — a recorded game' : asked.level && asked.edited ?
-      '{0} — your level' : asked.level ? '{0} — a shared level' : '';
-    var title = what ? words(what, GAME_TITLE) : GAME_TITLE;
+    var maze = asked && asked.maze;
+    var what = !asked ? '' : asked.watch ? '{0} — a recorded game' : maze && maze.date ? '{0} — the maze of {1}' :
+      maze ? '{0} — maze #{1}' : asked.level && asked.edited ? '{0} — your level' :
+      asked.level ? '{0} — a shared level' : '';
+    var title = what ? words(what, GAME_TITLE, maze && (maze.date || maze.seed)) : GAME_TITLE;
     if (document.title != title) document.title = title;
   }
-  page.onGameChange = showBar;
+  page.watchGame(showBar);
   document.addEventListener('fullscreenchange', showBar);
 
   // A link's game: its level to play, or its recording to watch. Read by the new instance of the module
@@ -216,10 +217,11 @@
       return;
     }
     var link = readFragment(location.hash);
-    if (link && page.gameAddress() != link.hash) {
+    var linked = link ? linkedGame(link) : page.mazeFromAddress(location.hash);
+    if (linked && page.gameAddress() != linked.hash) {
       page.notice('');
-      page.startGame(linkedGame(link));
-    } else if (!link && page.gameAddress()) {
+      page.startGame(linked);
+    } else if (!linked && page.gameAddress()) {
       page.startGame(null);
     }
     page.showView('play');

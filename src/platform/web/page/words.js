@@ -1,13 +1,25 @@
 // words.js -- the page's words in English and in Japanese, in one table: what the bar, the views, the
-// pad, the messages, the workshop and the dialogs say. The page speaks Japanese where the browser's first
+// pad, the messages, the workshop and the dialogs say. The page speaks the language the player chose in
+// the bar (kept in the browser's storage), and before any choice Japanese where the browser's first
 // language is Japanese, else English. The markup and the scripts say their words in English;
-// ZorbWords.say(english, ...) gives what the page says in its language ({0}, {1}... filled in), and
-// ZorbWords.putInPlace() puts the markup's words, and the help, in the page's language. Read in the page's
-// head: files.js already says in it what failed.
+// ZorbWords.say(english, ...) gives what the page says in its language ({0}, {1}... filled in),
+// ZorbWords.putInPlace() puts the markup's words, and the help, in the page's language, and
+// ZorbWords.choose('en' | 'ja') changes it (and keeps the choice). Read in the page's head: files.js
+// already says in it what failed.
 'use strict';
 
 var ZorbWords = (function() {
-  var japanese = /^ja\b/i.test(navigator.language || '');
+  var STORED = 'zorb.language';
+  // The language chosen at an earlier visit, else the browser's.
+  function firstLanguage() {
+    try {
+      var kept = localStorage.getItem(STORED);
+      if (kept == 'en' || kept == 'ja') return kept;
+    } catch (e) {
+      // No storage (a private window, a sandboxed frame): the browser's language.
+    }
+    return /^ja\b/i.test(navigator.language || '') ? 'ja' : 'en';
+  }
 
   // [English, Japanese]: the English as the markup and the scripts have it (the markup's with its spaces
   // run together).
@@ -26,6 +38,27 @@ var ZorbWords = (function() {
     ['Fullscreen (Alt+Enter)', '全画面 (Alt+Enter)'],
     ['How to play', '遊び方'],
     ['Close', '閉じる'],
+    ['Language', '言語'],
+    ['The language of the game and the page', 'ゲームとページの言語'],
+    // The generator's mazes: in the bar, after a game on a day's maze, in links.
+    ['Mazes', '迷路'],
+    ['Today\'s maze', '今日の迷路'],
+    ['New maze', '新しい迷路'],
+    ['The same maze for every player today', '今日はだれもが同じ迷路'],
+    ['A maze never played before', 'まだだれも遊んでいない迷路'],
+    ['The maze of this link cannot be made: {0}.', 'このリンクの迷路は作れません: {0}。'],
+    ['Today\'s maze, {0} {1}', '今日の迷路 {0} {1}'],
+    ['The maze of {0} {1}', '{0}の迷路 {1}'],
+    ['Cleared! Score: {0}, time {1}', 'クリア！得点 {0}点、時間 {1}'],
+    ['Not cleared. Score: {0}, time {1}', 'クリアならず。得点 {0}点、時間 {1}'],
+    ['Best of the day: {0}', 'この日の最高: {0}点'],
+    ['Streak: {0} day', '連続: {0}日'],
+    ['Streak: {0} days', '連続: {0}日'],
+    ['Your result, to share:', '共有する結果:'],
+    ['{0}, the maze of {1} {2}: cleared, {3} points in {4}', '{0} {1}の迷路 {2}: クリア、{3}点、{4}'],
+    ['{0}, the maze of {1} {2}: not cleared, {3} points in {4}', '{0} {1}の迷路 {2}: クリアならず、{3}点、{4}'],
+    ['{0} — the maze of {1}', '{0} — {1}の迷路'],
+    ['{0} — maze #{1}', '{0} — 迷路 #{1}'],
     // The play view, the pad and the bar under the picture.
     ['The game', 'ゲーム画面'],
     ['Loading…', '読み込み中…'],
@@ -163,6 +196,13 @@ var ZorbWords = (function() {
       '作っているレベルの代わりに{0}を開きますか？ まだ保存していない変更があります。「元に戻す」で戻せます。'],
     ['Open it', '開く'],
     ['Keep my level', '自分のレベルを残す'],
+    ['A generated maze to start from', 'もとにする自動生成の迷路'],
+    ['Generate', '生成'],
+    ['Difficulty', '難しさ'],
+    ['new seed', '新しいシード'],
+    ['Seed: empty for a new maze each time', 'シード: 空なら毎回新しい迷路'],
+    ['Maze #{0} at difficulty {1}: the seed {0} makes it again.', '迷路 #{0}(難しさ{1}): シード{0}でもう一度作れます。'],
+    ['No maze: {0}.', '迷路を作れません: {0}。'],
   ];
 
   // The help, part by part: [the part's name (its element's data-words), English, Japanese], as markup.
@@ -213,36 +253,55 @@ var ZorbWords = (function() {
   ];
 
   var inJapanese = new Map(WORDS);
-  var language = japanese ? 'ja' : 'en';
+  var inEnglish = new Map(WORDS.map(function(row) { return [row[1], row[0]]; }));
+  var words = {language: firstLanguage(), say: say, putInPlace: putInPlace, choose: choose};
 
   // What the page says, in its language: english as the scripts have it, {n} the n-th of the rest.
   function say(english) {
     var rest = Array.prototype.slice.call(arguments, 1);
-    var text = japanese && inJapanese.has(english) ? inJapanese.get(english) : english;
+    var text = words.language == 'ja' && inJapanese.has(english) ? inJapanese.get(english) : english;
     return text.replace(/\{(\d)\}/g, function(all, n) { return String(rest[Number(n)]); });
   }
+  // A word of the table in the page's language, whichever language it is in now; null for any other text.
+  function inPlace(text) {
+    var english = inEnglish.has(text) ? inEnglish.get(text) : text;
+    if (!inJapanese.has(english)) return null;
+    return words.language == 'ja' ? inJapanese.get(english) : english;
+  }
 
-  var ATTRIBUTES = ['title', 'aria-label', 'aria-roledescription'];
+  var ATTRIBUTES = ['title', 'aria-label', 'aria-roledescription', 'placeholder'];
   // The markup's words and the help in the page's language, and the document's language said.
   function putInPlace() {
-    document.documentElement.lang = language;
+    var japanese = words.language == 'ja';
+    document.documentElement.lang = words.language;
     document.querySelectorAll('[data-words]').forEach(function(element) {
       var part = HELP.find(function(row) { return row[0] == element.dataset.words; });
       element.innerHTML = part[japanese ? 2 : 1];
     });
-    if (!japanese) return;
     var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      var english = node.data.replace(/\s+/g, ' ').trim();
-      if (inJapanese.has(english)) node.data = inJapanese.get(english);
+      var text = inPlace(node.data.replace(/\s+/g, ' ').trim());
+      if (text !== null && text != node.data) node.data = text;
     }
     document.body.querySelectorAll('[' + ATTRIBUTES.join('], [') + ']').forEach(function(element) {
       ATTRIBUTES.forEach(function(name) {
-        var english = element.getAttribute(name);
-        if (english && inJapanese.has(english)) element.setAttribute(name, inJapanese.get(english));
+        var text = element.hasAttribute(name) ? inPlace(element.getAttribute(name)) : null;
+        if (text !== null) element.setAttribute(name, text);
       });
     });
   }
 
-  return {japanese: japanese, language: language, say: say, putInPlace: putInPlace};
+  // The player's choice: the page's words in it now, and at the next visits.
+  function choose(language) {
+    if (language != 'en' && language != 'ja') return;
+    words.language = language;
+    try {
+      localStorage.setItem(STORED, language);
+    } catch (e) {
+      // Not kept for the next visit; this one speaks it.
+    }
+    putInPlace();
+  }
+
+  return words;
 })();
