@@ -351,6 +351,28 @@ TEST_F(X11Window, KeysHeldWhenTheFocusGoesAreLetGoAndRepeatsAreNoPresses) {
   EXPECT_FALSE(events[0].down);
 }
 
+// The focus comes back while keys are held (Alt+Tab back, a click on the window while typing elsewhere):
+// a modifier held counts (Alt held on coming back counts with Enter), a key whose press went to another
+// window does not (coming back with Space held starts no level).
+TEST_F(X11Window, OfTheKeysHeldAsTheFocusComesBackOnlyModifiersCount) {
+  XEvent out = FocusEvent(FocusOut, NotifyNormal, NotifyNonlinear),
+         in = FocusEvent(FocusIn, NotifyNormal, NotifyNonlinear);
+  x11::HandleEvent(out);
+  x11::HandleEvent(in);
+  XEvent keymap{};
+  keymap.xkeymap.type = KeymapNotify;
+  keymap.xkeymap.display = state.display;
+  keymap.xkeymap.window = state.window;
+  for (const KeyCode key : {KeycodeOf(XK_space), KeycodeOf(XK_Alt_L)}) {
+    keymap.xkeymap.key_vector[key / 8] = static_cast<char>(keymap.xkeymap.key_vector[key / 8] | (1 << (key % 8)));
+  }
+  x11::HandleEvent(keymap);
+  std::array<bool, 256> held{};
+  backend::ReadKeyboard(held);
+  EXPECT_FALSE(held[KEY_INPUT_SPACE]) << "a key pressed in another window counts here";
+  EXPECT_TRUE(held[KEY_INPUT_LALT]) << "Alt held on coming back does not count";
+}
+
 // A key is let go as the key it went down as, whichever layout group is active by then: with US and
 // French groups, the key at US Z goes down as Z and comes up with the French group active (where it
 // types w), and nothing stays held.
@@ -422,38 +444,96 @@ void X11Window::FullscreenAndBack() {
   XSync(other_, False);
 }
 
-// What the window shows after a present, and again at a new size: the picture, scaled and centred.
-TEST_F(X11Window, APresentedPictureIsShownAndShownAgainAtANewSize) {
+// A picture of stripes that tell its parts apart: red every other 80 columns, else green above and blue
+// below the middle.
+std::vector<uint32_t> StripedPicture() {
   std::vector<uint32_t> picture(640 * 480);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x)
       picture[static_cast<size_t>(y) * 640 + x] = (x / 80 % 2) ? 0xFF0000u : (y < 240 ? 0x00FF00u : 0x0000FFu);
   }
-  auto shownAt = [](int x, int y) {
-    XImage* image = XGetImage(state.display, state.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADu;
-    if (image) XDestroyImage(image);
-    return pixel;
-  };
+  return picture;
+}
+
+// The colour the window shows at (x, y), as the server has it.
+unsigned long ShownAt(int x, int y) {
+  XImage* image = XGetImage(state.display, state.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0xDEADu;
+  if (image) XDestroyImage(image);
+  return pixel;
+}
+
+// What the window shows after a present, and again at a new size: the picture, scaled and centred.
+TEST_F(X11Window, APresentedPictureIsShownAndShownAgainAtANewSize) {
+  std::vector<uint32_t> picture = StripedPicture();
   ASSERT_TRUE(backend::Present(picture.data(), {{0, 480}}));
-  EXPECT_EQ(shownAt(10, 10), 0x00FF00u);
-  EXPECT_EQ(shownAt(90, 10), 0xFF0000u);
-  EXPECT_EQ(shownAt(10, 400), 0x0000FFu);
+  EXPECT_EQ(ShownAt(10, 10), 0x00FF00u);
+  EXPECT_EQ(ShownAt(90, 10), 0xFF0000u);
+  EXPECT_EQ(ShownAt(10, 400), 0x0000FFu);
   // Two rows changed apart: each is sent, and the rest stays.
   std::fill_n(picture.begin() + 100 * 640, 640, 0xFFFFFFu);
   std::fill_n(picture.begin() + 300 * 640, 640, 0xFFFFFFu);
   ASSERT_TRUE(backend::Present(picture.data(), {{100, 101}, {300, 301}}));
-  EXPECT_EQ(shownAt(10, 100), 0xFFFFFFu);
-  EXPECT_EQ(shownAt(10, 300), 0xFFFFFFu);
-  EXPECT_EQ(shownAt(10, 301), 0x0000FFu);
+  EXPECT_EQ(ShownAt(10, 100), 0xFFFFFFu);
+  EXPECT_EQ(ShownAt(10, 300), 0xFFFFFFu);
+  EXPECT_EQ(ShownAt(10, 301), 0x0000FFu);
   // Made twice as large by another client: the last picture at twice its size, without another present.
   XResizeWindow(other_, window_, 1280, 960);
   XSync(other_, False);
   ASSERT_TRUE(PumpUntil([] { return state.geometry.width == 1280; }));
   XSync(state.display, False);
-  EXPECT_EQ(shownAt(170, 10), 0xFF0000u);
-  EXPECT_EQ(shownAt(10, 601), 0xFFFFFFu);
-  EXPECT_EQ(shownAt(10, 603), 0x0000FFu);
+  EXPECT_EQ(ShownAt(170, 10), 0xFF0000u);
+  EXPECT_EQ(ShownAt(10, 601), 0xFFFFFFu);
+  EXPECT_EQ(ShownAt(10, 603), 0x0000FFu);
+}
+
+// Another window over the game's goes away (a menu, a dialog, a window dragged across it): the server
+// asks for what it uncovered, and the last picture is drawn there again while the game waits (on the
+// title, say), without another present.
+TEST_F(X11Window, WhatAnotherWindowUncoveredIsDrawnAgain) {
+  const std::vector<uint32_t> picture = StripedPicture();
+  ASSERT_TRUE(backend::Present(picture.data(), {{0, 480}}));
+  ASSERT_EQ(ShownAt(90, 10), 0xFF0000u);
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(other_, window_, DefaultRootWindow(other_), 0, 0, &x, &y, &child);
+  const ::Window cover = XCreateSimpleWindow(other_, DefaultRootWindow(other_), x, y, 320, 240, 0, 0, 0xFFFFFF);
+  XMapRaised(other_, cover);
+  XSync(other_, False);
+  backend::Pump();
+  XDestroyWindow(other_, cover);
+  XSync(other_, False);
+  EXPECT_TRUE(PumpUntil([] { return ShownAt(90, 10) == 0xFF0000u && ShownAt(10, 10) == 0x00FF00u; }))
+      << "shows " << std::hex << ShownAt(90, 10) << " where the picture is red";
+}
+
+// A window manager asks whether the game still answers (_NET_WM_PING); the game answers at once, or the
+// window manager takes it for hung and offers to kill it.
+TEST_F(X11Window, AWindowManagersPingIsAnswered) {
+  const ::Window root = DefaultRootWindow(other_);
+  XSelectInput(other_, root, SubstructureNotifyMask);
+  XEvent ping{};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = window_;
+  ping.xclient.message_type = XInternAtom(other_, "WM_PROTOCOLS", False);
+  ping.xclient.format = 32;
+  ping.xclient.data.l[0] = static_cast<long>(XInternAtom(other_, "_NET_WM_PING", False));
+  ping.xclient.data.l[1] = 4242;  // the window manager's timestamp, which comes back
+  ping.xclient.data.l[2] = static_cast<long>(window_);
+  XSendEvent(other_, window_, False, NoEventMask, &ping);
+  XSync(other_, False);
+  XEvent reply{};
+  bool replied = false;  // (the condition is asked once more at the end)
+  const bool answered = PumpUntil([&] {
+    XSync(other_, False);
+    replied = replied || XCheckTypedWindowEvent(other_, root, ClientMessage, &reply);
+    return replied;
+  });
+  ASSERT_TRUE(answered) << "the ping was never answered";
+  EXPECT_EQ(reply.xclient.data.l[0], ping.xclient.data.l[0]);
+  EXPECT_EQ(reply.xclient.data.l[1], 4242);
+  EXPECT_EQ(static_cast<::Window>(reply.xclient.data.l[2]), window_);
+  EXPECT_FALSE(backend::WindowClosed());
 }
 
 }  // namespace
