@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* kFamily = "IPAGothic";
 
 std::string fontPath;
-std::map<int, TTF_Font*> fonts;
+std::map<std::pair<int, Weight>, TTF_Font*> fonts;
 
 bool IsIpaGothic(FcPattern* match) {
   FcChar8* family = nullptr;
@@ -44,15 +45,15 @@ std::string FindFontFile() {
   return path;
 }
 
-TTF_Font* FontAt(int pixelSize) {
-  auto it = fonts.find(pixelSize);
+TTF_Font* FontAt(int pixelSize, Weight weight) {
+  auto it = fonts.find({pixelSize, weight});
   if (it != fonts.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(fontPath.c_str(), pixelSize);
   if (font) {
-    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    TTF_SetFontStyle(font, weight == Weight::kBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
   }
-  fonts[pixelSize] = font;
+  fonts[{pixelSize, weight}] = font;
   return font;
 }
 
@@ -83,12 +84,12 @@ bool Open(std::string& why) {
 }
 
 int LineHeight(int pixelSize) {
-  TTF_Font* font = FontAt(pixelSize);
+  TTF_Font* font = FontAt(pixelSize, Weight::kBold);
   return font ? TTF_FontLineSkip(font) : 0;
 }
 
-bool Render(char32_t codepoint, int pixelSize, backend::Glyph& out) {
-  TTF_Font* font = FontAt(pixelSize);
+bool Render(char32_t codepoint, int pixelSize, Weight weight, backend::Glyph& out) {
+  TTF_Font* font = FontAt(pixelSize, weight);
   const auto c = static_cast<Uint32>(codepoint);
   int advance = 0;
   if (!font || !TTF_GlyphIsProvided32(font, c) ||
@@ -116,7 +117,7 @@ bool Render(char32_t codepoint, int pixelSize, backend::Glyph& out) {
 }
 
 void Close() {
-  for (auto& [size, font] : fonts) {
+  for (auto& [sizeAndWeight, font] : fonts) {
     if (font) TTF_CloseFont(font);
   }
   fonts.clear();

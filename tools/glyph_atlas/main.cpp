@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "atlas_contents.h"
 #include "ipa_gothic.h"
 #include "platform/atlas/glyph_atlas.h"
 #include "platform/files.h"
@@ -14,36 +15,16 @@
 
 namespace {
 
-// The sizes the screens set before drawing: play and dot count, title, result screens.
-constexpr int kSizes[] = {18, 25, 35};
-
-// Every character the atlas holds, at each size: the one place that decides what the game can draw. A
-// character left out is drawn as a box.
-std::u32string Characters() {
-  std::u32string list;
-  const auto range = [&](char32_t first, char32_t last) {
-    for (char32_t c = first; c <= last; ++c) list += c;
-  };
-  range(0x20, 0x7E);               // printable ASCII
-  range(0x3041, 0x3096);           // hiragana
-  range(0x309B, 0x309F);           // their marks (the combining U+3099 and U+309A have no cell of their own)
-  range(0x30A0, 0x30FF);           // katakana
-  list += U"\u3000、。「」";       // the ideographic space and a Japanese sentence's punctuation
-  list += U"現在点縦座標横決定→";  // the game's own kanji, and the dot-count screen's arrow
-  list += U"今日迷路★";            // the names of the generated mazes, on the title
-  return list;
-}
-
 bool Render(atlas::Atlas& out) {
-  for (int size : kSizes) {
+  for (int size : atlas_contents::Sizes()) {
     atlas::SizeTable& table = out[size];
     table.lineHeight = ipa_gothic::LineHeight(size);
     if (table.lineHeight == 0) {
       messages::Say("the font cannot be opened at size " + std::to_string(size));
       return false;
     }
-    for (char32_t c : Characters()) {
-      if (!ipa_gothic::Render(c, size, table.glyphs[c])) {
+    for (char32_t c : atlas_contents::Characters()) {
+      if (!atlas_contents::Render(c, size, table.glyphs[c])) {
         messages::Say(messages::Formatted("the font has no U+%04X", static_cast<unsigned>(c)));
         return false;
       }
